@@ -1,0 +1,21 @@
+#include "concat_run.h"
+
+#include "OrvoTools.h"
+#include "concat_directory.h"
+#include "count_run.h"
+
+namespace tallisk {
+
+void RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
+               const std::string& outputPath) {
+  const std::unique_ptr<OutputFile> output = fs.Create(outputPath);
+  for (const std::string& mask : options.fileTypes) {
+    sink.AddLogEntry("Suche " + ShortenPath(options.directory, 50) + mask);
+    sink.AddLogEntry("");
+    ConcatDirectory(fs, sink, options, options.directory, mask, *output);
+    sink.AddLogEntry(kSeparator);
+  }
+  output->Close();
+}
+
+}  // namespace tallisk

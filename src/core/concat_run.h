@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "count_options.h"
+#include "platform/file_system.h"
+#include "report_sink.h"
+
+namespace tallisk {
+
+// Joins the lines of every file the count would visit into `outputPath`, created or emptied
+// first, reporting each copied file. The caller empties the log and the table before. IoError
+// ends the run where it happens; the output then holds what was copied before it.
+void RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
+               const std::string& outputPath);
+
+}  // namespace tallisk

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "count_options.h"
+#include "count_stats.h"
+#include "platform/file_system.h"
+
+namespace tallisk {
+
+// Counts one file: sets every field of `stats` to 0, then reads the file as lines and counts
+// lines, characters, comment lines and lines holding `searchText` (A to Z case-folded; empty
+// for no search). A missing file, a directory or any other non-regular file leaves all zeros.
+// Returns stats.Lines. Throws IoError when the file exists but cannot be opened or read.
+std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
+                       const CountOptions& options, TCountStats& stats);
+
+}  // namespace tallisk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "count_options.h"
+#include "count_stats.h"
+#include "platform/file_system.h"
+#include "report_sink.h"
+
+namespace tallisk {
+
+// What a finished count shows besides its log and rows: the totals, the five result-label
+// captions and, when the search was on, the search message for the message box.
+struct CountSummary {
+  TCountStats totals;
+  std::string linesCaption;       // labResultLines
+  std::string charactersCaption;  // labResultCharacters
+  std::string commentsCaption;    // labResultComments
+  std::string sizeCaption;        // labResultSize
+  std::string filesCaption;       // labResultFiles
+  std::optional<std::string> searchMessage;
+};
+
+// Runs a whole count: for each ticked type the "Suche " header, an empty entry, the walk and
+// the separator; then the summary and, when the search is on, the search message. The caller
+// empties the log and the table before. IoError ends the run where it happens; what was
+// reported before stays reported.
+CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options);
+
+// The separator written after each file type: 65 underscores.
+extern const std::string kSeparator;
+
+}  // namespace tallisk

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tallisk {
+
+// Statistics of one file, or the totals of a run. Widened to 64 bits so that trees of more
+// than 2 GiB show their real totals.
+struct TCountStats {
+  std::int64_t Files = 0;       // files counted; always 0 for the statistics of one file
+  std::int64_t Lines = 0;       // counted lines
+  std::int64_t Size = 0;        // size in bytes; set by the walk, not by CountFile
+  std::int64_t SearchHits = 0;  // counted lines that hold the search text
+  std::int64_t Chars = 0;       // bytes of the counted lines after their leading blanks
+  std::int64_t Comments = 0;    // comment lines
+
+  friend bool operator==(const TCountStats&, const TCountStats&) = default;
+};
+
+}  // namespace tallisk

@@ -1,0 +1,55 @@
+#include "io_error.h"
+
+#include <cerrno>
+
+namespace tallisk {
+
+IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
+
+std::string IoError::IoErrorMessage(int code) {
+  switch (code) {
+    case 2:
+      return "Datei nicht gefunden";
+    case 3:
+      return "Ungültiger Dateiname";
+    case 4:
+      return "Zu viele geöffnete Dateien";
+    case 5:
+      return "Dateizugriff verweigert";
+    case 100:
+      return "Versuch hinter dem Dateiende zu lesen";
+    case 101:
+      return "Zu wenig Speicherplatz";
+    case 106:
+      return "Ungültige numerische Eingabe";
+    default:
+      return "E/A-Fehler " + std::to_string(code);
+  }
+}
+
+int IoError::CodeFromErrno(int err) noexcept {
+  switch (err) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+      return 101;
+    default:
+      return err;
+  }
+}
+
+}  // namespace tallisk

@@ -1,0 +1,35 @@
+#include "mask_match.h"
+
+namespace tallisk {
+namespace {
+
+char Fold(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool MaskMatches(std::string_view mask, std::string_view name) noexcept {
+  if (mask == "*.*") return true;
+
+  // Iterative wildcard match with backtracking to the last "*": linear in practice and
+  // never recursive, so a long mask cannot exhaust the stack.
+  std::size_t m = 0, n = 0;
+  std::size_t starMask = std::string_view::npos, starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starMask = m++;
+      starName = n;
+    } else if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
+      ++m;
+      ++n;
+    } else if (starMask != std::string_view::npos) {
+      m = starMask + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+}  // namespace tallisk
