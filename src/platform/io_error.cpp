@@ -6,6 +6,14 @@ namespace tallisk {
 
 IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
 
+IoError::IoError(int code, const std::string& message)
+    : std::runtime_error(message), code_(code) {}
+
+IoError IoError::FromErrno(int err) {
+  if (const std::optional<int> code = MappedCode(err)) return IoError(*code);
+  return IoError(err, "E/A-Fehler " + std::to_string(err));
+}
+
 std::string IoError::IoErrorMessage(int code) {
   switch (code) {
     case 2:
@@ -27,7 +35,9 @@ std::string IoError::IoErrorMessage(int code) {
   }
 }
 
-int IoError::CodeFromErrno(int err) noexcept {
+int IoError::CodeFromErrno(int err) noexcept { return MappedCode(err).value_or(err); }
+
+std::optional<int> IoError::MappedCode(int err) noexcept {
   switch (err) {
     case ENOENT:
       return 2;
@@ -48,7 +58,7 @@ int IoError::CodeFromErrno(int err) noexcept {
     case EDQUOT:
       return 101;
     default:
-      return err;
+      return std::nullopt;
   }
 }
 

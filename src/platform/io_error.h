@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,10 +23,14 @@ class IoError : public std::runtime_error {
   // an errno without a mapping is reported as itself.
   static int CodeFromErrno(int err) noexcept;
 
-  // Builds the error for the current meaning of `err` (an errno value).
-  static IoError FromErrno(int err) { return IoError(CodeFromErrno(err)); }
+  // Builds the error for an errno value. An errno without a mapping always reads
+  // "E/A-Fehler <errno>", also where its number equals a code of the table (EIO is 5).
+  static IoError FromErrno(int err);
 
  private:
+  IoError(int code, const std::string& message);
+  static std::optional<int> MappedCode(int err) noexcept;
+
   int code_;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tallisk::testing {
+
+// A file in memory that hands out at most `chunk` bytes per read, to put line ends, markers
+// and search hits across block boundaries.
+class MemoryInputFile final : public InputFile {
+ public:
+  MemoryInputFile(std::string data, std::size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
+
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t n = std::min({capacity, chunk_, data_.size() - pos_});
+    std::memcpy(buffer, data_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  FileId Id() const override { return {}; }
+
+ private:
+  std::string data_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace tallisk::testing
