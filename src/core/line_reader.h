@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/file_system.h"
 
@@ -22,12 +22,13 @@ void ReadLines(InputFile& file, Consumer& consumer) {
   constexpr char kLf = '\n', kCr = '\r', kCtrlZ = 26;
   enum class State { kLineStart, kInLine, kAfterCr, kSkipping };
 
-  std::vector<char> buffer(64 * 1024);
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kBlock]);  // not zeroed: it is read into
   State state = State::kLineStart;
   for (;;) {
-    const std::size_t got = file.Read(buffer.data(), buffer.size());
+    const std::size_t got = file.Read(buffer.get(), kBlock);
     if (got == 0) break;
-    const char* p = buffer.data();
+    const char* p = buffer.get();
     const char* const end = p + got;
     // Where the next LF, CR and Ctrl-Z of the block stand; each is looked up again only
     // once it has been passed, so the block is scanned about once per special byte.
