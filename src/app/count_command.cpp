@@ -50,8 +50,9 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
   app.add_option("DIRECTORY", directory,
                  "the directory to walk, used as the window uses its directory field "
                  "(default: the current directory)");
-  app.add_option("-t,--type", types, "a file type to walk; repeatable; walked in the order given "
-                                     "(default: *.cpp, then *.h)")
+  app.add_option("-t,--type", types,
+                 "a file type to walk; repeatable; walked in the order given "
+                 "(default: *.cpp, then *.h)")
       ->type_name("MASK")
       ->allow_extra_args(false);
   app.add_flag("--no-recurse", noRecurse, "do not descend into subdirectories");

@@ -7,7 +7,9 @@
 namespace tallisk {
 namespace {
 
-std::string Grouped(std::int64_t number) { return GroupThousands(std::to_string(number)); }
+std::string Grouped(std::int64_t number) {
+  return GroupThousands(std::to_string(number));
+}
 
 }  // namespace
 

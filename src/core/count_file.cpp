@@ -9,7 +9,9 @@
 namespace tallisk {
 namespace {
 
-char Lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether `first` directly followed by `second` occurs; memchr is far quicker than memmem on
 // the short haystacks that source lines are.

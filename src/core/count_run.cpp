@@ -9,7 +9,9 @@ const std::string kSeparator(65, '_');
 
 namespace {
 
-std::string Grouped(std::int64_t number) { return GroupThousands(std::to_string(number)); }
+std::string Grouped(std::int64_t number) {
+  return GroupThousands(std::to_string(number));
+}
 
 }  // namespace
 

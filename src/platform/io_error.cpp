@@ -6,8 +6,7 @@ namespace tallisk {
 
 IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
 
-IoError::IoError(int code, const std::string& message)
-    : std::runtime_error(message), code_(code) {}
+IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
 IoError IoError::FromErrno(int err) {
   if (const std::optional<int> code = MappedCode(err)) return IoError(*code);
@@ -35,7 +34,9 @@ std::string IoError::IoErrorMessage(int code) {
   }
 }
 
-int IoError::CodeFromErrno(int err) noexcept { return MappedCode(err).value_or(err); }
+int IoError::CodeFromErrno(int err) noexcept {
+  return MappedCode(err).value_or(err);
+}
 
 std::optional<int> IoError::MappedCode(int err) noexcept {
   switch (err) {

@@ -167,8 +167,8 @@ std::vector<DirEntry> PosixFileSystem::ListDirectories(const std::string& direct
     if (entry->d_type == DT_UNKNOWN) {
       // A link to a directory is never entered, so a link cycle cannot make a walk endless.
       struct stat st;
-      isDirectory = fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISDIR(st.st_mode);
+      isDirectory =
+          fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
     if (isDirectory) entries.push_back(DirEntry{entry->d_name, 0});
   }

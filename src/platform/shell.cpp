@@ -14,7 +14,9 @@ Shell* current = &nullShell;
 
 }  // namespace
 
-Shell& CurrentShell() { return *current; }
+Shell& CurrentShell() {
+  return *current;
+}
 
 Shell* InstallShell(Shell* shell) {
   Shell* previous = current == &nullShell ? nullptr : current;

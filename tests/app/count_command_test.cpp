@@ -32,7 +32,7 @@ TEST(CountCommandTest, CountsWithTheOptionsGiven) {
   tree.File("b.h", "CLASS\n");
   tree.File("sub/c.cpp", "{\n");
   const Result r = RunTool({"-t", "*.cpp", "--no-recurse", "--no-blank-lines", "--no-comment-lines",
-                        "-c", "line", "-c", "/*", "-s", "x", tree.Root()});
+                            "-c", "line", "-c", "/*", "-s", "x", tree.Root()});
   EXPECT_EQ(r.status, kExitOk);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +

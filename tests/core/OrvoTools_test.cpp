@@ -42,11 +42,10 @@ TEST(FormatFileSizeTest, WorkedExamples) {
 
 TEST(FloatToFixedTest, RoundsHalvesAwayFromZeroAndPadsToFive) {
   const std::tuple<int, double, const char*> cases[] = {
-      {2, 0, " 0.00"},       {2, 0.5, " 0.50"},     {2, 1.5, " 1.50"},
-      {2, 10, "10.00"},      {2, 1023, "1023.00"},  {2, -5, "-5.00"},
-      {2, 1.125, " 1.13"},   {2, 0.125, " 0.13"},   {2, -1.125, "-1.13"},
-      {2, 9.998, "10.00"},   {2, 99.999, "100.00"}, {0, 2.5, "    3"},
-      {0, 123456, "123456"}, {3, 0.0005, "0.001"},  {1, 0.04, "  0.0"},
+      {2, 0, " 0.00"},       {2, 0.5, " 0.50"},    {2, 1.5, " 1.50"},     {2, 10, "10.00"},
+      {2, 1023, "1023.00"},  {2, -5, "-5.00"},     {2, 1.125, " 1.13"},   {2, 0.125, " 0.13"},
+      {2, -1.125, "-1.13"},  {2, 9.998, "10.00"},  {2, 99.999, "100.00"}, {0, 2.5, "    3"},
+      {0, 123456, "123456"}, {3, 0.0005, "0.001"}, {1, 0.04, "  0.0"},
   };
   for (const auto& [decimals, value, text] : cases) {
     EXPECT_EQ(FloatToFixed(static_cast<std::uint8_t>(decimals), value), text) << value;
@@ -77,7 +76,7 @@ TEST(ShortenPathTest, CutsAtTheTailsFirstSlash) {
       {"/Daten/ab/cdefgh", 10, ".../ab/cdefgh"},
       {"/Daten/x/abcdefghij", 10, "...abcdefghij"},
       {"/ab/cdefg", 10, "/ab/cdefg"},
-      {"/ab/cdefgh", 10, "/ab/cdefgh"},  // exactly the limit
+      {"/ab/cdefgh", 10, "/ab/cdefgh"},                   // exactly the limit
       {"C:\\Daten\\x\\abcdefghij", 10, "...abcdefghij"},  // backslashes are plain bytes
       {"abc", 0, "..."},
   };

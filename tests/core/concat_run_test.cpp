@@ -26,11 +26,13 @@ RunOptions Options(const std::string& directory, std::vector<std::string> types)
 
 TEST(RunConcatTest, JoinsLinesWithCrLfFileAfterFile) {
   testing::TempTree tree;
-  tree.File("src/a.cpp", "one\ntwo\nthree");        // last line without its end
+  tree.File("src/a.cpp", "one\ntwo\nthree");  // last line without its end
   tree.File("src/b.cpp", "\t  indented\r\nlone\rcr\r\n");
   tree.File("src/empty.cpp");
   tree.File("src/x.h", "header\n");
-  tree.File("src/sub/c.cpp", "deep\n\x1a" "after\n");
+  tree.File("src/sub/c.cpp",
+            "deep\n\x1a"
+            "after\n");
   const std::string out = tree.Path("out/joined.txt");
   tree.Dir("out");
 

@@ -96,7 +96,10 @@ TEST(CountFileTest, FilesOfAwkwardShape) {
   EXPECT_EQ(Count("ab\rcd\n", all).Chars, 4);  // the lone CR joins the two letters
   EXPECT_EQ(Count(std::string(300, 'x') + "\n", all).Chars, 300);
   EXPECT_EQ(Count("ab  \n", all).Chars, 4);  // trailing blanks count
-  const TCountStats ctrlZ = Count("a\nb\n\x1a" "c\nd\n", all);
+  const TCountStats ctrlZ = Count(
+      "a\nb\n\x1a"
+      "c\nd\n",
+      all);
   EXPECT_EQ(ctrlZ.Lines, 2);
   EXPECT_EQ(ctrlZ.Chars, 2);
   EXPECT_EQ(Count("\xc3\xa4\xc3\xb6\n", all).Chars, 4);  // bytes, not characters

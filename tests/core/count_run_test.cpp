@@ -45,12 +45,12 @@ TEST(RunCountTest, ReportsEveryFileAndTheSummary) {
   const CountSummary summary = RunCount(fs, sink, options);
 
   const std::string dir = tree.Root() + "/";
-  EXPECT_THAT(sink.log,
-              ElementsAre("Suche " + dir + "*.cpp", "", dir + "main.cpp (4 Zeilen, 35.00 Byte, 27 Zeichen)",
-                          dir + "util.cpp (2 Zeilen, 30.00 Byte, 25 Zeichen)", kSep,
-                          "Zusammenfassung:", "", "6 Zeilen gesamt", "52 Zeichen gesamt",
-                          "65.00 Byte gesamt", "2 Dateien gesamt", "1 Kommentare gesamt", "",
-                          "Die Zeichenfolge \"class\" wurde 2 mal gezählt!"));
+  EXPECT_THAT(
+      sink.log,
+      ElementsAre("Suche " + dir + "*.cpp", "", dir + "main.cpp (4 Zeilen, 35.00 Byte, 27 Zeichen)",
+                  dir + "util.cpp (2 Zeilen, 30.00 Byte, 25 Zeichen)", kSep, "Zusammenfassung:", "",
+                  "6 Zeilen gesamt", "52 Zeichen gesamt", "65.00 Byte gesamt", "2 Dateien gesamt",
+                  "1 Kommentare gesamt", "", "Die Zeichenfolge \"class\" wurde 2 mal gezählt!"));
   ASSERT_EQ(sink.rows.size(), 2u);
   EXPECT_EQ(sink.rows[1].path, dir + "util.cpp");
   EXPECT_EQ(sink.rows[1].lines, "2");
@@ -69,9 +69,9 @@ TEST(RunCountTest, NoTypeTickedGivesAnEmptySummary) {
   PosixFileSystem fs;
   testing::RecordingSink sink;
   const CountSummary summary = RunCount(fs, sink, Options("/nonexistent", {}));
-  EXPECT_THAT(sink.log, ElementsAre("Zusammenfassung:", "", "0 Zeilen gesamt", "0 Zeichen gesamt",
-                                    " 0.00 Byte gesamt", "0 Dateien gesamt",
-                                    "0 Kommentare gesamt"));
+  EXPECT_THAT(sink.log,
+              ElementsAre("Zusammenfassung:", "", "0 Zeilen gesamt", "0 Zeichen gesamt",
+                          " 0.00 Byte gesamt", "0 Dateien gesamt", "0 Kommentare gesamt"));
   EXPECT_EQ(summary.sizeCaption, " 0.00 Byte");
   EXPECT_FALSE(summary.searchMessage.has_value());
 }
@@ -110,9 +110,9 @@ TEST(RunCountTest, WalksFilesBeforeSubdirectoriesAndSkipsWhatTheRulesSkip) {
   RunOptions options = Options(tree.Path("D"), {"*.cpp"});
   RunCount(fs, sink, options);
   const std::string d = tree.Path("D/");
-  EXPECT_THAT(Paths(sink), ElementsAre(d + ".hidden.cpp", d + "A.cpp", d + "b.cpp",
-                                       d + "mit blank.cpp", d + "zlink.cpp", d + "_x.cpp",
-                                       d + "S/b.cpp", d + "S/T/c.cpp"));
+  EXPECT_THAT(Paths(sink),
+              ElementsAre(d + ".hidden.cpp", d + "A.cpp", d + "b.cpp", d + "mit blank.cpp",
+                          d + "zlink.cpp", d + "_x.cpp", d + "S/b.cpp", d + "S/T/c.cpp"));
 
   // "*.*" matches every name, but names of two bytes or fewer are never counted.
   testing::RecordingSink all;
@@ -196,9 +196,9 @@ TEST(RunCountTest, MissingDirectoryIsNoError) {
   PosixFileSystem fs;
   testing::RecordingSink sink;
   RunCount(fs, sink, Options("/does/not/exist", {"*.cpp", "*.h"}));
-  EXPECT_THAT(std::vector<std::string>(sink.log.begin(), sink.log.begin() + 6),
-              ElementsAre("Suche /does/not/exist*.cpp", "", kSep, "Suche /does/not/exist*.h", "",
-                          kSep));
+  EXPECT_THAT(
+      std::vector<std::string>(sink.log.begin(), sink.log.begin() + 6),
+      ElementsAre("Suche /does/not/exist*.cpp", "", kSep, "Suche /does/not/exist*.h", "", kSep));
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ const Case kCases[] = {
     {"CtrlZInsideLastLine", "ab" + kZ + "cd", {"ab"}},
     {"CtrlZAfterDroppedCrIsInsideLine", "\r" + kZ + "x\ny", {"", "y"}},
     {"CtrlZSkipsUpToLfOfCrLf", "a" + kZ + "b\r\nc", {"a", "c"}},
-    {"NulAndHighBytesStay", std::string("a\0\xff\xc3\xa4", 5) + "\n", {std::string("a\0\xff\xc3\xa4", 5)}},
+    {"NulAndHighBytesStay",
+     std::string("a\0\xff\xc3\xa4", 5) + "\n",
+     {std::string("a\0\xff\xc3\xa4", 5)}},
     {"BlankLines", "\n\n\n", {"", "", ""}},
 };
 

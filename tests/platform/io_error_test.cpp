@@ -28,9 +28,9 @@ TEST(IoErrorTest, MessagesByCode) {
 
 TEST(IoErrorTest, ErrnoMapping) {
   const std::pair<int, int> cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},  {EINVAL, 3},
-      {EMFILE, 4}, {ENFILE, 4},  {EACCES, 5},       {EPERM, 5},  {EROFS, 5},
-      {EISDIR, 5}, {ENOSPC, 101}, {EDQUOT, 101},    {EIO, EIO},  {ENXIO, ENXIO},
+      {ENOENT, 2}, {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {ELOOP, 3}, {EINVAL, 3},
+      {EMFILE, 4}, {ENFILE, 4},   {EACCES, 5},       {EPERM, 5}, {EROFS, 5},
+      {EISDIR, 5}, {ENOSPC, 101}, {EDQUOT, 101},     {EIO, EIO}, {ENXIO, ENXIO},
   };
   for (const auto& [err, code] : cases) EXPECT_EQ(IoError::CodeFromErrno(err), code) << err;
   EXPECT_STREQ(IoError::FromErrno(EIO).what(), "E/A-Fehler 5");  // EIO is 5 on Linux

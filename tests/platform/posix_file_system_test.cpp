@@ -40,9 +40,11 @@ TEST(PosixFileSystemTest, DirectoryPassSkipsHiddenAndLinkedDirectories) {
   tree.Build({"b", "A", ".git", "c/d"}, {"file"});
   ASSERT_EQ(symlink(tree.Root().c_str(), tree.Path("loop").c_str()), 0);
   PosixFileSystem fs;
-  EXPECT_EQ(Names(fs.ListDirectories(tree.Root() + "/")), (std::vector<std::string>{"A", "b", "c"}));
+  EXPECT_EQ(Names(fs.ListDirectories(tree.Root() + "/")),
+            (std::vector<std::string>{"A", "b", "c"}));
   // A directory reached through a link is listed when it is the one asked for.
-  EXPECT_EQ(Names(fs.ListDirectories(tree.Path("loop/"))), (std::vector<std::string>{"A", "b", "c"}));
+  EXPECT_EQ(Names(fs.ListDirectories(tree.Path("loop/"))),
+            (std::vector<std::string>{"A", "b", "c"}));
 }
 
 TEST(PosixFileSystemTest, OutputFileIsRecognisedWhenOpenedForReading) {
@@ -64,7 +66,8 @@ TEST(PosixFileSystemTest, LargeWritesArriveWhole) {
   {
     const auto output = fs.Create(tree.Path("big.txt"));
     for (int i = 0; i < 3000; ++i) {
-      const std::string piece(static_cast<std::size_t>(i % 97 + (i % 500 == 0 ? 100000 : 0)), 'a' + i % 26);
+      const std::string piece(static_cast<std::size_t>(i % 97 + (i % 500 == 0 ? 100000 : 0)),
+                              'a' + i % 26);
       output->Write(piece.data(), piece.size());
       expected += piece;
     }
