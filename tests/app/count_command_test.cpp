@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -47,7 +48,7 @@ TEST(CountCommandTest, DefaultsToCppThenHInTheCurrentDirectory) {
   tree.File("a.cpp", "x\n");
   tree.File("b.h", "y\n");
   tree.File("sub/c.cpp", "{\n");
-  const std::string before = get_current_dir_name();
+  const std::string before = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(tree.Root().c_str()), 0);
   const Result r = RunTool({});
   ASSERT_EQ(chdir(before.c_str()), 0);
