@@ -11,6 +11,7 @@
 #include "core/count_run.h"
 #include "core/error_text.h"
 #include "platform/posix_file_system.h"
+#include "tallisk_version.h"
 
 namespace tallisk {
 namespace {
@@ -28,6 +29,10 @@ class PrintingSink final : public ReportSink {
  private:
   std::ostream& out_;
 };
+
+// The version as the program shows it: major and minor number.
+const std::string kShownVersion =
+    std::to_string(version::kVersionMajor) + "." + std::to_string(version::kVersionMinor);
 
 int CommentKindOf(const std::string& name) {
   if (name == "/*" || name == "block") return kBlockComment;
@@ -72,7 +77,7 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
                                      "join the files into FILE instead of counting them, and "
                                      "print the log of that")
                           ->type_name("FILE");
-  app.set_version_flag("--version", TALLISK_VERSION);
+  app.set_version_flag("--version", kShownVersion);
 
   try {
     app.parse(argc, argv);
@@ -80,7 +85,7 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
     out << app.help();
     return kExitOk;
   } catch (const CLI::CallForVersion&) {
-    out << TALLISK_VERSION << '\n';
+    out << kShownVersion << '\n';
     return kExitOk;
   } catch (const CLI::ParseError& e) {
     err << "tallisk-count: " << e.what() << "\n\n" << app.help();

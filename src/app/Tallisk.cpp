@@ -1,0 +1,57 @@
+// The desktop program: builds the main window and the about window and runs the event loop.
+// It takes no command-line arguments.
+
+#include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "gui/qt_dialogs.h"
+#include "gui/uabout.h"
+#include "gui/umain.h"
+#include "platform/desktop_shell.h"
+#include "platform/posix_file_system.h"
+#include "platform/shell.h"
+#include "tallisk_version.h"
+
+namespace {
+
+// The per-user settings store: one file in the user's config folder.
+std::filesystem::path SettingsFile() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return std::filesystem::path(folder.toStdString()) / "Drevalk" / "Tallisk.reg";
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const char* resource : tallisk::version::kIconResources) {
+    icon.addFile(QString::fromLatin1(resource));
+  }
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(tallisk::version::kProductName));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(tallisk::version::kProductName));
+  QApplication::setOrganizationName(QString::fromUtf8(tallisk::version::kCompanyName));
+  QApplication::setApplicationVersion(QString::fromLatin1(tallisk::version::kVersion));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(tallisk::version::kDesktopName));
+  QApplication::setWindowIcon(ProgramIcon());
+
+  tallisk::DesktopShell shell;
+  tallisk::InstallShell(&shell);
+  tallisk::QtDialogs dialogs;
+  tallisk::PosixFileSystem fileSystem;
+
+  tallisk::TFMain FMain(SettingsFile(), dialogs, fileSystem);
+  tallisk::TFAbout FAbout(&FMain);
+  FAbout.hide();
+  FMain.SetAboutWindow(&FAbout);
+  FMain.show();
+  const int result = QApplication::exec();
+  tallisk::InstallShell(nullptr);
+  return result;
+}
