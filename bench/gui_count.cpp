@@ -1,0 +1,142 @@
+// Times a count of a generated tree of small files in the real main window (headless, its
+// message box answered at once) against tallisk-count with the same options.
+//
+//   gui_count TALLISK_COUNT [FILES] [RUNS]     (default 100000 files, 3 runs each)
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "gui/dialogs.h"
+#include "gui/umain.h"
+#include "platform/posix_file_system.h"
+
+namespace {
+
+// Answers the search message at once; any other dialog is a fault of the benchmark.
+class AnsweringDialogs final : public tallisk::Dialogs {
+ public:
+  std::optional<QString> ChooseFile(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> ChooseSaveFile(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  void ShowMessage(QWidget*, const QString&) override {}
+  void ShowError(QWidget*, const QString& text) override {
+    std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    failed = true;
+  }
+  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+    return std::nullopt;
+  }
+  void ShowModal(QDialog&) override {}
+
+  bool failed = false;
+};
+
+// FILES small sources, a thousand to a folder, four in five "*.cpp" and one in five "*.h".
+bool MakeTree(const QString& root, int files) {
+  for (int i = 0; i < files; ++i) {
+    const QString folder = QStringLiteral("%1/d%2").arg(root).arg(i / 1000, 3, 10, QChar('0'));
+    if (i % 1000 == 0 && !QDir().mkpath(folder)) return false;
+    const QString name = QStringLiteral("%1/f%2.%3")
+                             .arg(folder)
+                             .arg(i, 6, 10, QChar('0'))
+                             .arg(i % 5 == 4 ? "h" : "cpp");
+    QFile file(name);
+    const QByteArray text = QStringLiteral(
+                                "// File %1\n#include <string>\n\nclass C%1 {\n public:\n"
+                                "  int Value() const { return %1; }  /* the answer */\n};\n")
+                                .arg(i)
+                                .toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
+  }
+  return true;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: gui_count TALLISK_COUNT [FILES] [RUNS]\n");
+    return 2;
+  }
+  const QString cli = QString::fromLocal8Bit(argv[1]);
+  const int files = argc > 2 ? std::atoi(argv[2]) : 100000;
+  const int runs = std::max(1, argc > 3 ? std::atoi(argv[3]) : 3);
+
+  QTemporaryDir temp;
+  const QString tree = temp.path() + "/tree/";
+  QElapsedTimer clock;
+  clock.start();
+  if (!MakeTree(tree, files)) {
+    std::fprintf(stderr, "cannot generate the tree\n");
+    return 1;
+  }
+  std::printf("tree: %d files in %.1f s\n", files, clock.elapsed() / 1000.0);
+
+  // The window on a first start: "*.cpp" and "*.h" ticked, subdirectories, blank and comment
+  // lines counted, search for "class" on. The command line gets the same.
+  AnsweringDialogs dialogs;
+  tallisk::PosixFileSystem fileSystem;
+  tallisk::TFMain window((temp.path() + "/Tallisk.reg").toStdString(), dialogs, fileSystem);
+  window.findChild<QLineEdit*>("edtDirectory")->setText(tree);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  auto* count = window.findChild<QPushButton*>("btnCount");
+  const QStringList arguments = {"-t", "*.cpp", "-t", "*.h", "-s", "class", tree};
+
+  const auto timeWindow = [&] {
+    clock.restart();
+    count->click();
+    return clock.nsecsElapsed() / 1e6;
+  };
+  const auto timeCli = [&] {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    clock.restart();
+    process.start(cli, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+      std::fprintf(stderr, "tallisk-count failed\n");
+      dialogs.failed = true;
+    }
+    return clock.nsecsElapsed() / 1e6;
+  };
+
+  // One untimed round fills the page cache for both.
+  timeWindow();
+  timeCli();
+  std::vector<double> windowTimes, cliTimes;
+  for (int run = 0; run < runs; ++run) {
+    windowTimes.push_back(timeWindow());
+    cliTimes.push_back(timeCli());
+  }
+  if (dialogs.failed) return 1;
+
+  const int entries = window.findChild<QListView*>("lbxResult")->model()->rowCount();
+  const double windowMs = Median(windowTimes);
+  const double cliMs = Median(cliTimes);
+  std::printf("log entries: %d\n", entries);
+  std::printf("window:        %8.0f ms (median of %d)\n", windowMs, runs);
+  std::printf("tallisk-count: %8.0f ms (median of %d)\n", cliMs, runs);
+  std::printf("ratio:         %8.2f (target: at most 1.50)\n", windowMs / cliMs);
+  return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <string>
+#include <vector>
+
+namespace tallisk {
+
+// The entries of the Log list as the engine wrote them (bytes, one line each, possibly empty).
+class LogModel final : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  // Removes every entry.
+  void Clear();
+  // Appends `entries` in their order and leaves `entries` empty.
+  void Append(std::vector<std::string>& entries);
+
+  // All entries, first entry first.
+  const std::vector<std::string>& Entries() const { return entries_; }
+
+ private:
+  std::vector<std::string> entries_;
+};
+
+}  // namespace tallisk

@@ -1,0 +1,84 @@
+#include "qt_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace tallisk {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tallisk");
+
+// The confirmed path of a file dialog that ended with OK.
+std::optional<QString> Confirmed(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+// Points `dialog` at the folder and name of `fileName`, or at `folder` when the name has none.
+void Preset(QFileDialog& dialog, const QString& folder, const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (fileName.contains(QLatin1Char('/'))) {
+    dialog.setDirectory(info.absolutePath());
+  } else if (!folder.isEmpty()) {
+    dialog.setDirectory(folder);
+  }
+  dialog.selectFile(info.fileName());
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::ChooseFile(QWidget* parent, const QString& title,
+                                             const QString& fileName) {
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  Preset(dialog, QString(), fileName);
+  return Confirmed(dialog);
+}
+
+std::optional<QString> QtDialogs::ChooseSaveFile(QWidget* parent, const QString& folder,
+                                                 const QString& fileName) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  Preset(dialog, folder, fileName);
+  return Confirmed(dialog);
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+std::optional<QString> QtDialogs::InputQuery(QWidget* parent, const QString& caption,
+                                             const QString& prompt, const QString& text) {
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(text);
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+  if (auto* field = dialog.findChild<QLineEdit*>()) {
+    field->setMaxLength(255);
+    field->selectAll();
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+void QtDialogs::ShowModal(QDialog& dialog) {
+  dialog.exec();
+}
+
+}  // namespace tallisk

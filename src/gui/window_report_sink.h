@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <string>
+#include <vector>
+
+#include "core/report_sink.h"
+
+namespace tallisk {
+
+class LogModel;
+class ResultModel;
+
+// Reports a run into the window's Log list and Result table. Entries and rows are handed to
+// the views in batches a few times a second, each followed by a pass through the event queue
+// so the window stays painted while the run goes on; the rest is handed over when the sink
+// goes away, also when an error ends the run.
+class WindowReportSink final : public ReportSink {
+ public:
+  WindowReportSink(LogModel& log, ResultModel& table);
+  ~WindowReportSink() override;
+  WindowReportSink(const WindowReportSink&) = delete;
+  WindowReportSink& operator=(const WindowReportSink&) = delete;
+
+  void AddLogEntry(std::string_view entry) override;
+  void AddResultRow(const ResultRow& row) override;
+
+  // Hands everything reported so far to the views.
+  void Flush();
+
+ private:
+  void KeepWindowAlive();
+
+  LogModel& log_;
+  ResultModel& table_;
+  std::vector<std::string> entries_;
+  std::vector<ResultRow> rows_;
+  QElapsedTimer sinceRefresh_;
+};
+
+}  // namespace tallisk
