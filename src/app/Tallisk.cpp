@@ -2,6 +2,7 @@
 // It takes no command-line arguments.
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QStandardPaths>
 #include <filesystem>
@@ -16,10 +17,10 @@
 
 namespace {
 
-// The per-user settings store: one file in the user's config folder.
+// The per-user settings store: one file in the user's config folder, named by its bytes.
 std::filesystem::path SettingsFile() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return std::filesystem::path(folder.toStdString()) / "Drevalk" / "Tallisk.reg";
+  return std::filesystem::path(QFile::encodeName(folder).toStdString()) / "Drevalk" / "Tallisk.reg";
 }
 
 QIcon ProgramIcon() {
