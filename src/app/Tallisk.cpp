@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <filesystem>
 
 #include "gui/qt_dialogs.h"
@@ -41,6 +43,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromLatin1(tallisk::version::kVersion));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(tallisk::version::kDesktopName));
   QApplication::setWindowIcon(ProgramIcon());
+
+  // The interface is German whatever the user's language, Qt's own dialogs included.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_de"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
 
   tallisk::DesktopShell shell;
   tallisk::InstallShell(&shell);

@@ -66,6 +66,10 @@ const std::array<QString, ResultModel::kColumns> kResultHeader = {
 
 // The window definition's column widths of the Result table, in its pixels.
 constexpr std::array<int, ResultModel::kColumns> kResultColumnWidths = {163, 64, 64, 64, 64};
+// The widest values the number columns are meant to show whole.
+const std::array<QString, ResultModel::kColumns> kWidestValues = {
+    QString(), QStringLiteral("999.999"), QStringLiteral("1024.00 Byte"),
+    QStringLiteral("9.999.999"), QStringLiteral("99.999")};
 
 // Where a File-type list entry keeps its mask as bytes.
 constexpr int kMaskRole = Qt::UserRole;
@@ -300,6 +304,8 @@ void TFMain::CreateResultPage() {
   tblResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tblResult->setShowGrid(true);
   tblResult->setWordWrap(false);
+  // A path cut in its middle still shows the file's name.
+  tblResult->setTextElideMode(Qt::ElideMiddle);
   tblResult->verticalHeader()->hide();
   tblResult->horizontalHeader()->setSectionsClickable(false);
   tblResult->horizontalHeader()->setHighlightSections(false);
@@ -535,13 +541,23 @@ void TFMain::PlaceControls() {
 
   // Page "Ergebnis": the table, and the result labels in the command column.
   place(tblResult, 8, 8, 433, 305);
+  // Each number column fits its caption and a typical value whole ("1024.00 Byte" for the
+  // size); the path takes the rest of the table's width.
   const QFontMetrics header(tblResult->horizontalHeader()->font());
-  for (int column = 0; column < ResultModel::kColumns; ++column) {
+  const QFontMetrics cells(tblResult->font());
+  int numbersWidth = 0;
+  for (int column = 1; column < ResultModel::kColumns; ++column) {
     const auto index = static_cast<std::size_t>(column);
-    tblResult->setColumnWidth(column,
-                              std::max(X(kResultColumnWidths[index]),
-                                       header.horizontalAdvance(kResultHeader[index]) + 16));
+    const int width = std::max({X(kResultColumnWidths[index]),
+                                header.horizontalAdvance(kResultHeader[index]) + 16,
+                                cells.horizontalAdvance(kWidestValues[index]) + 12});
+    tblResult->setColumnWidth(column, width);
+    numbersWidth += width;
   }
+  const int frame = 2 * tblResult->frameWidth();
+  const int scrollBar = tblResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  tblResult->setColumnWidth(0, std::max(header.horizontalAdvance(kResultHeader[0]) + 16,
+                                        tblResult->width() - frame - scrollBar - numbersWidth));
   const std::pair<QLabel*, int> resultLabels[] = {{labResultLines, 64},
                                                   {labResultCharacters, 80},
                                                   {labResultSize, 96},
