@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/store_folder.h"
+
 namespace tallisk {
 namespace {
 
@@ -20,31 +22,8 @@ using namespace std::string_literals;
 constexpr const char* kKey = "\\Software\\Drevalk";
 constexpr const char* kSection = "Tallisk";
 
-// A fresh folder per test; the store lives in <folder>/Drevalk/Tallisk.reg.
-class RegIniFileTest : public ::testing::Test {
+class RegIniFileTest : public testing::StoreFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tallisk-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    folder_ = root_ / "Drevalk";
-    file_ = folder_ / "Tallisk.reg";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
-  std::string ReadFile() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void WriteFile(const std::string& bytes) const {
-    fs::create_directories(folder_);
-    std::ofstream(file_, std::ios::binary) << bytes;
-  }
-
   // Stores a value of any type the way another program might have left it.
   void SetRaw(const std::string& name, RegType type, const std::string& data) {
     RegStore store(file_);
@@ -55,10 +34,6 @@ class RegIniFileTest : public ::testing::Test {
                                static_cast<std::uint32_t>(data.size())),
               ERROR_SUCCESS);
   }
-
-  fs::path root_;
-  fs::path folder_;
-  fs::path file_;
 };
 
 TEST_F(RegIniFileTest, FirstOpenCreatesTheSettingsKeyAndReadingCreatesNoSection) {

@@ -13,36 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/store_folder.h"
+
 namespace tallisk {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-// A fresh folder per test; the store lives in <folder>/Drevalk/Tallisk.reg.
-class RegStoreTest : public ::testing::Test {
+class RegStoreTest : public testing::StoreFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tallisk-reg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    folder_ = root_ / "Drevalk";
-    file_ = folder_ / "Tallisk.reg";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
-  std::string ReadFile() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void WriteFile(const std::string& bytes) const {
-    fs::create_directories(folder_);
-    std::ofstream(file_, std::ios::binary) << bytes;
-  }
   std::set<std::string> FolderEntries() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -78,10 +58,6 @@ class RegStoreTest : public ::testing::Test {
               ERROR_SUCCESS);
     return value;
   }
-
-  fs::path root_;
-  fs::path folder_;
-  fs::path file_;
 };
 
 TEST_F(RegStoreTest, MissingFileIsAnEmptyStoreAndOpeningCreatesNothing) {
