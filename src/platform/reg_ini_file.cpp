@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "hex_digit.h"
+
 namespace tallisk {
 namespace {
 
@@ -22,14 +24,7 @@ class SectionKey {
 };
 
 int DigitValue(char c, int base) {
-  int digit = base;
-  if (c >= '0' && c <= '9') {
-    digit = c - '0';
-  } else if (c >= 'a' && c <= 'f') {
-    digit = c - 'a' + 10;
-  } else if (c >= 'A' && c <= 'F') {
-    digit = c - 'A' + 10;
-  }
+  const int digit = HexDigitValue(c);
   return digit < base ? digit : -1;
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "hex_digit.h"
+
 namespace tallisk {
 namespace {
 
@@ -146,16 +148,8 @@ bool ParseHex(std::string_view s, std::size_t max_digits, std::uint32_t* value) 
   if (s.empty() || s.size() > max_digits) return false;
   std::uint32_t v = 0;
   for (char c : s) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return false;
-    }
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return false;
     v = v << 4 | static_cast<std::uint32_t>(digit);
   }
   *value = v;
