@@ -47,6 +47,8 @@ struct LineCase {
   bool comments;
   bool block, lineKind, brace;
   std::int64_t lines, chars, commentCount;
+
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // What one line adds; "any" settings of the rules are tried both ways.

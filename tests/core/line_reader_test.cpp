@@ -24,6 +24,8 @@ struct Case {
   const char* name;
   std::string input;
   std::vector<std::string> lines;
+
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::string kZ(1, '\x1a');

@@ -301,6 +301,8 @@ struct RebuildCase {
   const char* types;
   const char* selected;
   std::vector<std::string> list;
+
+  friend void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RebuildTest : public MainWindowTest, public ::testing::WithParamInterface<RebuildCase> {};
@@ -335,6 +337,8 @@ struct SwitchCase {
   const char* name;
   const char* stored;
   bool ticked;
+
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchTest : public MainWindowTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -898,6 +902,9 @@ struct NewTypeCase {
   const char* name;
   std::optional<QString> answer;
   bool added;
+
+  // Names the case in test listings, instead of the bytes of the object.
+  friend void PrintTo(const NewTypeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewTypeTest : public MainWindowTest, public ::testing::WithParamInterface<NewTypeCase> {};
