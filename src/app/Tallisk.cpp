@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "gui/program_icon.h"
 #include "gui/qt_dialogs.h"
 #include "gui/uabout.h"
 #include "gui/umain.h"
@@ -25,14 +26,6 @@ std::filesystem::path SettingsFile() {
   return std::filesystem::path(QFile::encodeName(folder).toStdString()) / "Drevalk" / "Tallisk.reg";
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (const char* resource : tallisk::version::kIconResources) {
-    icon.addFile(QString::fromLatin1(resource));
-  }
-  return icon;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,7 +35,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QString::fromUtf8(tallisk::version::kCompanyName));
   QApplication::setApplicationVersion(QString::fromLatin1(tallisk::version::kVersion));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(tallisk::version::kDesktopName));
-  QApplication::setWindowIcon(ProgramIcon());
+  QApplication::setWindowIcon(tallisk::ProgramIcon());
 
   // The interface is German whatever the user's language, Qt's own dialogs included.
   QTranslator qtTexts;

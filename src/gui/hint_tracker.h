@@ -26,6 +26,14 @@ class HintTracker final : public QObject {
   // The short part of `hint`, shown as tooltip: the text before its first "|".
   static QString ShortPart(const QString& hint);
 
+  // Gives a control or menu entry its hint: the short part as tooltip, the whole as status
+  // tip, from which the tracker takes the long part.
+  template <typename Target>
+  static void SetHint(Target* target, const QString& hint) {
+    target->setToolTip(ShortPart(hint));
+    target->setStatusTip(hint);
+  }
+
  signals:
   // The current hint has changed.
   void HintChanged();

@@ -16,8 +16,10 @@
 #include <algorithm>
 
 #include "core/OrvoTools.h"
+#include "gui/hint_tracker.h"
 #include "gui/jpeg_image.h"
 #include "gui/local_text.h"
+#include "gui/program_icon.h"
 #include "gui/web_links.h"
 #include "tallisk_version.h"
 
@@ -62,18 +64,6 @@ QFont AuthorFont() {
     font.setCapitalization(QFont::SmallCaps);
   }
   return font;
-}
-
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (const char* file : version::kIconResources) icon.addFile(QString::fromLatin1(file));
-  return icon;
-}
-
-// A hint is the control's tooltip and its status tip; the main window shows the status tip.
-void SetHint(QWidget* control, const QString& hint) {
-  control->setToolTip(hint);
-  control->setStatusTip(hint);
 }
 
 void SetTextColour(QWidget* control, const QColor& colour) {
@@ -222,8 +212,8 @@ void TFAbout::showEvent(QShowEvent* event) {
 }
 
 void TFAbout::FormCreate() {
-  SetHint(btnEmail, ToQt(EmailAddress()));
-  SetHint(btnWebsite, ToQt(WebsiteAddress()));
+  HintTracker::SetHint(btnEmail, ToQt(EmailAddress()));
+  HintTracker::SetHint(btnWebsite, ToQt(WebsiteAddress()));
   labName->setText("Tallisk");
   labVersion->setText("Version 1.3");
 }

@@ -129,13 +129,6 @@ QIcon Picture(const QStyle* style, int number) {
 constexpr int kNewPicture = 20;
 constexpr int kDeletePicture = 21;
 
-// Gives `target` its hint: the short part as tooltip, the whole as status tip.
-template <typename Target>
-void SetHint(Target* target, const QString& hint) {
-  target->setToolTip(HintTracker::ShortPart(hint));
-  target->setStatusTip(hint);
-}
-
 std::string Mask(const QListWidgetItem* item) {
   return item->data(kMaskRole).toByteArray().toStdString();
 }
@@ -205,7 +198,7 @@ void TFMain::CreateSetupPage() {
   edtDirectory = new QLineEdit(QStringLiteral("/"), tabSetup);
   edtDirectory->setObjectName(QStringLiteral("edtDirectory"));
   edtDirectory->setMaxLength(INT_MAX);
-  SetHint(edtDirectory, QStringLiteral("Dieses Verzeichnis wird durchsucht"));
+  HintTracker::SetHint(edtDirectory, QStringLiteral("Dieses Verzeichnis wird durchsucht"));
 
   btnBrowse = new QToolButton(tabSetup);
   btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
@@ -213,11 +206,12 @@ void TFMain::CreateSetupPage() {
   btnBrowse->setFocusPolicy(Qt::NoFocus);
   btnBrowse->setIcon(Picture(style(), 11));
   btnBrowse->setCursor(Qt::PointingHandCursor);
-  SetHint(btnBrowse, kDirectoryDialogTitle);
+  HintTracker::SetHint(btnBrowse, kDirectoryDialogTitle);
 
   cbxSearchText = new QCheckBox(QStringLiteral("Häufigkeit der Zeichenfolge"), tabSetup);
   cbxSearchText->setObjectName(QStringLiteral("cbxSearchText"));
-  SetHint(cbxSearchText, QStringLiteral("Zusätzliche Suche nach einer angegebenen Zeichenfolge"));
+  HintTracker::SetHint(cbxSearchText,
+                       QStringLiteral("Zusätzliche Suche nach einer angegebenen Zeichenfolge"));
 
   edtSearchText = new QComboBox(tabSetup);
   edtSearchText->setObjectName(QStringLiteral("edtSearchText"));
@@ -227,23 +221,26 @@ void TFMain::CreateSetupPage() {
                            QStringLiteral("program"), QStringLiteral("unit")});
   edtSearchText->setEditText(QStringLiteral("class"));
   edtSearchText->setCursor(Qt::PointingHandCursor);
-  SetHint(edtSearchText, QStringLiteral("Nach diesem Text wird zusätzlich gesucht"));
+  HintTracker::SetHint(edtSearchText, QStringLiteral("Nach diesem Text wird zusätzlich gesucht"));
 
   cbxSearchSubdirectories =
       new QCheckBox(QStringLiteral("Unterverzeichnisse durchsuchen"), tabSetup);
   cbxSearchSubdirectories->setObjectName(QStringLiteral("cbxSearchSubdirectories"));
   cbxSearchSubdirectories->setChecked(true);
-  SetHint(cbxSearchSubdirectories, QStringLiteral("Alle Unterverzeichnisse werden durchsucht"));
+  HintTracker::SetHint(cbxSearchSubdirectories,
+                       QStringLiteral("Alle Unterverzeichnisse werden durchsucht"));
 
   cbxCountSpaces = new QCheckBox(QStringLiteral("Leerzeilen mitzählen"), tabSetup);
   cbxCountSpaces->setObjectName(QStringLiteral("cbxCountSpaces"));
   cbxCountSpaces->setChecked(true);
-  SetHint(cbxCountSpaces, QStringLiteral("Leerzeilen werden als eigene Zeile gewertet"));
+  HintTracker::SetHint(cbxCountSpaces,
+                       QStringLiteral("Leerzeilen werden als eigene Zeile gewertet"));
 
   cbxCountComments = new QCheckBox(QStringLiteral("Kommentarzeilen mitzählen"), tabSetup);
   cbxCountComments->setObjectName(QStringLiteral("cbxCountComments"));
   cbxCountComments->setChecked(true);
-  SetHint(cbxCountComments, QStringLiteral("Kommentarzeilen werden als eigene Zeile gewertet"));
+  HintTracker::SetHint(cbxCountComments,
+                       QStringLiteral("Kommentarzeilen werden als eigene Zeile gewertet"));
 
   for (QCheckBox* box :
        {cbxSearchText, cbxSearchSubdirectories, cbxCountSpaces, cbxCountComments}) {
@@ -256,7 +253,8 @@ void TFMain::CreateSetupPage() {
   lbxFileTypes = new QListWidget(tabSetup);
   lbxFileTypes->setObjectName(QStringLiteral("lbxFileTypes"));
   lbxFileTypes->setSelectionMode(QAbstractItemView::SingleSelection);
-  SetHint(lbxFileTypes, QStringLiteral("Wählen Sie die zu durchsuchenden Dateiformate aus"));
+  HintTracker::SetHint(lbxFileTypes,
+                       QStringLiteral("Wählen Sie die zu durchsuchenden Dateiformate aus"));
   for (const char* mask :
        {"*.cpp", "*.h", "*.htm", "*.html", "*.java", "*.pas", "*.php", "*.txt"}) {
     AddFileType(mask);
@@ -264,12 +262,12 @@ void TFMain::CreateSetupPage() {
 
   btnNewFileType = new QPushButton(Picture(style(), kNewPicture), QStringLiteral("Neu"), tabSetup);
   btnNewFileType->setObjectName(QStringLiteral("btnNewFileType"));
-  SetHint(btnNewFileType, QStringLiteral("Einen Dateityp hinzufügen"));
+  HintTracker::SetHint(btnNewFileType, QStringLiteral("Einen Dateityp hinzufügen"));
 
   btnDeleteFileType =
       new QPushButton(Picture(style(), kDeletePicture), QStringLiteral("Entf"), tabSetup);
   btnDeleteFileType->setObjectName(QStringLiteral("btnDeleteFileType"));
-  SetHint(btnDeleteFileType, QStringLiteral("Ausgewählte Dateitypen löschen"));
+  HintTracker::SetHint(btnDeleteFileType, QStringLiteral("Ausgewählte Dateitypen löschen"));
 
   labComments = new QLabel(QStringLiteral("Kommentare"), tabSetup);
   labComments->setObjectName(QStringLiteral("labComments"));
@@ -277,7 +275,8 @@ void TFMain::CreateSetupPage() {
   lbxCommentTypes = new QListWidget(tabSetup);
   lbxCommentTypes->setObjectName(QStringLiteral("lbxCommentTypes"));
   lbxCommentTypes->setSelectionMode(QAbstractItemView::SingleSelection);
-  SetHint(lbxCommentTypes, QStringLiteral("Wählen Sie die gewünschten Kommentartypen aus"));
+  HintTracker::SetHint(lbxCommentTypes,
+                       QStringLiteral("Wählen Sie die gewünschten Kommentartypen aus"));
   for (const char* kind : {"/* ... */", "// ...", "{ ... }"}) {
     auto* item = new QListWidgetItem(QString::fromLatin1(kind), lbxCommentTypes);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -342,7 +341,7 @@ void TFMain::CreateResultPage() {
     bold.setBold(true);
     label->setFont(bold);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SetHint(label, QString::fromUtf8(entry.hint));
+    HintTracker::SetHint(label, QString::fromUtf8(entry.hint));
     *entry.label = label;
   }
 }
@@ -363,21 +362,21 @@ void TFMain::CreateLogPage() {
   btnSaveLogFile = new QPushButton(Picture(style(), 19), QStringLiteral("Speichern"), tabLogFile);
   btnSaveLogFile->setObjectName(QStringLiteral("btnSaveLogFile"));
   btnSaveLogFile->setCursor(Qt::PointingHandCursor);
-  SetHint(btnSaveLogFile, QStringLiteral("Protokoll in einer Datei speichern"));
+  HintTracker::SetHint(btnSaveLogFile, QStringLiteral("Protokoll in einer Datei speichern"));
 }
 
 void TFMain::CreateCommandButtons() {
   btnCount = new QPushButton(Picture(style(), 13), QStringLiteral("&Zählen"), centralWidget());
   btnCount->setObjectName(QStringLiteral("btnCount"));
-  SetHint(btnCount, QStringLiteral("Ergebnis berechnen"));
+  HintTracker::SetHint(btnCount, QStringLiteral("Ergebnis berechnen"));
 
   btnAbout = new QPushButton(Picture(style(), 7), QStringLiteral("&Info"), centralWidget());
   btnAbout->setObjectName(QStringLiteral("btnAbout"));
-  SetHint(btnAbout, QStringLiteral("Weitere Informationen über dieses Programm"));
+  HintTracker::SetHint(btnAbout, QStringLiteral("Weitere Informationen über dieses Programm"));
 
   btnExit = new QPushButton(Picture(style(), 3), QStringLiteral("&Schließen"), centralWidget());
   btnExit->setObjectName(QStringLiteral("btnExit"));
-  SetHint(btnExit, QStringLiteral("Programm beenden"));
+  HintTracker::SetHint(btnExit, QStringLiteral("Programm beenden"));
 
   for (QPushButton* button : {btnCount, btnAbout, btnExit, btnNewFileType, btnDeleteFileType}) {
     button->setCursor(Qt::PointingHandCursor);
@@ -407,7 +406,7 @@ void TFMain::CreateMenu() {
           menu->addAction(Picture(style(), entry.picture), QString::fromUtf8(entry.caption));
       action->setObjectName(QString::fromLatin1(entry.name));
       action->setShortcut(entry.shortcut);
-      SetHint(action, QString::fromUtf8(entry.hint));
+      HintTracker::SetHint(action, QString::fromUtf8(entry.hint));
       // Shortcuts act only on actions of a visible widget: the window holds them all.
       addAction(action);
       *entry.action = action;

@@ -8,21 +8,15 @@
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_sink.h"
+#include "support/run_options.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
 namespace {
 
 using ::testing::ElementsAre;
-
-const std::string kSep(65, '_');
-
-RunOptions Options(const std::string& directory, std::vector<std::string> types) {
-  RunOptions options;
-  options.directory = directory;
-  options.fileTypes = std::move(types);
-  return options;
-}
+using testing::kSep;
+using testing::Options;
 
 TEST(RunConcatTest, JoinsLinesWithCrLfFileAfterFile) {
   testing::TempTree tree;
