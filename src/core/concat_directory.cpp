@@ -32,19 +32,32 @@ void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output) {
 }
 
 void ConcatDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-                     const std::string& directory, const std::string& mask, OutputFile& output) {
+                     const std::string& directory, const std::string& mask, OutputFile& output,
+                     TCountStats& totals) {
   const std::string base = IncludeTrailingDelimiter(directory);
   for (const DirEntry& entry : fs.ListFiles(base, mask)) {
     if (entry.name.size() <= 2) continue;
     const std::string path = base + entry.name;
-    AppendFile(fs, path, output);
+    try {
+      AppendFile(fs, path, output);
+    } catch (IoError& error) {
+      error.SetPath(path);
+      if (!options.keepGoing) throw;
+      sink.AddFailure(error);
+      continue;
+    }
     sink.AddLogEntry(ShortenPath(path, 60));
     sink.AddResultRow(ResultRow{path, {}, {}, {}, {}});
+    TCountStats file;
+    file.Size = entry.size;
+    totals.Files += 1;
+    totals.Size += file.Size;
+    sink.AddFile(FileReport{mask, path, file});
   }
 
   if (!options.searchSubdirectories) return;
   for (const DirEntry& subdirectory : fs.ListDirectories(base)) {
-    ConcatDirectory(fs, sink, options, base + subdirectory.name, mask, output);
+    ConcatDirectory(fs, sink, options, base + subdirectory.name, mask, output, totals);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "count_options.h"
+#include "count_stats.h"
 #include "platform/file_system.h"
 #include "report_sink.h"
 
@@ -15,6 +16,7 @@ void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output);
 // Walks `directory` for `mask` exactly as CountDirectory does, appending each admitted file to
 // `output` and reporting its shortened path in the log and its full path in the table.
 void ConcatDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-                     const std::string& directory, const std::string& mask, OutputFile& output);
+                     const std::string& directory, const std::string& mask, OutputFile& output,
+                     TCountStats& totals);
 
 }  // namespace tallisk

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "count_options.h"
+#include "count_stats.h"
 #include "platform/file_system.h"
 #include "report_sink.h"
 
@@ -11,7 +12,8 @@ namespace tallisk {
 // Joins the lines of every file the count would visit into `outputPath`, created or emptied
 // first, reporting each copied file. The caller empties the log and the table before. IoError
 // ends the run where it happens; the output then holds what was copied before it.
-void RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-               const std::string& outputPath);
+// Returns the number of files copied (Files) and their sizes (Size).
+TCountStats RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
+                      const std::string& outputPath);
 
 }  // namespace tallisk

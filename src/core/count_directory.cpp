@@ -2,6 +2,7 @@
 
 #include "OrvoTools.h"
 #include "count_file.h"
+#include "platform/mask_match.h"
 #include "trailing_delimiter.h"
 
 namespace tallisk {
@@ -11,6 +12,13 @@ std::string Grouped(std::int64_t number) {
   return GroupThousands(std::to_string(number));
 }
 
+bool Excluded(const RunOptions& options, const std::string& name) {
+  for (const std::string& pattern : options.excludes) {
+    if (MaskMatches(pattern, name)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CountDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
@@ -18,10 +26,17 @@ void CountDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                     const std::string& searchText, TCountStats& totals) {
   const std::string base = IncludeTrailingDelimiter(directory);
   for (const DirEntry& entry : fs.ListFiles(base, mask)) {
-    if (entry.name.size() <= 2) continue;
+    if (entry.name.size() <= 2 || Excluded(options, entry.name)) continue;
     const std::string path = base + entry.name;
     TCountStats file;
-    CountFile(fs, path, searchText, options.count, file);
+    try {
+      CountFile(fs, path, searchText, options.count, file);
+    } catch (IoError& error) {
+      error.SetPath(path);
+      if (!options.keepGoing) throw;
+      sink.AddFailure(error);
+      continue;
+    }
     file.Size = entry.size;
 
     totals.SearchHits += file.SearchHits;
@@ -37,10 +52,12 @@ void CountDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
     sink.AddLogEntry(ShortenPath(path, 60) + " (" + lines + " Zeilen, " + size + ", " + chars +
                      " Zeichen)");
     sink.AddResultRow(ResultRow{path, lines, size, chars, Grouped(file.SearchHits)});
+    sink.AddFile(FileReport{mask, path, file});
   }
 
   if (!options.searchSubdirectories) return;
   for (const DirEntry& subdirectory : fs.ListDirectories(base)) {
+    if (Excluded(options, subdirectory.name)) continue;
     CountDirectory(fs, sink, options, base + subdirectory.name, mask, searchText, totals);
   }
 }

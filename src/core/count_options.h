@@ -24,6 +24,9 @@ struct RunOptions {
   bool searchEnabled = false;          // "Häufigkeit der Zeichenfolge"
   std::string searchText;              // the search text field
   CountOptions count;
+  std::vector<std::string> excludes;  // names of files and folders passed over (type wildcards)
+  unsigned jobs = 0;                  // threads that read files; 0 for one per core
+  bool keepGoing = false;             // report a file or folder that cannot be read, go on
 };
 
 }  // namespace tallisk

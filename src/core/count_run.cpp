@@ -26,14 +26,6 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     sink.AddLogEntry(kSeparator);
   }
 
-  sink.AddLogEntry("Zusammenfassung:");
-  sink.AddLogEntry("");
-  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
-  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
-  sink.AddLogEntry(FormatFileSize(totals.Size) + " gesamt");
-  sink.AddLogEntry(Grouped(totals.Files) + " Dateien gesamt");
-  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
-
   CountSummary summary;
   summary.totals = totals;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
@@ -41,15 +33,27 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
   summary.sizeCaption = FormatFileSize(totals.Size);
   summary.filesCaption = Grouped(totals.Files) + " Dateien";
-
   if (options.searchEnabled) {
-    std::string message = "Die Zeichenfolge \"" + options.searchText + "\" wurde " +
-                          std::to_string(totals.SearchHits) + " mal gezählt!";
-    sink.AddLogEntry("");
-    sink.AddLogEntry(message);
-    summary.searchMessage = std::move(message);
+    summary.searchMessage = "Die Zeichenfolge \"" + options.searchText + "\" wurde " +
+                            std::to_string(totals.SearchHits) + " mal gezählt!";
   }
+  WriteSummary(sink, summary);
   return summary;
+}
+
+void WriteSummary(ReportSink& sink, const CountSummary& summary) {
+  const TCountStats& totals = summary.totals;
+  sink.AddLogEntry("Zusammenfassung:");
+  sink.AddLogEntry("");
+  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
+  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
+  sink.AddLogEntry(FormatFileSize(totals.Size) + " gesamt");
+  sink.AddLogEntry(Grouped(totals.Files) + " Dateien gesamt");
+  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
+  if (summary.searchMessage) {
+    sink.AddLogEntry("");
+    sink.AddLogEntry(*summary.searchMessage);
+  }
 }
 
 }  // namespace tallisk

@@ -28,6 +28,10 @@ struct CountSummary {
 // reported before stays reported.
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options);
 
+// Writes the summary entries of a finished count: "Zusammenfassung:", an empty entry, the five
+// totals and, when the search was on, an empty entry and the search message.
+void WriteSummary(ReportSink& sink, const CountSummary& summary);
+
 // The separator written after each file type: 65 underscores.
 extern const std::string kSeparator;
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "count_stats.h"
+#include "platform/io_error.h"
+
 namespace tallisk {
 
 // One row of the result table: the full path, then lines, size, characters and search hits
@@ -15,6 +18,13 @@ struct ResultRow {
   std::string hits;
 };
 
+// One file of a run as numbers, for printers that want them rather than the report's text.
+struct FileReport {
+  const std::string& mask;   // the type that found the file
+  const std::string& path;   // the full path, never shortened
+  const TCountStats& stats;  // a count fills all but Files; a join only Size
+};
+
 // Where a run reports: the Log list and the result table of the window, the command-line
 // printer, or a test's recorder.
 class ReportSink {
@@ -24,6 +34,11 @@ class ReportSink {
   virtual void AddLogEntry(std::string_view entry) = 0;
   // Fills the table's last, empty row with `row` and appends a new empty row.
   virtual void AddResultRow(const ResultRow& row) = 0;
+  // The numbers of the file whose entry and row were just reported.
+  virtual void AddFile(const FileReport& /*file*/) {}
+  // With RunOptions::keepGoing: a file or folder that could not be read and was passed over;
+  // `error.path()` names it. Without keepGoing the error ends the run instead.
+  virtual void AddFailure(const IoError& /*error*/) {}
 };
 
 }  // namespace tallisk

@@ -9,8 +9,12 @@ IoError::IoError(int code) : std::runtime_error(IoErrorMessage(code)), code_(cod
 IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
 IoError IoError::FromErrno(int err) {
-  if (const std::optional<int> code = MappedCode(err)) return IoError(*code);
-  return IoError(err, "E/A-Fehler " + std::to_string(err));
+  IoError error = [err] {
+    if (const std::optional<int> code = MappedCode(err)) return IoError(*code);
+    return IoError(err, "E/A-Fehler " + std::to_string(err));
+  }();
+  error.errno_ = err;
+  return error;
 }
 
 std::string IoError::IoErrorMessage(int code) {

@@ -15,6 +15,14 @@ class IoError : public std::runtime_error {
 
   int code() const noexcept { return code_; }
 
+  // The file or folder the error is about, as the run names it; empty when not known. The
+  // message never holds it: the window's error box shows the message alone.
+  const std::string& path() const noexcept { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+  // The errno the error came from, 0 when it was raised by code.
+  int systemError() const noexcept { return errno_; }
+
   // The message for a code: the fixed texts for 2, 3, 4, 5, 100, 101 and 106,
   // "E/A-Fehler <code>" for every other code.
   static std::string IoErrorMessage(int code);
@@ -32,6 +40,8 @@ class IoError : public std::runtime_error {
   static std::optional<int> MappedCode(int err) noexcept;
 
   int code_;
+  int errno_ = 0;
+  std::string path_;
 };
 
 // The code raised when the concatenation tries to read its own output file; the original
