@@ -3,7 +3,6 @@
 #include "OrvoTools.h"
 #include "line_reader.h"
 #include "platform/io_error.h"
-#include "trailing_delimiter.h"
 
 namespace tallisk {
 namespace {
@@ -19,46 +18,98 @@ class LineCopier {
   OutputFile& output_;
 };
 
+// The output as a copy sees it, noting whether a write failed: a failed write ends the run
+// even when it goes on past unreadable files.
+class WatchedOutput final : public OutputFile {
+ public:
+  explicit WatchedOutput(OutputFile& output) : output_(output) {}
+  void Write(const char* data, std::size_t size) override {
+    Watch([&] { output_.Write(data, size); });
+  }
+  void Flush() override {
+    Watch([&] { output_.Flush(); });
+  }
+  void Close() override {
+    Watch([&] { output_.Close(); });
+  }
+  FileId Id() const override { return output_.Id(); }
+  bool failed() const { return failed_; }
+
+ private:
+  template <class Operation>
+  void Watch(Operation operation) {
+    try {
+      operation();
+    } catch (...) {
+      failed_ = true;
+      throw;
+    }
+  }
+
+  OutputFile& output_;
+  bool failed_ = false;
+};
+
+class FileAppender final : public WalkVisitor {
+ public:
+  FileAppender(std::size_t type, ReportSink& sink, const RunOptions& options, OutputFile& output,
+               TCountStats& totals)
+      : type_(type), sink_(sink), options_(options), output_(output), totals_(totals) {}
+
+  void File(const std::shared_ptr<Directory>& directory, const std::string& name,
+            std::string path) override {
+    TCountStats file;
+    try {
+      const std::unique_ptr<InputFile> input = directory ? directory->OpenFile(name) : nullptr;
+      if (input) {
+        AppendStream(*input, output_);
+        file.Size = input->Size();
+      }
+    } catch (IoError& error) {
+      if (output_.failed()) throw;
+      error.SetPath(path);
+      return DirectoryFailed(std::move(error));
+    }
+    totals_.Files += 1;
+    totals_.Size += file.Size;
+    sink_.AddLogEntry(ShortenPath(path, 60));
+    sink_.AddResultRow(ResultRow{path, {}, {}, {}, {}});
+    sink_.AddFile(FileReport{options_.fileTypes[type_], path, file});
+  }
+
+  void DirectoryFailed(IoError error) override {
+    if (!options_.keepGoing) throw std::move(error);
+    sink_.AddFailure(error);
+  }
+
+ private:
+  std::size_t type_;
+  ReportSink& sink_;
+  const RunOptions& options_;
+  WatchedOutput output_;
+  TCountStats& totals_;
+};
+
 }  // namespace
 
 void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output) {
   const std::unique_ptr<InputFile> input = fs.OpenRead(path);
-  if (!input) return;
-  // The original platform refused to open a file held open for writing; without such locks
-  // the output file is recognised by its identity, so it is never copied into itself.
-  if (input->Id() == output.Id()) throw IoError(kSharingViolation);
-  LineCopier copier(output);
-  ReadLines(*input, copier);
+  if (input) AppendStream(*input, output);
 }
 
-void ConcatDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-                     const std::string& directory, const std::string& mask, OutputFile& output,
-                     TCountStats& totals) {
-  const std::string base = IncludeTrailingDelimiter(directory);
-  for (const DirEntry& entry : fs.ListFiles(base, mask)) {
-    if (entry.name.size() <= 2) continue;
-    const std::string path = base + entry.name;
-    try {
-      AppendFile(fs, path, output);
-    } catch (IoError& error) {
-      error.SetPath(path);
-      if (!options.keepGoing) throw;
-      sink.AddFailure(error);
-      continue;
-    }
-    sink.AddLogEntry(ShortenPath(path, 60));
-    sink.AddResultRow(ResultRow{path, {}, {}, {}, {}});
-    TCountStats file;
-    file.Size = entry.size;
-    totals.Files += 1;
-    totals.Size += file.Size;
-    sink.AddFile(FileReport{mask, path, file});
-  }
+void AppendStream(InputFile& input, OutputFile& output) {
+  // The original platform refused to open a file held open for writing; without such locks
+  // the output file is recognised by its identity, so it is never copied into itself.
+  if (input.Id() == output.Id()) throw IoError(kSharingViolation);
+  LineCopier copier(output);
+  ReadLines(input, copier);
+  output.Flush();
+}
 
-  if (!options.searchSubdirectories) return;
-  for (const DirEntry& subdirectory : fs.ListDirectories(base)) {
-    ConcatDirectory(fs, sink, options, base + subdirectory.name, mask, output, totals);
-  }
+void ConcatDirectory(TreeWalk& walk, std::size_t type, ReportSink& sink, const RunOptions& options,
+                     OutputFile& output, TCountStats& totals) {
+  FileAppender appender(type, sink, options, output, totals);
+  walk.Walk(type, appender);
 }
 
 }  // namespace tallisk

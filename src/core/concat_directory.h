@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "count_options.h"
 #include "count_stats.h"
 #include "platform/file_system.h"
 #include "report_sink.h"
+#include "tree_walk.h"
 
 namespace tallisk {
 
@@ -13,10 +15,15 @@ namespace tallisk {
 // A missing file copies nothing. Throws IoError (code 32 when `path` is the output itself).
 void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output);
 
-// Walks `directory` for `mask` exactly as CountDirectory does, appending each admitted file to
-// `output` and reporting its shortened path in the log and its full path in the table.
-void ConcatDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-                     const std::string& directory, const std::string& mask, OutputFile& output,
-                     TCountStats& totals);
+// Copies the lines of the open `input` as AppendFile does and hands them to the system before
+// returning, so a full disk is reported at the file that did not fit.
+void AppendStream(InputFile& input, OutputFile& output);
+
+// Walks the tree for the type `type`, appending each admitted file to `output` and reporting
+// its shortened path in the log, its full path in the table and its size to AddFile; adds the
+// file and its size to `totals`. IoError ends the walk where it happens, unless the run goes on
+// past errors: then the file or directory is reported by AddFailure and passed over.
+void ConcatDirectory(TreeWalk& walk, std::size_t type, ReportSink& sink, const RunOptions& options,
+                     OutputFile& output, TCountStats& totals);
 
 }  // namespace tallisk

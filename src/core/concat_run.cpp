@@ -1,22 +1,29 @@
 #include "concat_run.h"
 
-#include "OrvoTools.h"
 #include "concat_directory.h"
 #include "count_run.h"
+#include "report_text.h"
+#include "tree_walk.h"
 
 namespace tallisk {
 
 TCountStats RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::string& outputPath) {
   TCountStats totals;
-  const std::unique_ptr<OutputFile> output = fs.Create(outputPath);
-  for (const std::string& mask : options.fileTypes) {
-    sink.AddLogEntry("Suche " + ShortenPath(options.directory, 50) + mask);
-    sink.AddLogEntry("");
-    ConcatDirectory(fs, sink, options, options.directory, mask, *output, totals);
-    sink.AddLogEntry(kSeparator);
+  try {
+    const std::unique_ptr<OutputFile> output = fs.Create(outputPath);
+    TreeWalk walk(fs, options);
+    for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
+      sink.AddLogEntry(HeaderEntry(options.directory, options.fileTypes[type]));
+      sink.AddLogEntry("");
+      ConcatDirectory(walk, type, sink, options, *output, totals);
+      sink.AddLogEntry(kSeparator);
+    }
+    output->Close();
+  } catch (IoError& error) {
+    if (error.path().empty()) error.SetPath(outputPath);  // the output's own error
+    throw;
   }
-  output->Close();
   return totals;
 }
 

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 
-#include "count_options.h"
-#include "count_stats.h"
-#include "platform/file_system.h"
-#include "report_sink.h"
+#include "count_pool.h"
+#include "tree_walk.h"
 
 namespace tallisk {
 
-// Walks `directory` for `mask`: counts each matching file whose name is longer than two bytes,
-// adds it to `totals`, reports a log entry and a table row for it, then (when
-// options.searchSubdirectories) walks each subdirectory depth-first after the files.
-// IoError from a file ends the walk at once.
-void CountDirectory(FileSystem& fs, ReportSink& sink, const RunOptions& options,
-                    const std::string& directory, const std::string& mask,
-                    const std::string& searchText, TCountStats& totals);
+// Walks the tree for the type `type` and adds a step to `pool` for each admitted file and each
+// directory that could not be read, in walk order; the pool counts the files and hands the
+// steps back in that order.
+void CountDirectory(TreeWalk& walk, std::size_t type, CountPool& pool);
 
 }  // namespace tallisk

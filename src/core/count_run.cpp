@@ -2,6 +2,9 @@
 
 #include "OrvoTools.h"
 #include "count_directory.h"
+#include "count_pool.h"
+#include "report_text.h"
+#include "tree_walk.h"
 
 namespace tallisk {
 
@@ -9,23 +12,50 @@ const std::string kSeparator(65, '_');
 
 namespace {
 
-std::string Grouped(std::int64_t number) {
-  return GroupThousands(std::to_string(number));
+RunStep Entry(std::string text) {
+  RunStep step;
+  step.entry = std::move(text);
+  return step;
 }
 
-}  // namespace
+// Reports each step as the pool hands it back, in walk order.
+class CountReporter {
+ public:
+  CountReporter(ReportSink& sink, const RunOptions& options) : sink_(sink), options_(options) {}
 
-CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
-  TCountStats totals;
-  const std::string searchText = options.searchEnabled ? options.searchText : std::string();
-
-  for (const std::string& mask : options.fileTypes) {
-    sink.AddLogEntry("Suche " + ShortenPath(options.directory, 50) + mask);
-    sink.AddLogEntry("");
-    CountDirectory(fs, sink, options, options.directory, mask, searchText, totals);
-    sink.AddLogEntry(kSeparator);
+  void operator()(RunStep& step) {
+    if (step.failure) return Fail(std::move(*step.failure));
+    if (!step.isFile) return sink_.AddLogEntry(step.entry);
+    if (step.error) {
+      try {
+        std::rethrow_exception(step.error);
+      } catch (IoError& error) {
+        error.SetPath(step.path);
+        return Fail(std::move(error));
+      }
+    }
+    const TCountStats& file = step.stats;
+    totals_ += file;
+    totals_.Files += 1;
+    sink_.AddLogEntry(FileLogEntry(step.path, file));
+    sink_.AddResultRow(FileResultRow(step.path, file));
+    sink_.AddFile(FileReport{options_.fileTypes[step.type], step.path, file});
   }
 
+  const TCountStats& totals() const { return totals_; }
+
+ private:
+  void Fail(IoError error) {
+    if (!options_.keepGoing) throw std::move(error);
+    sink_.AddFailure(error);
+  }
+
+  ReportSink& sink_;
+  const RunOptions& options_;
+  TCountStats totals_;
+};
+
+CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
   CountSummary summary;
   summary.totals = totals;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
@@ -37,6 +67,27 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     summary.searchMessage = "Die Zeichenfolge \"" + options.searchText + "\" wurde " +
                             std::to_string(totals.SearchHits) + " mal gezählt!";
   }
+  return summary;
+}
+
+}  // namespace
+
+CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
+  const std::string searchText = options.searchEnabled ? options.searchText : std::string();
+  CountReporter reporter(sink, options);
+  {
+    CountPool pool(options.jobs, searchText, options.count,
+                   [&reporter](RunStep& step) { reporter(step); });
+    TreeWalk walk(fs, options);
+    for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
+      pool.Add(Entry(HeaderEntry(options.directory, options.fileTypes[type])));
+      pool.Add(Entry(""));
+      CountDirectory(walk, type, pool);
+      pool.Add(Entry(kSeparator));
+    }
+    pool.Drain();
+  }
+  const CountSummary summary = Summarize(reporter.totals(), options);
   WriteSummary(sink, summary);
   return summary;
 }

@@ -15,6 +15,17 @@ struct TCountStats {
   std::int64_t Comments = 0;    // comment lines
 
   friend bool operator==(const TCountStats&, const TCountStats&) = default;
+
+  // Adds every field of `other`.
+  TCountStats& operator+=(const TCountStats& other) noexcept {
+    Files += other.Files;
+    Lines += other.Lines;
+    Size += other.Size;
+    SearchHits += other.SearchHits;
+    Chars += other.Chars;
+    Comments += other.Comments;
+    return *this;
+  }
 };
 
 }  // namespace tallisk

@@ -8,10 +8,19 @@
 
 namespace tallisk {
 
+// What a directory entry is, as far as a walk cares.
+enum class EntryKind : std::uint8_t {
+  kFile,       // a regular file
+  kDirectory,  // a real directory (never a link to one)
+  kLink,       // a symbolic link; Directory::Resolve tells where it leads
+  kUnknown,    // the listing did not say; Directory::Resolve tells
+  kOther,      // FIFOs, sockets, devices: never opened
+};
+
 // One entry of a directory listing. Names are the raw bytes the directory holds.
 struct DirEntry {
   std::string name;
-  std::int64_t size = 0;  // real size in bytes; for a link to a file, the size of that file
+  EntryKind kind = EntryKind::kOther;
 };
 
 // Identity of an open file, to recognise the same file under another name.
@@ -29,6 +38,8 @@ class InputFile {
   // Throws IoError when the read fails.
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
   virtual FileId Id() const = 0;
+  // The file's size in bytes when it was opened.
+  virtual std::int64_t Size() const = 0;
 };
 
 // A file open for writing, created or emptied when opened. Writes are buffered.
@@ -37,9 +48,34 @@ class OutputFile {
   virtual ~OutputFile() = default;  // flushes what is buffered; errors there are swallowed
   // Appends bytes; throws IoError when a write fails (a full disk gives code 101).
   virtual void Write(const char* data, std::size_t size) = 0;
+  // Hands everything written so far to the operating system; throws IoError on failure.
+  virtual void Flush() = 0;
   // Writes out the buffer and closes the file; throws IoError on failure.
   virtual void Close() = 0;
   virtual FileId Id() const = 0;
+};
+
+// An open directory: listed once, and its files and subdirectories opened by name relative to
+// it, so no path length limit applies below it.
+class Directory {
+ public:
+  virtual ~Directory() = default;
+
+  // Every entry but "." and "..", in the order the file system keeps them. Throws IoError
+  // when reading the directory fails.
+  virtual std::vector<DirEntry> Entries() = 0;
+
+  // Where the entry `name` of kind kLink or kUnknown leads: kFile for a regular file or a link
+  // to one, kDirectory for a real directory, kOther for everything else (broken links too).
+  virtual EntryKind Resolve(const std::string& name) = 0;
+
+  // Opens the file `name` for reading. Returns nullptr when it has gone or is no longer a
+  // regular file (also a link that now loops); throws IoError when it cannot be opened.
+  virtual std::unique_ptr<InputFile> OpenFile(const std::string& name) = 0;
+
+  // Opens the real subdirectory `name` (links are not followed). Returns nullptr when it has
+  // gone or is no directory; throws IoError otherwise (access denied among them).
+  virtual std::unique_ptr<Directory> OpenDirectory(const std::string& name) = 0;
 };
 
 // The operating system's files and directories as the engine sees them.
@@ -47,15 +83,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // File pass: the entries of `directory` (ending in "/") that match `mask` and are regular
-  // files or links to regular files, sorted by name (case-folded A to Z, ties by bytes).
-  // A directory that does not exist or cannot be read gives no entries.
-  virtual std::vector<DirEntry> ListFiles(const std::string& directory,
-                                          const std::string& mask) = 0;
-
-  // Directory pass: the real subdirectories of `directory` (ending in "/") whose names do not
-  // begin with ".", sorted by name. Links to directories are left out.
-  virtual std::vector<DirEntry> ListDirectories(const std::string& directory) = 0;
+  // Opens the directory at `path`, following links. Returns nullptr when it does not exist or
+  // is no directory; throws IoError otherwise (access denied among them).
+  virtual std::unique_ptr<Directory> OpenDirectory(const std::string& path) = 0;
 
   // Opens a regular file for reading. Returns nullptr when no file of that name exists
   // (also when the name is a directory or not a regular file); throws IoError when it exists

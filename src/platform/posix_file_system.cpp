@@ -5,41 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "io_error.h"
-#include "mask_match.h"
-#include "name_order.h"
+#include "unique_fd.h"
+#include "write_all.h"
 
 namespace tallisk {
 namespace {
 
-// Closes a directory stream on every way out of a listing.
-class DirHandle {
- public:
-  explicit DirHandle(const std::string& path) : dir_(opendir(path.c_str())) {}
-  ~DirHandle() {
-    if (dir_) closedir(dir_);
-  }
-  DirHandle(const DirHandle&) = delete;
-  DirHandle& operator=(const DirHandle&) = delete;
-
-  DIR* get() const { return dir_; }
-
- private:
-  DIR* dir_;
-};
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-void SortByName(std::vector<DirEntry>& entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
-}
+// Non-blocking, so that a name that has turned into a FIFO cannot hang the run.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 FileId IdOf(const struct stat& st) {
   return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -47,38 +26,125 @@ FileId IdOf(const struct stat& st) {
 
 class PosixInputFile final : public InputFile {
  public:
-  PosixInputFile(int fd, FileId id) : fd_(fd), id_(id) {}
-  ~PosixInputFile() override { close(fd_); }
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
+  PosixInputFile(UniqueFd fd, const struct stat& st)
+      : fd_(std::move(fd)), id_(IdOf(st)), size_(static_cast<std::int64_t>(st.st_size)) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override {
     for (;;) {
-      const ssize_t got = read(fd_, buffer, capacity);
+      const ssize_t got = read(fd_.get(), buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) throw IoError::FromErrno(errno);
     }
   }
 
   FileId Id() const override { return id_; }
+  std::int64_t Size() const override { return size_; }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   FileId id_;
+  std::int64_t size_;
+};
+
+// The file behind an open descriptor; nullptr unless it is a regular file.
+std::unique_ptr<InputFile> InputFrom(UniqueFd fd) {
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) throw IoError::FromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return nullptr;
+  return std::make_unique<PosixInputFile>(std::move(fd), st);
+}
+
+// A name that has gone, or turned into something that cannot be opened as a file, between
+// listing and opening: counted as an empty file.
+bool Vanished(int err) {
+  return err == ENOENT || err == ENOTDIR || err == ELOOP;
+}
+
+class PosixDirectory final : public Directory {
+ public:
+  explicit PosixDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  std::vector<DirEntry> Entries() override {
+    std::vector<DirEntry> entries;
+    alignas(8) static thread_local char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t got = getdents64(fd_.get(), buffer, sizeof buffer);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw IoError::FromErrno(errno);
+      }
+      if (got == 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        entries.push_back(DirEntry{name, KindOf(entry->d_type)});
+      }
+    }
+    return entries;
+  }
+
+  EntryKind Resolve(const std::string& name) override {
+    struct stat st;
+    if (fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
+    if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
+    if (S_ISLNK(st.st_mode) && fstatat(fd_.get(), name.c_str(), &st, 0) != 0) {
+      return EntryKind::kOther;  // broken, or a loop
+    }
+    return S_ISREG(st.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+  }
+
+  std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
+    UniqueFd fd(openat(fd_.get(), name.c_str(), kReadFlags));
+    if (!fd) {
+      if (Vanished(errno)) return nullptr;
+      throw IoError::FromErrno(errno);
+    }
+    return InputFrom(std::move(fd));
+  }
+
+  std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
+    UniqueFd fd(openat(fd_.get(), name.c_str(), kDirectoryFlags | O_NOFOLLOW));
+    if (!fd) {
+      if (Vanished(errno)) return nullptr;
+      throw IoError::FromErrno(errno);
+    }
+    return std::make_unique<PosixDirectory>(std::move(fd));
+  }
+
+ private:
+  static EntryKind KindOf(unsigned char type) {
+    switch (type) {
+      case DT_REG:
+        return EntryKind::kFile;
+      case DT_DIR:
+        return EntryKind::kDirectory;
+      case DT_LNK:
+        return EntryKind::kLink;
+      case DT_UNKNOWN:
+        return EntryKind::kUnknown;
+      default:
+        return EntryKind::kOther;
+    }
+  }
+
+  UniqueFd fd_;
 };
 
 class PosixOutputFile final : public OutputFile {
  public:
-  PosixOutputFile(int fd, FileId id) : fd_(fd), id_(id) { buffer_.reserve(kCapacity); }
+  PosixOutputFile(UniqueFd fd, FileId id) : fd_(std::move(fd)), id_(id) {
+    buffer_.reserve(kCapacity);
+  }
 
   ~PosixOutputFile() override {
-    if (fd_ < 0) return;
+    if (!fd_) return;
     try {
       Flush();
     } catch (const IoError&) {
       // The error that ended the run is the one the user sees.
     }
-    close(fd_);
   }
 
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -88,19 +154,24 @@ class PosixOutputFile final : public OutputFile {
     if (buffer_.size() + size > kCapacity) {
       Flush();
       if (size >= kCapacity) {
-        WriteAll(data, size);
+        Put(data, size);
         return;
       }
     }
     buffer_.insert(buffer_.end(), data, data + size);
   }
 
+  void Flush() override {
+    if (buffer_.empty()) return;
+    const int err = WriteAll(fd_.get(), buffer_.data(), buffer_.size());
+    buffer_.clear();  // a failed write is not tried again when the file is closed
+    if (err != 0) throw IoError::FromErrno(err);
+  }
+
   void Close() override {
-    if (fd_ < 0) return;
+    if (!fd_) return;
     Flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0 && errno != EINTR) throw IoError::FromErrno(errno);
+    if (fd_.Close() != 0 && errno != EINTR) throw IoError::FromErrno(errno);
   }
 
   FileId Id() const override { return id_; }
@@ -108,105 +179,44 @@ class PosixOutputFile final : public OutputFile {
  private:
   static constexpr std::size_t kCapacity = 64 * 1024;
 
-  void Flush() {
-    // Cleared first, so a failed write is not tried again when the file is closed.
-    std::vector<char> pending;
-    pending.swap(buffer_);
-    buffer_.reserve(kCapacity);
-    WriteAll(pending.data(), pending.size());
+  void Put(const char* data, std::size_t size) {
+    if (const int err = WriteAll(fd_.get(), data, size)) throw IoError::FromErrno(err);
   }
 
-  void WriteAll(const char* data, std::size_t size) {
-    while (size > 0) {
-      const ssize_t put = write(fd_, data, size);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw IoError::FromErrno(errno);
-      }
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
-  }
-
-  int fd_;
+  UniqueFd fd_;
   FileId id_;
   std::vector<char> buffer_;
 };
 
 }  // namespace
 
-std::vector<DirEntry> PosixFileSystem::ListFiles(const std::string& directory,
-                                                 const std::string& mask) {
-  std::vector<DirEntry> entries;
-  DirHandle dir(directory);
-  if (!dir.get()) return entries;
-  const int dirFd = dirfd(dir.get());
-  while (const dirent* entry = readdir(dir.get())) {
-    if (IsDotOrDotDot(entry->d_name) || !MaskMatches(mask, entry->d_name)) continue;
-    if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
-      continue;
-    }
-    // Follows links: a link to a regular file counts with the size of that file; FIFOs,
-    // devices and broken links are never listed, so nothing can block on opening them.
-    struct stat st;
-    if (fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    entries.push_back(DirEntry{entry->d_name, static_cast<std::int64_t>(st.st_size)});
-  }
-  SortByName(entries);
-  return entries;
-}
-
-std::vector<DirEntry> PosixFileSystem::ListDirectories(const std::string& directory) {
-  std::vector<DirEntry> entries;
-  DirHandle dir(directory);
-  if (!dir.get()) return entries;
-  const int dirFd = dirfd(dir.get());
-  while (const dirent* entry = readdir(dir.get())) {
-    if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-    bool isDirectory = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      // A link to a directory is never entered, so a link cycle cannot make a walk endless.
-      struct stat st;
-      isDirectory =
-          fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    }
-    if (isDirectory) entries.push_back(DirEntry{entry->d_name, 0});
-  }
-  SortByName(entries);
-  return entries;
-}
-
-std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
-  // Non-blocking, so that a name that has turned into a FIFO cannot hang the run.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& path) {
+  UniqueFd fd(open(path.c_str(), kDirectoryFlags));
+  if (!fd) {
     if (errno == ENOENT || errno == ENOTDIR) return nullptr;
     throw IoError::FromErrno(errno);
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    close(fd);
-    throw IoError::FromErrno(err);
+  return std::make_unique<PosixDirectory>(std::move(fd));
+}
+
+std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
+  UniqueFd fd(open(path.c_str(), kReadFlags));
+  if (!fd) {
+    if (Vanished(errno)) return nullptr;
+    throw IoError::FromErrno(errno);
   }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  return std::make_unique<PosixInputFile>(fd, IdOf(st));
+  return InputFrom(std::move(fd));
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw IoError::FromErrno(errno);
+  UniqueFd fd(
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!fd) throw IoError::FromErrno(errno);
   struct stat st;
-  if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
-    const int err = errno;
-    close(fd);
-    throw IoError::FromErrno(err);
+  if (fstat(fd.get(), &st) != 0 || fcntl(fd.get(), F_SETFL, 0) != 0) {
+    throw IoError::FromErrno(errno);
   }
-  return std::make_unique<PosixOutputFile>(fd, IdOf(st));
+  return std::make_unique<PosixOutputFile>(std::move(fd), IdOf(st));
 }
 
 }  // namespace tallisk

@@ -4,11 +4,11 @@
 
 namespace tallisk {
 
-// FileSystem over POSIX calls; paths are used as bytes, never decoded.
+// FileSystem over POSIX calls; paths are used as bytes, never decoded. Directories are read
+// with getdents64 and files opened with openat relative to their directory.
 class PosixFileSystem final : public FileSystem {
  public:
-  std::vector<DirEntry> ListFiles(const std::string& directory, const std::string& mask) override;
-  std::vector<DirEntry> ListDirectories(const std::string& directory) override;
+  std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
 };

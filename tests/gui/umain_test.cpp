@@ -39,6 +39,7 @@
 #include "platform/reg_ini_file.h"
 #include "platform/reg_store.h"
 #include "scripted_dialogs.h"
+#include "support/hooked_file_system.h"
 #include "support/recording_shell.h"
 
 namespace tallisk {
@@ -49,30 +50,7 @@ using testing::ScriptedDialogs;
 
 const QString kProductHint = QStringLiteral("Drevalk Tallisk Version 1.3");
 
-// The real file system, with a hook that runs before a file is opened for reading.
-class HookedFileSystem final : public FileSystem {
- public:
-  std::vector<DirEntry> ListFiles(const std::string& directory, const std::string& mask) override {
-    return real_.ListFiles(directory, mask);
-  }
-  std::vector<DirEntry> ListDirectories(const std::string& directory) override {
-    return real_.ListDirectories(directory);
-  }
-  std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
-    ++opened;
-    if (beforeOpen) beforeOpen(path);
-    return real_.OpenRead(path);
-  }
-  std::unique_ptr<OutputFile> Create(const std::string& path) override {
-    return real_.Create(path);
-  }
-
-  std::function<void(const std::string&)> beforeOpen;
-  int opened = 0;
-
- private:
-  PosixFileSystem real_;
-};
+using testing::HookedFileSystem;
 
 // What a run reports, as the engine hands it over.
 class RecorderSink final : public ReportSink {

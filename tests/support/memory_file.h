@@ -21,6 +21,7 @@ class MemoryInputFile final : public InputFile {
     return n;
   }
   FileId Id() const override { return {}; }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
 
  private:
   std::string data_;

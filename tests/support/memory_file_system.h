@@ -17,8 +17,7 @@ class MemoryFileSystem final : public FileSystem {
 
   std::map<std::string, std::string> files;
 
-  std::vector<DirEntry> ListFiles(const std::string&, const std::string&) override { return {}; }
-  std::vector<DirEntry> ListDirectories(const std::string&) override { return {}; }
+  std::unique_ptr<Directory> OpenDirectory(const std::string&) override { return nullptr; }
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
     const auto it = files.find(path);
     if (it == files.end()) return nullptr;

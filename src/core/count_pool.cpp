@@ -1,0 +1,112 @@
+#include "count_pool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "count_file.h"
+
+namespace tallisk {
+namespace {
+
+unsigned Resolve(unsigned threads) {
+  return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options) {
+  step.stats = TCountStats{};
+  try {
+    const std::unique_ptr<InputFile> file =
+        step.directory ? step.directory->OpenFile(step.name) : nullptr;
+    if (file) {
+      CountStream(*file, searchText, options, step.stats);
+      step.stats.Size = file->Size();
+    }
+  } catch (...) {
+    step.error = std::current_exception();
+  }
+  step.directory.reset();  // let the directory close as soon as its files are done
+}
+
+CountPool::CountPool(unsigned threads, std::string searchText, const CountOptions& options,
+                     std::function<void(RunStep&)> emit)
+    : searchText_(std::move(searchText)),
+      options_(options),
+      emit_(std::move(emit)),
+      limit_(64 + 16 * std::size_t{Resolve(threads)}) {
+  threads = Resolve(threads);
+  if (threads == 1) return;
+  workers_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+CountPool::~CountPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    work_.clear();
+  }
+  workReady_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void CountPool::Add(RunStep step) {
+  auto pending = std::make_unique<Pending>(Pending{std::move(step)});
+  if (!pending->step.isFile) {
+    pending->done = true;
+  } else if (workers_.empty()) {
+    CountStep(pending->step, searchText_, options_);
+    pending->done = true;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    if (!pending->done) work_.push_back(pending.get());
+    pending_.push_back(std::move(pending));
+  }
+  workReady_.notify_one();
+  EmitReady(limit_);
+}
+
+void CountPool::Drain() {
+  EmitReady(0);
+}
+
+// Hands back the ready steps at the front; waits while more than `keep` are pending.
+void CountPool::EmitReady(std::size_t keep) {
+  for (;;) {
+    std::unique_ptr<Pending> front;
+    {
+      std::unique_lock lock(mutex_);
+      if (pending_.empty()) return;
+      if (!pending_.front()->done) {
+        if (pending_.size() <= keep) return;
+        stepDone_.wait(lock, [this] { return pending_.front()->done; });
+      }
+      front = std::move(pending_.front());
+      pending_.pop_front();
+    }
+    emit_(front->step);
+  }
+}
+
+void CountPool::Work() {
+  for (;;) {
+    Pending* job = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      workReady_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+      if (stopping_) return;
+      job = work_.front();
+      work_.pop_front();
+    }
+    CountStep(job->step, searchText_, options_);
+    {
+      const std::lock_guard lock(mutex_);
+      job->done = true;
+    }
+    stepDone_.notify_all();
+  }
+}
+
+}  // namespace tallisk

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "count_options.h"
+#include "count_stats.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+
+namespace tallisk {
+
+// One step of a run's report, in report order: a log entry, a file to count, or a directory
+// that could not be read.
+struct RunStep {
+  std::string entry;  // a log entry, when neither of the others
+  bool isFile = false;
+  std::shared_ptr<Directory> directory;
+  std::string name;
+  std::string path;
+  std::size_t type = 0;
+  TCountStats stats;               // the file's numbers, once counted
+  std::exception_ptr error;        // what counting the file raised
+  std::optional<IoError> failure;  // the directory that could not be read
+};
+
+// Counts files on worker threads while the walk goes on, and hands every step back to `emit`
+// on the calling thread, strictly in the order the steps were added. With one thread there are
+// no workers: each file is counted when it is added.
+class CountPool {
+ public:
+  // `threads` 0 means one per core.
+  CountPool(unsigned threads, std::string searchText, const CountOptions& options,
+            std::function<void(RunStep&)> emit);
+  // Stops the workers; steps not yet handed back are dropped.
+  ~CountPool();
+  CountPool(const CountPool&) = delete;
+  CountPool& operator=(const CountPool&) = delete;
+
+  // Adds a step, then hands back the steps that are ready. Blocks while too many are pending.
+  // Whatever `emit` throws comes out of here.
+  void Add(RunStep step);
+
+  // Waits for every pending step and hands it back.
+  void Drain();
+
+ private:
+  struct Pending {
+    RunStep step;
+    bool done = false;  // guarded by mutex_
+  };
+
+  void Work();
+  void EmitReady(std::size_t keep);
+
+  const std::string searchText_;
+  const CountOptions& options_;
+  const std::function<void(RunStep&)> emit_;
+  const std::size_t limit_;
+
+  std::mutex mutex_;
+  std::condition_variable workReady_, stepDone_;
+  std::deque<std::unique_ptr<Pending>> pending_;  // in report order
+  std::deque<Pending*> work_;                     // files no worker has taken yet
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Counts the file `step` names: all zeros and size 0 when it has gone, else its lines by
+// CountStream and its size when opened.
+void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options);
+
+}  // namespace tallisk

@@ -1,0 +1,201 @@
+#include "line_counter.h"
+
+#include <algorithm>
+#include <bit>
+#include <string_view>
+
+#include "comment_rules.h"
+#include "platform/ascii_case.h"
+
+namespace tallisk {
+
+LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
+                         TCountStats& stats)
+    : options_(options), stats_(stats) {
+  const std::string_view marker = CommentMarker(options);
+  pattern_.markerSize = marker.size();
+  std::copy(marker.begin(), marker.end(), pattern_.marker);
+  search_.reserve(searchText.size());
+  for (char c : searchText) search_.push_back(AsciiLower(c));
+  if (!search_.empty()) {
+    pattern_.searchSize = search_.size();
+    pattern_.firstLower = search_.front();
+    pattern_.firstUpper = AsciiUpper(search_.front());
+    pattern_.lastLower = search_.back();
+    pattern_.lastUpper = AsciiUpper(search_.back());
+  }
+}
+
+bool LineCounter::Feed(const char* data, std::size_t size) {
+  if (phase_ == Phase::kEnded) return false;
+  data_ = data;
+  size_ = size;
+  const std::size_t words = (size + 63) / 64;
+  special_.resize(words);
+  marker_.resize(words);
+  candidate_.resize(words);
+  ComputeLineMasks(data, size, pattern_, special_.data(), marker_.data(), candidate_.data());
+
+  std::size_t pos = 0;
+  while (pos < size) {
+    if (phase_ == Phase::kAfterCr) {
+      if (data[pos] == '\n') {
+        EndLine();
+        phase_ = Phase::kLineStart;
+        ++pos;
+        continue;
+      }
+      phase_ = Phase::kInLine;  // the lone CR is dropped
+    } else if (phase_ == Phase::kLineStart) {
+      if (data[pos] == 26) {
+        phase_ = Phase::kEnded;
+        return false;
+      }
+      phase_ = Phase::kInLine;
+    }
+
+    const std::size_t stop = NextSpecial(pos);
+    if (phase_ == Phase::kSkipping) {
+      if (stop < size && data[stop] == '\n') phase_ = Phase::kLineStart;
+      pos = stop + 1;
+      continue;
+    }
+    if (stop > pos) Segment(pos, stop);
+    if (stop == size) break;
+    if (data[stop] == '\n') {
+      EndLine();
+      phase_ = Phase::kLineStart;
+    } else if (data[stop] == '\r') {
+      phase_ = Phase::kAfterCr;
+    } else {
+      EndLine();
+      phase_ = Phase::kSkipping;
+    }
+    pos = stop + 1;
+  }
+  return true;
+}
+
+void LineCounter::Finish() {
+  if (phase_ == Phase::kInLine || phase_ == Phase::kAfterCr) EndLine();
+  phase_ = Phase::kEnded;
+}
+
+std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
+  std::size_t w = from / 64;
+  std::uint64_t bits = special_[w] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w == special_.size()) return size_;
+    bits = special_[w];
+  }
+  return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
+                         std::size_t to) const noexcept {
+  if (from >= to) return false;
+  std::size_t w = from / 64;
+  const std::size_t last = (to - 1) / 64;
+  std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
+  for (;;) {
+    if (w == last) return (bits & (~std::uint64_t{0} >> (63 - (to - 1) % 64))) != 0;
+    if (bits != 0) return true;
+    bits = mask[++w];
+  }
+}
+
+// `from` to `to` is more of the current line's text, free of CR, LF and Ctrl-Z.
+void LineCounter::Segment(std::size_t from, std::size_t to) {
+  const char* const data = data_;
+  if (stripping_) {
+    while (from < to && static_cast<unsigned char>(data[from]) <= 32) ++from;
+    if (from == to) return;
+    stripping_ = false;
+  }
+  const bool continuing = length_ > 0;
+  for (std::size_t i = from; prefixSize_ < 2 && i < to; ++i) prefix_[prefixSize_++] = data[i];
+  length_ += static_cast<std::int64_t>(to - from);
+
+  if (pattern_.markerSize > 0 && !markerFound_) {
+    markerFound_ = (continuing && pattern_.markerSize == 2 && lastByte_ == pattern_.marker[0] &&
+                    data[from] == pattern_.marker[1]) ||
+                   AnyBit(marker_.data(), from, to);
+    lastByte_ = data[to - 1];
+  }
+  if (!search_.empty() && !searchFound_) {
+    searchFound_ = (continuing && FindAcross(from, to)) || FindCandidate(from, to);
+    // Only a line that goes on past a CR or the block's end needs its tail again.
+    if (!searchFound_ && (to == size_ || data[to] == '\r')) KeepTail(from, to);
+  }
+}
+
+bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept {
+  const std::size_t m = search_.size();
+  if (to - from < m) return false;
+  const std::size_t end = to - m + 1;  // candidates start before this
+  std::size_t w = from / 64;
+  std::uint64_t bits = candidate_[w] & (~std::uint64_t{0} << (from % 64));
+  for (;;) {
+    while (bits != 0) {
+      const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (at >= end) return false;
+      bits &= bits - 1;
+      std::size_t i = 1;
+      while (i + 1 < m && AsciiLower(data_[at + i]) == search_[i]) ++i;
+      if (i + 1 >= m) return true;  // first and last byte matched in the mask
+    }
+    if (++w * 64 >= end) return false;
+    bits = candidate_[w];
+  }
+}
+
+// A hit that begins in the tail kept from earlier pieces of the line and ends in this one.
+bool LineCounter::FindAcross(std::size_t from, std::size_t to) const noexcept {
+  if (tail_.empty()) return false;
+  const std::size_t m = search_.size();
+  const std::size_t take = std::min(m - 1, to - from);
+  for (std::size_t start = 0; start < tail_.size(); ++start) {
+    const std::size_t fromTail = tail_.size() - start;
+    if (fromTail + take < m) break;
+    bool match = tail_.compare(start, fromTail, search_, 0, fromTail) == 0;
+    for (std::size_t i = fromTail; match && i < m; ++i) {
+      match = AsciiLower(data_[from + i - fromTail]) == search_[i];
+    }
+    if (match) return true;
+  }
+  return false;
+}
+
+void LineCounter::KeepTail(std::size_t from, std::size_t to) {
+  const std::size_t keep = search_.size() - 1;
+  if (to - from >= keep) {
+    tail_.clear();
+    from = to - keep;
+  } else if (tail_.size() + (to - from) > keep) {
+    tail_.erase(0, tail_.size() + (to - from) - keep);
+  }
+  for (std::size_t i = from; i < to; ++i) tail_.push_back(AsciiLower(data_[i]));
+}
+
+void LineCounter::EndLine() {
+  if (length_ > 0 || options_.countBlankLines) {
+    if (!options_.countCommentLines &&
+        IsCommentStart(std::string_view(prefix_, prefixSize_), options_)) {
+      ++stats_.Comments;
+    } else {
+      if (searchFound_) ++stats_.SearchHits;
+      ++stats_.Lines;
+      stats_.Chars += length_;
+      if (markerFound_) ++stats_.Comments;
+    }
+  }
+  stripping_ = true;
+  length_ = 0;
+  prefixSize_ = 0;
+  lastByte_ = 0;
+  markerFound_ = false;
+  searchFound_ = false;
+  tail_.clear();
+}
+
+}  // namespace tallisk

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "count_options.h"
+#include "count_stats.h"
+#include "line_masks.h"
+
+namespace tallisk {
+
+// Judges the lines of one file as its blocks stream past and adds them to a TCountStats.
+//
+// A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) at the first
+// byte of a line ends the file, inside a line it ends the line's text and the rest up to the line
+// end is skipped; a last line without its end still counts. Each line is stripped of its leading
+// bytes up to code 32 and then counted, taken as a comment, searched (A to Z in either case) and
+// measured by the options. Nothing of a line is copied: whole blocks are scanned for line ends,
+// markers and the search text's first and last byte, and each line is settled from those masks.
+class LineCounter {
+ public:
+  LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats);
+
+  // Bytes the caller must leave readable and zeroed after each block handed to Feed().
+  std::size_t Padding() const noexcept { return LineMaskPadding(search_.size()); }
+
+  // Judges the next `size` bytes of the file. Returns false once a Ctrl-Z at the start of a line
+  // has ended the file; nothing more need be fed then.
+  bool Feed(const char* data, std::size_t size);
+
+  // Counts a last line that had no line end.
+  void Finish();
+
+ private:
+  enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
+
+  std::size_t NextSpecial(std::size_t from) const noexcept;
+  bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
+  void Segment(std::size_t from, std::size_t to);
+  bool FindCandidate(std::size_t from, std::size_t to) const noexcept;
+  bool FindAcross(std::size_t from, std::size_t to) const noexcept;
+  void KeepTail(std::size_t from, std::size_t to);
+  void EndLine();
+
+  const CountOptions& options_;
+  TCountStats& stats_;
+  MaskPattern pattern_;
+  std::string search_;  // lowered
+
+  // The block being judged and its masks.
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<std::uint64_t> special_, marker_, candidate_;
+
+  // The line being judged.
+  Phase phase_ = Phase::kLineStart;
+  bool stripping_ = true;
+  std::int64_t length_ = 0;
+  char prefix_[2] = {};
+  std::size_t prefixSize_ = 0;
+  char lastByte_ = 0;
+  bool markerFound_ = false;
+  bool searchFound_ = false;
+  std::string tail_;  // the line's last searchSize - 1 bytes so far, lowered
+};
+
+}  // namespace tallisk

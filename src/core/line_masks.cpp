@@ -1,0 +1,94 @@
+// Compiled once per vector unit by Highway; the best one is picked at run time, so the
+// program runs on any x86-64 (down to plain SSE2) and on arm64.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "core/line_masks.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include <cstring>
+
+#include "core/line_masks.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace tallisk {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// At most 64 lanes, so that a whole number of vectors makes up one 64-bit mask word.
+using Tag = hn::CappedTag<std::uint8_t, 64>;
+
+template <class M>
+HWY_INLINE std::uint64_t Bits(Tag d, M mask, std::size_t shift) {
+  std::uint8_t bytes[8] = {};
+  hn::StoreMaskBits(d, mask, bytes);
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);  // little-endian: lane 0 is bit 0
+  return word << shift;
+}
+
+void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern& pattern,
+                          std::uint64_t* special, std::uint64_t* marker, std::uint64_t* candidate) {
+  const Tag d;
+  const std::size_t lanes = hn::Lanes(d);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
+  const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
+  const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
+  const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
+  const auto f1 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstUpper));
+  const auto l0 = hn::Set(d, static_cast<std::uint8_t>(pattern.lastLower));
+  const auto l1 = hn::Set(d, static_cast<std::uint8_t>(pattern.lastUpper));
+  const std::size_t lastAt = pattern.searchSize > 0 ? pattern.searchSize - 1 : 0;
+
+  const std::size_t words = (size + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t s = 0, m = 0, c = 0;
+    for (std::size_t k = 0; k < 64; k += lanes) {
+      const std::uint8_t* p = bytes + w * 64 + k;
+      const auto v = hn::LoadU(d, p);
+      s |= Bits(d, hn::Or(hn::Or(hn::Eq(v, lf), hn::Eq(v, cr)), hn::Eq(v, ctrlZ)), k);
+      if (pattern.markerSize == 1) {
+        m |= Bits(d, hn::Eq(v, m0), k);
+      } else if (pattern.markerSize == 2) {
+        m |= Bits(d, hn::And(hn::Eq(v, m0), hn::Eq(hn::LoadU(d, p + 1), m1)), k);
+      }
+      if (pattern.searchSize > 0) {
+        const auto last = hn::LoadU(d, p + lastAt);
+        c |= Bits(d,
+                  hn::And(hn::Or(hn::Eq(v, f0), hn::Eq(v, f1)),
+                          hn::Or(hn::Eq(last, l0), hn::Eq(last, l1))),
+                  k);
+      }
+    }
+    // Bytes past the end are 0 and never match; a marker or search text that would reach
+    // past the end is no candidate here: the next block's scan and the caller's carry see it.
+    const std::size_t left = size - w * 64;
+    if (left < 64) {
+      const std::uint64_t valid = (std::uint64_t{1} << left) - 1;
+      s &= valid;
+      m &= pattern.markerSize == 2 ? valid >> 1 : valid;
+      c &= left > lastAt ? valid >> lastAt : 0;
+    }
+    special[w] = s;
+    marker[w] = m;
+    candidate[w] = c;
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tallisk
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace tallisk {
+
+HWY_EXPORT(ComputeLineMasksImpl);
+
+void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
+                      std::uint64_t* special, std::uint64_t* marker, std::uint64_t* candidate) {
+  HWY_DYNAMIC_DISPATCH(ComputeLineMasksImpl)(data, size, pattern, special, marker, candidate);
+}
+
+}  // namespace tallisk
+#endif

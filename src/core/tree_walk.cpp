@@ -1,0 +1,128 @@
+#include "tree_walk.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/mask_match.h"
+#include "platform/name_order.h"
+#include "trailing_delimiter.h"
+
+namespace tallisk {
+
+// A listed directory as later types need it: the names of its files that a later type may
+// admit, packed one after another with a NUL after each, and the subdirectories to enter.
+struct TreeWalk::Node {
+  std::string name;
+  std::string files;
+  std::vector<Node> children;
+};
+
+TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
+    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {}
+
+TreeWalk::~TreeWalk() = default;
+
+void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
+  if (type == 0) {
+    root_ = std::make_unique<Node>();
+    if (const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
+      ListAndVisit(*root_, dir, base_, visitor);
+    }
+    if (options_.fileTypes.size() <= 1) root_.reset();
+    return;
+  }
+  if (!root_) return;
+  const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor);
+  VisitAgain(*root_, dir, base_, options_.fileTypes[type], visitor);
+  if (type + 1 == options_.fileTypes.size()) root_.reset();
+}
+
+void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
+                            const std::string& base, WalkVisitor& visitor) {
+  std::vector<DirEntry> entries;
+  try {
+    entries = dir->Entries();
+  } catch (IoError& error) {
+    error.SetPath(base);
+    visitor.DirectoryFailed(std::move(error));
+    return;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+
+  const std::vector<std::string>& types = options_.fileTypes;
+  const bool keep = types.size() > 1;
+  for (DirEntry& entry : entries) {
+    const std::string& name = entry.name;
+    const bool mayBeFile = name.size() > 2;
+    const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
+    if (!mayBeFile && !mayBeDirectory) continue;
+    if (Excluded(name)) continue;
+
+    const bool first = mayBeFile && MaskMatches(types[0], name);
+    const bool later =
+        mayBeFile && keep &&
+        std::any_of(types.begin() + 1, types.end(),
+                    [&name](const std::string& mask) { return MaskMatches(mask, name); });
+    EntryKind kind = entry.kind;
+    if (kind == EntryKind::kLink
+            ? (first || later)
+            : kind == EntryKind::kUnknown && (first || later || mayBeDirectory)) {
+      kind = dir->Resolve(name);
+    }
+    if (kind == EntryKind::kFile) {
+      if (first) visitor.File(dir, name, base + name);
+      if (later) node.files.append(name).push_back('\0');
+    } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
+      node.children.push_back(Node{std::move(entry.name), {}, {}});
+    }
+  }
+  entries = {};
+
+  for (Node& child : node.children) {
+    const std::string path = base + child.name + "/";
+    if (const std::shared_ptr<Directory> sub = Open(dir.get(), child.name, path, visitor)) {
+      ListAndVisit(child, sub, path, visitor);
+    }
+    if (!keep) child = Node{};  // nothing later needs it
+  }
+}
+
+void TreeWalk::VisitAgain(const Node& node, const std::shared_ptr<Directory>& dir,
+                          const std::string& base, const std::string& mask, WalkVisitor& visitor) {
+  for (std::size_t at = 0; at < node.files.size();) {
+    const std::size_t end = node.files.find('\0', at);
+    const std::string name = node.files.substr(at, end - at);
+    at = end + 1;
+    if (MaskMatches(mask, name)) visitor.File(dir, name, base + name);
+  }
+  for (const Node& child : node.children) {
+    const std::string path = base + child.name + "/";
+    const std::shared_ptr<Directory> sub =
+        dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
+    VisitAgain(child, sub, path, mask, visitor);
+  }
+}
+
+std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& name,
+                                          const std::string& path, WalkVisitor& visitor) {
+  try {
+    return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
+  } catch (IoError& error) {
+    // A directory that may not be read yields nothing; only a run that goes on past
+    // errors says so.
+    const bool denied = error.systemError() == EACCES || error.systemError() == EPERM;
+    if (!denied || options_.keepGoing) {
+      error.SetPath(path);
+      visitor.DirectoryFailed(std::move(error));
+    }
+    return nullptr;
+  }
+}
+
+bool TreeWalk::Excluded(const std::string& name) const {
+  return std::any_of(options_.excludes.begin(), options_.excludes.end(),
+                     [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+}
+
+}  // namespace tallisk

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "count_options.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+
+namespace tallisk {
+
+// Receives what a walk finds, in the order the report shows it.
+class WalkVisitor {
+ public:
+  virtual ~WalkVisitor() = default;
+  // An admitted file: `directory` holds it (nullptr when that directory has gone since it was
+  // listed), `path` is its full path.
+  virtual void File(const std::shared_ptr<Directory>& directory, const std::string& name,
+                    std::string path) = 0;
+  // A directory that could not be opened or read; `error.path()` names it. Not called for one
+  // that has gone or is no directory, nor, without RunOptions::keepGoing, for one that may not
+  // be read: those yield no entries silently.
+  virtual void DirectoryFailed(IoError error) = 0;
+};
+
+// The walk of a run. Each directory is listed once per run and that listing serves every type:
+// the first walk lists the tree and keeps of it only what later types still need.
+//
+// A walk visits a directory's admitted files by name (A to Z folded, ties by bytes), then, when
+// searching subdirectories, each real subdirectory in the same order, depth-first. A file is
+// admitted when it is a regular file or a link to one, its name is longer than two bytes,
+// matches the type and matches no exclude; a subdirectory is entered when its name does not
+// begin with "." and matches no exclude. Links to directories are never entered.
+class TreeWalk {
+ public:
+  TreeWalk(FileSystem& fs, const RunOptions& options);
+  ~TreeWalk();
+  TreeWalk(const TreeWalk&) = delete;
+  TreeWalk& operator=(const TreeWalk&) = delete;
+
+  // Walks options.fileTypes[type]; the types must be walked in order, each once.
+  void Walk(std::size_t type, WalkVisitor& visitor);
+
+ private:
+  struct Node;
+
+  void ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir, const std::string& base,
+                    WalkVisitor& visitor);
+  void VisitAgain(const Node& node, const std::shared_ptr<Directory>& dir, const std::string& base,
+                  const std::string& mask, WalkVisitor& visitor);
+  std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
+                                  const std::string& path, WalkVisitor& visitor);
+  bool Excluded(const std::string& name) const;
+
+  FileSystem& fs_;
+  const RunOptions& options_;
+  std::string base_;
+  std::unique_ptr<Node> root_;  // what later types need of the tree
+};
+
+}  // namespace tallisk
