@@ -38,6 +38,8 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
 
   std::size_t pos = 0;
   while (pos < size) {
+    if (phase_ == Phase::kLineStart) pos = WholeLines(pos);
+    if (pos >= size || phase_ == Phase::kEnded) break;
     if (phase_ == Phase::kAfterCr) {
       if (data[pos] == '\n') {
         EndLine();
@@ -76,12 +78,55 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   return true;
 }
 
+// Judges the lines that lie whole in the block from `pos` on, a line start, ending at LF or
+// CR LF with no other CR or Ctrl-Z in them: nearly every line of a source file. Returns where
+// the first line that needs the careful path begins.
+std::size_t LineCounter::WholeLines(std::size_t pos) {
+  const char* const data = data_;
+  const std::size_t size = size_;
+  while (pos < size) {
+    if (data[pos] == 26) {
+      phase_ = Phase::kEnded;
+      return size;
+    }
+    const std::size_t stop = NextSpecial(pos);
+    std::size_t end = stop, next = stop + 1;
+    if (stop == size) return pos;
+    if (data[stop] != '\n') {
+      if (data[stop] != '\r' || stop + 1 >= size || data[stop + 1] != '\n') return pos;
+      next = stop + 2;
+    }
+    JudgeLine(pos, end);
+    pos = next;
+  }
+  return pos;
+}
+
+inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
+  const char* const data = data_;
+  while (from < to && static_cast<unsigned char>(data[from]) <= 32) ++from;
+  const std::size_t length = to - from;
+  if (length == 0) {
+    if (options_.countBlankLines) ++stats_.Lines;  // an empty prefix opens no comment
+    return;
+  }
+  if (!options_.countCommentLines &&
+      IsCommentStart(std::string_view(data + from, std::min<std::size_t>(length, 2)), options_)) {
+    ++stats_.Comments;
+    return;
+  }
+  if (!search_.empty() && FindCandidate(from, to)) ++stats_.SearchHits;
+  ++stats_.Lines;
+  stats_.Chars += static_cast<std::int64_t>(length);
+  if (pattern_.markerSize > 0 && AnyBit(marker_.data(), from, to)) ++stats_.Comments;
+}
+
 void LineCounter::Finish() {
   if (phase_ == Phase::kInLine || phase_ == Phase::kAfterCr) EndLine();
   phase_ = Phase::kEnded;
 }
 
-std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
+inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
   std::size_t w = from / 64;
   std::uint64_t bits = special_[w] & (~std::uint64_t{0} << (from % 64));
   while (bits == 0) {
@@ -91,8 +136,8 @@ std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
   return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
-bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
-                         std::size_t to) const noexcept {
+inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
+                                std::size_t to) const noexcept {
   if (from >= to) return false;
   std::size_t w = from / 64;
   const std::size_t last = (to - 1) / 64;

@@ -36,6 +36,8 @@ class LineCounter {
  private:
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
 
+  std::size_t WholeLines(std::size_t pos);
+  void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
   bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   void Segment(std::size_t from, std::size_t to);

@@ -1,0 +1,151 @@
+// The block-wise counter against a plain byte-by-byte model of the line rules, over random
+// contents made of the bytes that matter, for every option set, a table of search texts and
+// several block sizes.
+#include "core/line_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/count_file.h"
+#include "support/memory_file.h"
+
+namespace tallisk {
+namespace {
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// The lines of `data` as the rules cut them, one byte at a time.
+std::vector<std::string> ModelLines(const std::string& data) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool atStart = true;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char b = data[i];
+    if (atStart && b == 26) return lines;
+    atStart = false;
+    if (b == '\n' || (b == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) {
+      if (b == '\r') ++i;
+      lines.push_back(line);
+      line.clear();
+      atStart = true;
+    } else if (b == 26) {
+      lines.push_back(line);
+      line.clear();
+      while (i < data.size() && data[i] != '\n') ++i;
+      atStart = true;
+    } else if (b != '\r') {
+      line.push_back(b);
+    }
+  }
+  if (!atStart) lines.push_back(line);
+  return lines;
+}
+
+TCountStats Model(const std::string& data, const std::string& search, const CountOptions& o) {
+  const bool block = o.commentKinds[kBlockComment], line = o.commentKinds[kLineComment],
+             brace = o.commentKinds[kBraceComment];
+  const std::string marker = line ? "//" : block ? "/*" : brace ? "{" : "";
+  std::string needle;
+  for (char c : search) needle.push_back(Lower(c));
+  TCountStats stats;
+  for (const std::string& raw : ModelLines(data)) {
+    std::size_t from = 0;
+    while (from < raw.size() && static_cast<unsigned char>(raw[from]) <= 32) ++from;
+    const std::string text = raw.substr(from);
+    if (text.empty() && !o.countBlankLines) continue;
+    const std::string prefix = text.substr(0, 2);
+    if (!o.countCommentLines &&
+        ((line && prefix == "//") || (brace && prefix == "{") || (block && prefix == "/*"))) {
+      ++stats.Comments;
+      continue;
+    }
+    std::string lowered;
+    for (char c : text) lowered.push_back(Lower(c));
+    if (!needle.empty() && lowered.find(needle) != std::string::npos) ++stats.SearchHits;
+    ++stats.Lines;
+    stats.Chars += static_cast<std::int64_t>(text.size());
+    if (!marker.empty() && text.find(marker) != std::string::npos) ++stats.Comments;
+  }
+  return stats;
+}
+
+// Random bytes drawn from those the rules care about, with long runs and long lines mixed in.
+std::string RandomContent(std::mt19937& random) {
+  static const std::string kAlphabet = "\n\n\n\r\r\x1a\x00  \t/*{cClLaAsSxX\x01";
+  std::string data;
+  const std::size_t pieces = random() % 40;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    const unsigned kind = random() % 10;
+    const char c = kAlphabet[random() % kAlphabet.size()];
+    if (kind == 0) {
+      data.append(random() % 3000, c);  // a long run of one byte
+    } else if (kind == 1) {
+      for (std::size_t i = random() % 2000; i > 0; --i) data.push_back('a' + random() % 26);
+    } else {
+      for (std::size_t i = random() % 20; i > 0; --i) {
+        data.push_back(kAlphabet[random() % kAlphabet.size()]);
+      }
+    }
+  }
+  return data;
+}
+
+TCountStats Counted(const std::string& data, const std::string& search, const CountOptions& o,
+                    std::size_t piece) {
+  testing::MemoryInputFile file(data, piece);
+  TCountStats stats;
+  CountStream(file, search, o, stats);
+  return stats;
+}
+
+TEST(LineCounterTest, AgreesWithTheByteByByteModel) {
+  const std::vector<std::string> searches = {"",  "c",  "class", "CC", "ccx",    "cCc",
+                                             "/", " a", "s\x01", "ss", "xclassx"};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    const std::string data = RandomContent(random);
+    for (unsigned bits = 0; bits < 32; ++bits) {
+      CountOptions o;
+      o.countBlankLines = bits & 1;
+      o.countCommentLines = bits & 2;
+      o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+      const std::string& search = searches[(round + bits) % searches.size()];
+      const TCountStats expected = Model(data, search, o);
+      for (std::size_t piece : {1u, 3u, 64u, 65u, 4096u, 1u << 20}) {
+        ASSERT_EQ(Counted(data, search, o, piece), expected)
+            << "round " << round << " options " << bits << " search \"" << search << "\" piece "
+            << piece;
+      }
+    }
+  }
+}
+
+TEST(LineCounterTest, HitAcrossDroppedCrAndBlockEndsIsFound) {
+  CountOptions o;
+  o.commentKinds[kLineComment] = true;
+  struct Case {
+    const char* name;
+    std::string data;
+    std::int64_t hits, comments;
+  } cases[] = {
+      {"split by a lone CR", "cl\rass /\r/\n", 1, 1},
+      {"split by many CRs", "c\rl\r\ra\rss\n", 1, 0},
+      {"no hit", "clas\rx\n", 0, 0},
+      {"run before the hit", std::string(200, 'c') + "lass\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {1u, 2u, 3u, 1u << 20}) {
+      const TCountStats stats = Counted(c.data, "CLASS", o, piece);
+      EXPECT_EQ(stats.SearchHits, c.hits) << c.name << " piece " << piece;
+      EXPECT_EQ(stats.Comments, c.comments) << c.name << " piece " << piece;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
