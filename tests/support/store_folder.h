@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace tallisk::testing {
@@ -38,6 +39,14 @@ class StoreFolderTest : public ::testing::Test {
   void WriteFile(const std::string& bytes) const {
     std::filesystem::create_directories(folder_);
     std::ofstream(file_, std::ios::binary) << bytes;
+  }
+  // The names in the store's folder.
+  std::set<std::string> FolderEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
   }
 
   std::filesystem::path root_;
