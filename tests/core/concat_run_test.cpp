@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include "core/concat_directory.h"
 #include "platform/io_error.h"
@@ -110,6 +114,37 @@ TEST(RunConcatTest, FullDiskReportsNotEnoughSpace) {
     EXPECT_EQ(e.code(), 101);
     EXPECT_STREQ(e.what(), "Zu wenig Speicherplatz");
   }
+}
+
+TEST(RunConcatTest, DiskThatFillsUpEndsTheJoinAtTheFileThatDidNotFit) {
+  testing::TempTree tree;
+  tree.File("in/a.cpp", std::string(99, 'a') + "\n");
+  tree.File("in/b.cpp", std::string(99, 'b') + "\n");
+  tree.File("in/c.cpp", "c\n");
+  const std::string out = tree.Path("out.txt");
+  // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{150, 150};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PosixFileSystem fs;
+    testing::RecordingSink sink;
+    try {
+      RunConcat(fs, sink, Options(tree.Path("in"), {"*.cpp"}), out);
+    } catch (const IoError& e) {
+      const bool atB = e.code() == EFBIG && e.path() == out && sink.rows.size() == 1 &&
+                       sink.rows[0].path == tree.Path("in/a.cpp");
+      _exit(atB ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error; 2: the error came elsewhere";
+  EXPECT_EQ(testing::ReadBytes(out).substr(0, 101), std::string(99, 'a') + "\r\n");
 }
 
 TEST(RunConcatTest, UnreadableInputEndsTheCommandAtThatFile) {

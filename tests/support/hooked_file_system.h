@@ -13,9 +13,13 @@ namespace tallisk::testing {
 class HookedFileSystem : public FileSystem {
  public:
   std::function<void(const std::string&)> beforeOpen;
-  int opened = 0;  // files opened for reading
+  // Runs with the full path (ending in "/") before a directory is opened; may throw.
+  std::function<void(const std::string&)> beforeOpenDirectory;
+  int opened = 0;    // files opened for reading
+  int listings = 0;  // directories listed
 
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override {
+    if (beforeOpenDirectory) beforeOpenDirectory(path);
     std::unique_ptr<Directory> real = real_.OpenDirectory(path);
     if (!real) return nullptr;
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
@@ -36,13 +40,17 @@ class HookedFileSystem : public FileSystem {
         : fs_(fs), real_(std::move(real)), path_(std::move(path)) {
       if (path_.empty() || path_.back() != '/') path_.push_back('/');
     }
-    std::vector<DirEntry> Entries() override { return real_->Entries(); }
+    std::vector<DirEntry> Entries() override {
+      ++fs_.listings;
+      return real_->Entries();
+    }
     EntryKind Resolve(const std::string& name) override { return real_->Resolve(name); }
     std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
       fs_.Opening(path_ + name);
       return real_->OpenFile(name);
     }
     std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
+      if (fs_.beforeOpenDirectory) fs_.beforeOpenDirectory(path_ + name + "/");
       std::unique_ptr<Directory> real = real_->OpenDirectory(name);
       if (!real) return nullptr;
       return std::make_unique<HookedDirectory>(fs_, std::move(real), path_ + name);

@@ -1,0 +1,274 @@
+// The run's one walk: what it admits, how often it lists, how deep it goes, what it does with
+// directories that fail, and that the number of threads never changes the report.
+#include "core/tree_walk.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <random>
+
+#include "core/concat_run.h"
+#include "core/count_run.h"
+#include "platform/io_error.h"
+#include "platform/posix_file_system.h"
+#include "platform/unique_fd.h"
+#include "support/faulty_file_system.h"
+#include "support/hooked_file_system.h"
+#include "support/recording_sink.h"
+#include "support/run_options.h"
+#include "support/temp_tree.h"
+
+namespace tallisk {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Options;
+
+std::vector<std::string> Paths(const testing::RecordingSink& sink) {
+  std::vector<std::string> paths;
+  for (const ResultRow& row : sink.rows) paths.push_back(row.path);
+  return paths;
+}
+
+TEST(TreeWalkTest, AdmitsFilesAndLinksToFilesButEntersNoLinkedDirectory) {
+  testing::TempTree tree;
+  tree.File("b.cpp", "12345");
+  tree.File("A.cpp", "1");
+  tree.File(".h.cpp");
+  tree.File("sub/c.cpp");
+  tree.File(".git/d.cpp");
+  tree.Dir("dir.cpp");
+  ASSERT_EQ(symlink(tree.Path("b.cpp").c_str(), tree.Path("link.cpp").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", tree.Path("broken.cpp").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Root().c_str(), tree.Path("loop").c_str()), 0);
+  ASSERT_EQ(mkfifo(tree.Path("fifo.cpp").c_str(), 0600), 0);
+
+  PosixFileSystem fs;
+  testing::RecordingSink sink;
+  RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
+  const std::string dir = tree.Root() + "/";
+  EXPECT_THAT(Paths(sink), ElementsAre(dir + ".h.cpp", dir + "A.cpp", dir + "b.cpp",
+                                       dir + "link.cpp", dir + "sub/c.cpp"));
+  EXPECT_EQ(sink.rows[3].size, " 5.00 Byte");  // the size of the file the link leads to
+}
+
+TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "gen.pb.cpp", "build/b.cpp", "src/c.cpp", "src/node_modules/d.cpp",
+                  "src/Build/e.cpp"});
+  RunOptions options = Options(tree.Root(), {"*.cpp"});
+  options.excludes = {"*.PB.*", "build", "node_modules"};
+  PosixFileSystem fs;
+  testing::RecordingSink sink;
+  RunCount(fs, sink, options);
+  EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("src/c.cpp")));
+}
+
+TEST(TreeWalkTest, EachDirectoryIsListedOncePerRunForAllTypes) {
+  testing::TempTree tree;
+  tree.Build({"x/y", "z"}, {"a.cpp", "a.h", "x/b.cpp", "x/y/c.h", "z/d.hpp"});
+  testing::HookedFileSystem fs;
+  testing::RecordingSink sink;
+  const CountSummary summary =
+      RunCount(fs, sink, Options(tree.Root(), {"*.cpp", "*.h", "*.hpp", "*.c", "*.*"}));
+  EXPECT_EQ(fs.listings, 4);
+  EXPECT_EQ(summary.totals.Files, 10);
+  // Every type still reports in walk order, each under its own header.
+  EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("x/b.cpp"), tree.Path("a.h"),
+                                       tree.Path("x/y/c.h"), tree.Path("z/d.hpp"),
+                                       tree.Path("a.cpp"), tree.Path("a.h"), tree.Path("x/b.cpp"),
+                                       tree.Path("x/y/c.h"), tree.Path("z/d.hpp")));
+}
+
+TEST(TreeWalkTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
+  testing::TempTree tree;
+  const std::string name(200, 'd');
+  std::string path = tree.Root();
+  std::vector<UniqueFd> chain;  // every folder on the way down, to come back up without paths
+  chain.emplace_back(open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY));
+  for (int depth = 0; depth < 30; ++depth) {  // 6,000 bytes, beyond PATH_MAX
+    ASSERT_EQ(mkdirat(chain.back().get(), name.c_str(), 0700), 0);
+    chain.emplace_back(openat(chain.back().get(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(chain.back());
+    path += "/" + name;
+  }
+  {
+    const UniqueFd file(openat(chain.back().get(), "deep.cpp", O_WRONLY | O_CREAT, 0600));
+    ASSERT_EQ(write(file.get(), "x\ny\n", 4), 4);
+  }
+
+  PosixFileSystem fs;
+  testing::RecordingSink sink;
+  const CountSummary summary = RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
+  EXPECT_EQ(summary.totals.Lines, 2);
+  EXPECT_THAT(Paths(sink), ElementsAre(path + "/deep.cpp"));
+
+  // The temporary tree cannot remove what lies beyond the limit by path.
+  EXPECT_EQ(unlinkat(chain.back().get(), "deep.cpp", 0), 0);
+  for (std::size_t i = chain.size() - 1; i > 0; --i) {
+    EXPECT_EQ(unlinkat(chain[i - 1].get(), name.c_str(), AT_REMOVEDIR), 0);
+  }
+}
+
+TEST(TreeWalkTest, FileThatTurnsIntoALinkLoopCountsAsEmpty) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "one\ntwo\n");
+  tree.File("b.cpp", "x\n");
+  testing::HookedFileSystem fs;
+  fs.beforeOpen = [&tree](const std::string& path) {
+    if (path != tree.Path("a.cpp")) return;
+    unlink(path.c_str());
+    ASSERT_EQ(symlink("a.cpp", path.c_str()), 0);
+  };
+  testing::RecordingSink sink;
+  const CountSummary summary = RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
+  EXPECT_EQ(summary.totals.Files, 2);
+  EXPECT_EQ(sink.log[2], tree.Path("a.cpp") + " (0 Zeilen,  0.00 Byte, 0 Zeichen)");
+}
+
+// What becomes of a directory that fails to open with `err`: nothing at all, or the error.
+struct DirectoryFault {
+  const char* name;
+  int err;
+  std::optional<int> code;  // the code that ends the run; none when passed over silently
+};
+
+class DirectoryFaultTest : public ::testing::TestWithParam<DirectoryFault> {};
+
+TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "sub/b.cpp", "z/c.cpp"});
+  testing::HookedFileSystem fs;
+  const int err = GetParam().err;
+  fs.beforeOpenDirectory = [&tree, err](const std::string& path) {
+    if (path == tree.Path("sub/")) throw IoError::FromErrno(err);
+  };
+  for (bool join : {false, true}) {
+    SCOPED_TRACE(join ? "join" : "count");
+    testing::RecordingSink sink;
+    const RunOptions options = Options(tree.Root(), {"*.cpp"});
+    auto run = [&] {
+      if (join) {
+        RunConcat(fs, sink, options, tree.Path("out.txt"));
+      } else {
+        RunCount(fs, sink, options);
+      }
+    };
+    if (!GetParam().code) {
+      run();
+      EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("z/c.cpp")));
+      continue;
+    }
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.code(), *GetParam().code);
+      EXPECT_EQ(error.path(), tree.Path("sub/"));
+    }
+    EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp")));  // nothing after the failure
+  }
+}
+
+const DirectoryFault kDirectoryFaults[] = {
+    {"AccessDenied", EACCES, std::nullopt},
+    {"TooManyOpenFiles", EMFILE, 4},
+    {"InputOutputError", EIO, EIO},
+    {"OutOfMemory", ENOMEM, ENOMEM},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFaultTest, ::testing::ValuesIn(kDirectoryFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "b.cpp", "sub/c.cpp", "z/d.cpp"});
+  testing::FaultyFileSystem fs(tree.Path("b.cpp"), 5);
+  fs.beforeOpenDirectory = [&tree](const std::string& path) {
+    if (path == tree.Path("sub/")) throw IoError::FromErrno(EACCES);
+  };
+  class FailureSink final : public ReportSink {
+   public:
+    void AddLogEntry(std::string_view) override {}
+    void AddResultRow(const ResultRow& row) override { paths.push_back(row.path); }
+    void AddFailure(const IoError& error) override { failed.push_back(error.path()); }
+    std::vector<std::string> paths, failed;
+  } sink;
+  RunOptions options = Options(tree.Root(), {"*.cpp"});
+  options.keepGoing = true;
+  RunCount(fs, sink, options);
+  EXPECT_THAT(sink.paths, ElementsAre(tree.Path("a.cpp"), tree.Path("z/d.cpp")));
+  EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/")));
+}
+
+// A tree of a few hundred files of random lines in random folders.
+void RandomTree(const testing::TempTree& tree, std::mt19937& random) {
+  for (int i = 0; i < 400; ++i) {
+    std::string path = "d" + std::to_string(random() % 7) + "/";
+    if (random() % 2) path += "e" + std::to_string(random() % 5) + "/";
+    path += "f" + std::to_string(i) + (random() % 3 ? ".cpp" : ".h");
+    std::string content;
+    for (std::size_t line = random() % 200; line > 0; --line) {
+      content += std::string(random() % 8, ' ') + (random() % 4 ? "class x; // y" : "{") +
+                 (random() % 5 ? "\n" : "\r\n");
+    }
+    tree.File(path, content);
+  }
+}
+
+struct Outcome {
+  std::vector<std::string> log;
+  std::vector<std::string> rows;
+  std::string error;  // code and path of the error that ended the run
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunWithJobs(FileSystem& fs, RunOptions options, unsigned jobs) {
+  options.jobs = jobs;
+  testing::RecordingSink sink;
+  Outcome outcome;
+  try {
+    RunCount(fs, sink, options);
+  } catch (const IoError& error) {
+    outcome.error = std::to_string(error.code()) + " " + error.path();
+  }
+  outcome.log = sink.log;
+  for (const ResultRow& row : sink.rows) {
+    outcome.rows.push_back(row.path + "|" + row.lines + "|" + row.size + "|" + row.chars + "|" +
+                           row.hits);
+  }
+  return outcome;
+}
+
+TEST(TreeWalkTest, EveryNumberOfThreadsReportsTheSameAndFailsAtTheSamePoint) {
+  testing::TempTree tree;
+  std::mt19937 random(7);
+  RandomTree(tree, random);
+  RunOptions options = Options(tree.Root() + "/", {"*.cpp", "*.h", "f1*"});
+  options.searchEnabled = true;
+  options.searchText = "CLASS";
+  options.count.commentKinds[kLineComment] = true;
+
+  PosixFileSystem fs;
+  const Outcome expected = RunWithJobs(fs, options, 1);
+  ASSERT_GT(expected.rows.size(), 400u);
+  ASSERT_EQ(expected.error, "");
+  const std::string failing = expected.rows[expected.rows.size() / 2].substr(
+      0, expected.rows[expected.rows.size() / 2].find('|'));
+  testing::FaultyFileSystem faulty(failing, 5);
+  const Outcome expectedFailure = RunWithJobs(faulty, options, 1);
+  ASSERT_EQ(expectedFailure.error, "5 " + failing);
+
+  for (unsigned jobs : {0u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(jobs);
+    EXPECT_EQ(RunWithJobs(fs, options, jobs), expected);
+    EXPECT_EQ(RunWithJobs(faulty, options, jobs), expectedFailure);
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
