@@ -1,126 +1,167 @@
 #include "app/count_command.h"
 
-#include <CLI/CLI.hpp>
-
-#include <exception>
+#include <cerrno>
+#include <filesystem>
+#include <new>
 #include <string>
-#include <vector>
+#include <system_error>
 
+#include "app/count_arguments.h"
+#include "app/run_printer.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
 #include "core/error_text.h"
+#include "core/trailing_delimiter.h"
+#include "platform/io_error.h"
 #include "platform/posix_file_system.h"
-#include "tallisk_version.h"
+#include "platform/system_reason.h"
 
 namespace tallisk {
 namespace {
 
-// Prints the log as it grows; the table rows are the window's business.
-class PrintingSink final : public ReportSink {
+constexpr char kProgram[] = "tallisk-count: ";
+
+// Prints one message line: the program, then what it is about when known, then the text.
+void PrintMessage(std::ostream& err, const std::string& subject, const std::string& text) {
+  err << kProgram;
+  if (!subject.empty()) err << subject << ": ";
+  err << ErrorBoxText(text) << '\n';
+}
+
+// Hands the run to the printer, and reports what --keep-going passes over on `err`.
+class CommandSink final : public ReportSink {
  public:
-  explicit PrintingSink(std::ostream& out) : out_(out) {}
-  void AddLogEntry(std::string_view entry) override {
-    out_.write(entry.data(), static_cast<std::streamsize>(entry.size()));
-    out_.put('\n');
+  CommandSink(RunPrinter& printer, std::ostream& out, std::ostream& err)
+      : printer_(printer), out_(out), err_(err) {}
+
+  void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
+  void AddResultRow(const ResultRow& row) override { printer_.AddResultRow(row); }
+  void AddFile(const FileReport& file) override { printer_.AddFile(file); }
+  void AddFailure(const IoError& error) override {
+    out_.flush();  // on a terminal the message then stands after what came before it
+    PrintMessage(err_, error.path(), error.what());
+    passedOver_ = true;
   }
-  void AddResultRow(const ResultRow&) override {}
+
+  bool passedOver() const { return passedOver_; }
+
+ private:
+  RunPrinter& printer_;
+  std::ostream& out_;
+  std::ostream& err_;
+  bool passedOver_ = false;
+};
+
+// Makes every failed write of `out` throw at once, so a run stops when its output cannot be
+// written; the stream's mask is put back when the command ends.
+class ThrowOnBadWrite {
+ public:
+  explicit ThrowOnBadWrite(std::ostream& out) : out_(out), mask_(out.exceptions()) {
+    out_.exceptions(std::ios::badbit);
+  }
+  ~ThrowOnBadWrite() { Release(); }
+  ThrowOnBadWrite(const ThrowOnBadWrite&) = delete;
+  ThrowOnBadWrite& operator=(const ThrowOnBadWrite&) = delete;
+
+  // Stops throwing: for writing out what is left after an error.
+  void Release() {
+    out_.clear(out_.rdstate() & ~std::ios::badbit);
+    out_.exceptions(mask_);
+  }
 
  private:
   std::ostream& out_;
+  std::ios::iostate mask_;
 };
 
-// The version as the program shows it: major and minor number.
-const std::string kShownVersion =
-    std::to_string(version::kVersionMajor) + "." + std::to_string(version::kVersionMinor);
+// Why `directory` cannot be walked, or empty when it can: it must exist and be a directory,
+// or a link to one.
+std::string DirectoryProblem(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::status(IncludeTrailingDelimiter(directory), error);
+  if (error) return SystemReason(error.value());
+  if (!std::filesystem::is_directory(status)) return SystemReason(ENOTDIR);
+  return {};
+}
 
-int CommentKindOf(const std::string& name) {
-  if (name == "/*" || name == "block") return kBlockComment;
-  if (name == "//" || name == "line") return kLineComment;
-  return kBraceComment;  // "{" or "brace": the only other names the parser admits
+int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
+  RunOptions options = arguments.options;
+  if (arguments.directory) {
+    options.directory = *arguments.directory;
+  } else {
+    const std::string current = CurrentDir();
+    if (current.empty()) {
+      PrintMessage(err, "", "Das aktuelle Verzeichnis ist nicht erreichbar");
+      return kExitUsage;
+    }
+    options.directory = IncludeTrailingDelimiter(current);
+  }
+  if (const std::string problem = DirectoryProblem(options.directory); !problem.empty()) {
+    PrintMessage(err, options.directory, problem);
+    return kExitUsage;
+  }
+
+  const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
+      arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
+  CommandSink sink(*printer, out, err);
+  printer->Begin(options);
+  if (arguments.joinFile) {
+    printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
+  } else {
+    printer->EndCount(RunCount(fs, sink, options));
+  }
+  out.flush();
+  return sink.passedOver() ? kExitError : kExitOk;
 }
 
 }  // namespace
 
-int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Counts the lines, characters and comments of the matching files in a directory."};
-  app.name("tallisk-count");
-
-  std::string directory;
-  std::vector<std::string> types;
-  bool noRecurse = false, noBlankLines = false, noCommentLines = false;
-  std::vector<std::string> comments;
-  std::string searchText, joinFile;
-
-  app.add_option("DIRECTORY", directory,
-                 "the directory to walk, used as the window uses its directory field "
-                 "(default: the current directory)");
-  app.add_option("-t,--type", types,
-                 "a file type to walk; repeatable; walked in the order given "
-                 "(default: *.cpp, then *.h)")
-      ->type_name("MASK")
-      ->allow_extra_args(false);
-  app.add_flag("--no-recurse", noRecurse, "do not descend into subdirectories");
-  app.add_flag("--no-blank-lines", noBlankLines, "do not count blank lines");
-  app.add_flag("--no-comment-lines", noCommentLines,
-               "count a line that begins with a comment only as a comment");
-  app.add_option("-c,--comment", comments,
-                 "tick a comment kind: \"/*\" (or block), \"//\" (or line), \"{\" (or brace); "
-                 "repeatable (default: none)")
-      ->type_name("KIND")
-      ->allow_extra_args(false)
-      ->check(CLI::IsMember({"/*", "block", "//", "line", "{", "brace"}));
-  CLI::Option* search =
-      app.add_option("-s,--search", searchText, "count the lines that hold TEXT (any case of A-Z)")
-          ->type_name("TEXT");
-  CLI::Option* join = app.add_option("--join", joinFile,
-                                     "join the files into FILE instead of counting them, and "
-                                     "print the log of that")
-                          ->type_name("FILE");
-  app.set_version_flag("--version", kShownVersion);
-
+int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                    FileSystem& fs) {
+  CountArguments arguments;
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help();
-    return kExitOk;
-  } catch (const CLI::CallForVersion&) {
-    out << kShownVersion << '\n';
-    return kExitOk;
-  } catch (const CLI::ParseError& e) {
-    err << "tallisk-count: " << e.what() << "\n\n" << app.help();
+    arguments = ParseCountArguments(argc, argv);
+  } catch (const UsageError& e) {
+    err << kProgram << e.what() << "\n\n" << CountHelpText();
     return kExitUsage;
   }
 
-  RunOptions options;
-  options.directory = app.count("DIRECTORY") ? directory : CurrentDir();
-  options.fileTypes = types.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : types;
-  options.searchSubdirectories = !noRecurse;
-  options.searchEnabled = search->count() > 0;
-  options.searchText = searchText;
-  options.count.countBlankLines = !noBlankLines;
-  options.count.countCommentLines = !noCommentLines;
-  for (const std::string& kind : comments) options.count.commentKinds[CommentKindOf(kind)] = true;
-
-  PosixFileSystem fs;
-  PrintingSink sink(out);
+  ThrowOnBadWrite throwOnBadWrite(out);
   try {
-    if (join->count() > 0) {
-      RunConcat(fs, sink, options, joinFile);
-    } else {
-      RunCount(fs, sink, options);
+    switch (arguments.action) {
+      case CountArguments::Action::kHelp:
+        out << CountHelpText() << std::flush;
+        return kExitOk;
+      case CountArguments::Action::kVersion:
+        out << CountVersionText() << '\n' << std::flush;
+        return kExitOk;
+      case CountArguments::Action::kRun:
+        return Run(arguments, out, err, fs);
     }
-  } catch (const std::exception& e) {
+  } catch (const IoError& e) {
+    throwOnBadWrite.Release();
     out.flush();
-    err << ErrorBoxText(e.what()) << '\n';
-    return kExitError;
+    PrintMessage(err, e.path(), e.what());
+  } catch (const std::ios::failure&) {
+    throwOnBadWrite.Release();
+    PrintMessage(err, "Standardausgabe", "Schreibfehler");
+  } catch (const std::bad_alloc&) {
+    throwOnBadWrite.Release();
+    out.flush();
+    PrintMessage(err, "", SystemReason(ENOMEM));
+  } catch (const std::exception& e) {
+    throwOnBadWrite.Release();
+    out.flush();
+    PrintMessage(err, "", std::string("Interner Fehler: ") + e.what());
   }
-  out.flush();
-  if (!out) {
-    err << "tallisk-count: the log could not be written\n";
-    return kExitError;
-  }
-  return kExitOk;
+  return kExitError;
+}
+
+int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  PosixFileSystem fs;
+  return RunCountCommand(argc, argv, out, err, fs);
 }
 
 }  // namespace tallisk

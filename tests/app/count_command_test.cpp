@@ -1,12 +1,20 @@
 #include "app/count_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "app/fd_output_buffer.h"
+#include "app/structured_reader.h"
+#include "core/OrvoTools.h"
+#include "platform/posix_file_system.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -18,13 +26,52 @@ struct Result {
   std::string err;
 };
 
-Result RunTool(std::vector<std::string> args) {
+Result RunTool(std::vector<std::string> args, FileSystem& fs) {
   args.insert(args.begin(), "tallisk-count");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::ostringstream out, err;
-  const int status = RunCountCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+  const int status = RunCountCommand(static_cast<int>(argv.size()), argv.data(), out, err, fs);
   return {status, out.str(), err.str()};
+}
+
+Result RunTool(std::vector<std::string> args) {
+  PosixFileSystem fs;
+  return RunTool(std::move(args), fs);
+}
+
+std::vector<std::string> Plus(std::vector<std::string> args, std::vector<std::string> more) {
+  args.insert(args.begin(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The file records of structured_reader.py's output, without its directory, types and totals.
+std::vector<std::string> FileRecords(const std::string& read) {
+  std::vector<std::string> records = Lines(read);
+  std::erase_if(records, [](const std::string& line) {
+    return line.starts_with("directory ") || line.starts_with("types ") ||
+           line.starts_with("totals ");
+  });
+  return records;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+std::string Grouped(const std::string& digits) {
+  return GroupThousands(digits);
 }
 
 TEST(CountCommandTest, CountsWithTheOptionsGiven) {
@@ -53,10 +100,11 @@ TEST(CountCommandTest, DefaultsToCppThenHInTheCurrentDirectory) {
   const Result r = RunTool({});
   ASSERT_EQ(chdir(before.c_str()), 0);
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out.rfind("Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") + " (", 0), 0u)
+  // The current directory ends in "/", so the headers read as the window's would.
+  EXPECT_EQ(r.out.rfind("Suche " + tree.Root() + "/*.cpp\n\n" + tree.Path("a.cpp") + " (", 0), 0u)
       << r.out;
   EXPECT_NE(r.out.find(tree.Path("sub/c.cpp")), std::string::npos);
-  EXPECT_NE(r.out.find("Suche " + tree.Root() + "*.h\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Suche " + tree.Root() + "/*.h\n"), std::string::npos);
   EXPECT_NE(r.out.find("3 Dateien gesamt\n"), std::string::npos);
 }
 
@@ -76,7 +124,7 @@ TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
   const Result r = RunTool({"--join", tree.Path("b.txt"), "-t", "*.txt", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.txt\n\n" + tree.Path("a.txt") + "\n");
-  EXPECT_EQ(r.err, "E/A-Fehler 32.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("b.txt") + ": E/A-Fehler 32.\n");
 }
 
 TEST(CountCommandTest, BadUsageExitsWithTwo) {
@@ -95,6 +143,274 @@ TEST(CountCommandTest, HelpAndVersion) {
   const Result help = RunTool({"--help"});
   EXPECT_EQ(help.status, kExitOk);
   EXPECT_NE(help.out.find("--join"), std::string::npos);
+}
+
+// The tree of the tests above, with a name that needs quoting and a second mask that finds
+// a file again. Comments "//", hits for "x".
+class FormatsTest : public ::testing::Test {
+ protected:
+  FormatsTest() {
+    tree.File("a.cpp", "// c\n\nx = 1; /* y */\n");
+    tree.File("b.h", "CLASS\nx\n");
+    tree.File("sub/c.cpp", "{\n");
+    tree.File("sub/d, \"e\".cpp", "x\r\nxx\n");
+  }
+  std::vector<std::string> Args(const std::string& format) const {
+    return {"--format", format, "-c",  "line", "-s",    "x",        "-t",
+            "*.cpp",    "-t",   "*.h", "-t",   "?.cpp", tree.Root()};
+  }
+  testing::TempTree tree;
+};
+
+TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
+  if (!testing::HavePython()) GTEST_SKIP() << "no python3";
+  const Result report = RunTool(Args("report"));
+  const Result csv = RunTool(Args("csv"));
+  const Result json = RunTool(Args("json"));
+  for (const Result* r : {&report, &csv, &json}) {
+    EXPECT_EQ(r->status, kExitOk);
+    EXPECT_EQ(r->err, "");
+  }
+  const std::optional<std::string> csvRead = testing::ReadStructured("csv", csv.out);
+  const std::optional<std::string> jsonRead = testing::ReadStructured("json", json.out);
+  ASSERT_TRUE(csvRead && jsonRead) << csv.out << json.out;
+  const std::vector<std::string> records = FileRecords(*csvRead);
+  EXPECT_EQ(FileRecords(*jsonRead), records);
+  ASSERT_EQ(records.size(), 6u);  // a, c and "d" under *.cpp, b.h, a and c again under ?.cpp
+
+  // Every record, formatted as the report formats it, is the report's entry at its place.
+  std::vector<std::string> entries = Lines(report.out);
+  std::erase_if(entries, [](const std::string& e) { return e.find(" Zeilen, ") == e.npos; });
+  ASSERT_EQ(entries.size(), records.size()) << report.out;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::istringstream fields(records[i]);
+    std::string type, path, lines, chars, bytes, comments, hits;
+    fields >> type >> path >> lines >> chars >> bytes >> comments >> hits;
+    EXPECT_EQ(entries[i], ShortenPath(Unhex(path), 60) + " (" + Grouped(lines) + " Zeilen, " +
+                              FormatFileSize(std::stoll(bytes)) + ", " + Grouped(chars) +
+                              " Zeichen)");
+  }
+  EXPECT_EQ(Lines(*jsonRead).front(), "directory " + testing::Hex(tree.Root()));
+  EXPECT_EQ(Lines(*jsonRead)[1], "types " + testing::Hex("*.cpp") + " " + testing::Hex("*.h") +
+                                     " " + testing::Hex("?.cpp"));
+
+  // The totals of json, of both summaries and of the report are the same numbers.
+  const std::string totals = Lines(*jsonRead).back();
+  EXPECT_EQ(totals, "totals 6 12 47 60 2 5");  // files lines chars bytes comments hits
+  EXPECT_EQ(Lines(*testing::ReadStructured("csv", RunTool(Plus(Args("csv"), {"--summary"})).out)),
+            std::vector<std::string>{"6 12 47 60 2 5"});
+  EXPECT_EQ(Lines(*testing::ReadStructured("json", RunTool(Plus(Args("json"), {"--summary"})).out)),
+            std::vector<std::string>{totals});
+  for (const char* summary : {"\n12 Zeilen gesamt\n47 Zeichen gesamt\n60.00 Byte gesamt\n"
+                              "6 Dateien gesamt\n2 Kommentare gesamt\n",
+                              "\"x\" wurde 5 mal"}) {
+    EXPECT_NE(report.out.find(summary), std::string::npos) << summary;
+  }
+}
+
+TEST_F(FormatsTest, JsonIsOneDocumentWithAFilePerLine) {
+  tree.File("sub/e.txt");
+  const Result r = RunTool({"--format", "json", "-t", "*.h", "-t", "*.txt", tree.Root()});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, "{\n  \"directory\": \"" + tree.Root() +
+                       "\",\n  \"types\": [\"*.h\",\"*.txt\"],\n  \"files\": [\n    "
+                       "{\"type\":\"*.h\",\"path\":\"" +
+                       tree.Path("b.h") +
+                       "\",\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,\"hits\":0},\n    "
+                       "{\"type\":\"*.txt\",\"path\":\"" +
+                       tree.Path("sub/e.txt") +
+                       "\",\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,\"hits\":0}\n  ],\n"
+                       "  \"totals\": {\"files\":2,\"lines\":2,\"chars\":6,\"bytes\":8,"
+                       "\"comments\":0,\"hits\":0}\n}\n");
+}
+
+TEST_F(FormatsTest, NoFileStillGivesAWholeDocumentAndAHeader) {
+  const Result json = RunTool({"--format", "json", "-t", "*.none", tree.Root()});
+  EXPECT_EQ(json.out, "{\n  \"directory\": \"" + tree.Root() +
+                          "\",\n  \"types\": [\"*.none\"],\n  \"files\": [],\n  \"totals\": "
+                          "{\"files\":0,\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,"
+                          "\"hits\":0}\n}\n");
+  EXPECT_EQ(RunTool({"--format", "csv", "-t", "*.none", tree.Root()}).out,
+            "type,path,lines,chars,bytes,comments,hits\n");
+}
+
+TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
+  const std::vector<std::string> args = {"--summary", "-t", "*.h", "-s", "x", tree.Root()};
+  EXPECT_EQ(
+      RunTool(args).out,
+      "Zusammenfassung:\n\n2 Zeilen gesamt\n6 Zeichen gesamt\n 8.00 Byte gesamt\n"
+      "1 Dateien gesamt\n0 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 1 mal gezählt!\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out,
+            "files,lines,chars,bytes,comments,hits\n1,2,6,8,0,1\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "json"})).out,
+            "{\"totals\": {\"files\":1,\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,"
+            "\"hits\":1}}\n");
+}
+
+TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
+  testing::TempTree out;
+  const std::vector<std::string> args = {"--join", out.Path("all.txt"), "-t", "*.h", tree.Root()};
+  const std::string b = tree.Path("b.h");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out, "type,path,bytes\n*.h," + b + ",8\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "json"})).out,
+            "{\n  \"directory\": \"" + tree.Root() +
+                "\",\n  \"types\": [\"*.h\"],\n  \"files\": [\n    {\"type\":\"*.h\",\"path\":\"" +
+                b + "\",\"bytes\":8}\n  ],\n  \"totals\": {\"files\":1,\"bytes\":8}\n}\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv", "--summary"})).out, "files,bytes\n1,8\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "json", "--summary"})).out,
+            "{\"totals\": {\"files\":1,\"bytes\":8}}\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--summary"})).out,
+            "Zusammenfassung:\n\n 8.00 Byte gesamt\n1 Dateien gesamt\n");
+  EXPECT_EQ(testing::ReadBytes(out.Path("all.txt")), "CLASS\r\nx\r\n");
+}
+
+// Names with every byte that CSV or JSON must quote, escape or cannot hold as text, found by
+// a mask and under a directory that need the same care.
+TEST(CountCommandTest, NastyNamesComeBackByteForByte) {
+  if (!testing::HavePython()) GTEST_SKIP() << "no python3";
+  testing::TempTree tree;
+  const std::string dir = tree.Dir("dir, \"\xff\"");
+  const std::vector<std::string> names = {
+      "comma,name.txt",       "quote\"name.txt",  "\"quoted\".txt",  "line\nfeed.txt",
+      "carriage\rreturn.txt", "crlf\r\nname.txt", "tab\tname.txt",   "-dash.txt",
+      "=SUM(1+1).txt",        "+plus.txt",        "@at.txt",         "latin1-\xe4\xf6.txt",
+      "umlaut-\xc3\xa4.txt",  "space name .txt",  "back\\slash.txt", "ctrl\x01\x1f.txt"};
+  for (const std::string& name : names) tree.File("dir, \"\xff\"/" + name, "x\n");
+  const std::string latin1Mask = "*\xe4\xf6.txt";
+
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    expected.push_back(testing::Hex("*.txt") + " " + testing::Hex(dir + "/" + name));
+  }
+  expected.push_back(testing::Hex(latin1Mask) + " " + testing::Hex(dir + "/latin1-\xe4\xf6.txt"));
+  std::sort(expected.begin(), expected.end());
+
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    const Result r = RunTool({"--format", format, "-t", "*.txt", "-t", latin1Mask, dir});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::optional<std::string> read = testing::ReadStructured(format, r.out);
+    ASSERT_TRUE(read) << r.out;
+    std::vector<std::string> found;
+    for (const std::string& record : FileRecords(*read)) {
+      found.push_back(record.substr(0, record.find(' ', record.find(' ') + 1)));
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    if (std::string(format) == "json") {
+      EXPECT_EQ(Lines(*read).front(), "directory " + testing::Hex(dir));
+      EXPECT_EQ(Lines(*read)[1], "types " + testing::Hex("*.txt") + " " + testing::Hex(latin1Mask));
+      testing::TempTree scratch;
+      EXPECT_TRUE(testing::Capture("python3 -m json.tool '" + scratch.File("out.json", r.out) +
+                                   "' >/dev/null"));
+    }
+  }
+}
+
+TEST(CountCommandTest, ExcludedNamesArePassedOverFilesAndFoldersAlike) {
+  testing::TempTree tree;
+  tree.Build({"build", "src"},
+             {"a.cpp", "a_test.cpp", "build/b.cpp", "src/c.cpp", "src/build", "src/c_test.cpp"});
+  const Result r = RunTool({"--format", "csv", "-t", "*.cpp", "-t", "build", "--exclude", "build",
+                            "--exclude", "*_TEST.cpp", tree.Root()});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
+                       ",0,0,0,0,0\n*.cpp," + tree.Path("src/c.cpp") + ",0,0,0,0,0\n");
+}
+
+TEST(CountCommandTest, JobsGiveTheSameReport) {
+  testing::TempTree tree;
+  for (int i = 0; i < 40; ++i)
+    tree.File("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".cpp",
+              std::string(i, '\n'));
+  const Result one = RunTool({"-j", "1", tree.Root()});
+  EXPECT_EQ(one.status, kExitOk);
+  EXPECT_EQ(RunTool({"-j", "4", tree.Root()}).out, one.out);
+  EXPECT_EQ(RunTool({"--jobs", "0", tree.Root()}).out, one.out);
+}
+
+TEST(CountCommandTest, ADirectoryThatCannotBeWalkedIsAUsageErrorNamingIt) {
+  testing::TempTree tree;
+  const std::string file = tree.File("a.cpp", "x\n");
+  struct Case {
+    std::string directory;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{tree.Path("missing"), "Datei oder Verzeichnis nicht gefunden"},
+        Case{file, "Ist kein Verzeichnis"}, Case{file + "/", "Ist kein Verzeichnis"}}) {
+    for (const char* format : {"report", "csv", "json"}) {
+      const Result r = RunTool({"--format", format, c.directory});
+      EXPECT_EQ(r.status, kExitUsage);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "tallisk-count: " + c.directory + ": " + c.reason + ".\n");
+    }
+  }
+}
+
+TEST(CountCommandTest, KeepGoingNamesTheUnreadableFileAndCountsTheRest) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  const std::string b = tree.File("b.cpp", "b\n");
+  tree.File("c.cpp", "c\n");
+  testing::FaultyFileSystem fs(b, 5);
+  const Result r = RunTool({"--keep-going", "-t", "*.cpp", tree.Root()}, fs);
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + tree.Path("c.cpp") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') +
+                       "\nZusammenfassung:\n\n2 Zeilen gesamt\n2 Zeichen gesamt\n"
+                       " 4.00 Byte gesamt\n2 Dateien gesamt\n0 Kommentare gesamt\n");
+
+  const Result json = RunTool({"--keep-going", "--format", "json", "-t", "*.cpp", tree.Root()}, fs);
+  EXPECT_EQ(json.status, kExitError);
+  EXPECT_EQ(json.err, r.err);
+  EXPECT_NE(json.out.find("\"totals\": {\"files\":2,"), std::string::npos) << json.out;
+}
+
+TEST(CountCommandTest, WithoutKeepGoingTheFirstUnreadableFileEndsTheRun) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  const std::string b = tree.File("b.cpp", "b\n");
+  tree.File("c.cpp", "c\n");
+  testing::FaultyFileSystem fs(b, 5);
+  const Result r = RunTool({"-t", "*.cpp", tree.Root()}, fs);
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n");
+}
+
+// The same through the real file system, where permissions stop reading (not for root).
+TEST(CountCommandTest, KeepGoingPassesOverAFileWithoutReadPermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  const std::string b = tree.File("b.cpp", "b\n");
+  ASSERT_EQ(chmod(b.c_str(), 0), 0);
+  const Result r = RunTool({"--keep-going", "--format", "csv", "-t", "*.cpp", tree.Root()});
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
+                       ",1,1,2,0,0\n");
+}
+
+TEST(CountCommandTest, AFailedWriteOfTheOutputEndsTheRunWithItsReason) {
+  const int fd = open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  for (const char* format : {"report", "csv", "json"}) {
+    FdOutputBuffer buffer(fd, "Standardausgabe");
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    const std::vector<const char*> argv = {"tallisk-count", "--format", format,
+                                           tree.Root().c_str()};
+    EXPECT_EQ(RunCountCommand(4, argv.data(), out, err), kExitError);
+    EXPECT_EQ(err.str(), "tallisk-count: Standardausgabe: Zu wenig Speicherplatz.\n");
+  }
+  close(fd);
 }
 
 }  // namespace

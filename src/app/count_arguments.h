@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/run_printer.h"
+#include "core/count_options.h"
+
+namespace tallisk {
+
+// What a command line of tallisk-count asks for.
+struct CountArguments {
+  enum class Action { kRun, kHelp, kVersion };
+  Action action = Action::kRun;
+  RunOptions options;                    // the directory is empty when none was given
+  std::optional<std::string> directory;  // DIRECTORY as typed, when given
+  std::optional<std::string> joinFile;   // --join FILE
+  OutputFormat format = OutputFormat::kReport;
+  bool summaryOnly = false;
+};
+
+// A command line that cannot be carried out; what() is the German message, without the
+// program's name.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a command line (argv[0] is the program's name, the rest its arguments). Throws
+// UsageError for an unknown option, a missing or wrong value, a value given to an option that
+// takes none, or more than one DIRECTORY.
+CountArguments ParseCountArguments(int argc, const char* const* argv);
+
+// The German text of "tallisk-count --help", laid out as help2man reads it.
+std::string CountHelpText();
+
+// The version as "tallisk-count --version" prints it on its first line: "1.3".
+std::string CountVersionText();
+
+}  // namespace tallisk

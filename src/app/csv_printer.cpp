@@ -1,0 +1,65 @@
+#include "app/csv_printer.h"
+
+#include "app/csv_field.h"
+
+namespace tallisk {
+namespace {
+
+void AppendNumber(std::string& record, std::int64_t number) {
+  record += ',';
+  record += std::to_string(number);
+}
+
+}  // namespace
+
+void CsvPrinter::Print(const std::string& record) {
+  out_.write(record.data(), static_cast<std::streamsize>(record.size()));
+}
+
+void CsvPrinter::Begin(const RunOptions&) {
+  if (scope_.summaryOnly) return;
+  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits\n");
+}
+
+void CsvPrinter::AddFile(const FileReport& file) {
+  if (scope_.summaryOnly) return;
+  record_.clear();
+  AppendCsvField(record_, file.mask);
+  record_ += ',';
+  AppendCsvField(record_, file.path);
+  const TCountStats& stats = file.stats;
+  if (!scope_.join) {
+    AppendNumber(record_, stats.Lines);
+    AppendNumber(record_, stats.Chars);
+  }
+  AppendNumber(record_, stats.Size);
+  if (!scope_.join) {
+    AppendNumber(record_, stats.Comments);
+    AppendNumber(record_, stats.SearchHits);
+  }
+  record_ += '\n';
+  Print(record_);
+}
+
+void CsvPrinter::EndCount(const CountSummary& summary) {
+  if (!scope_.summaryOnly) return;
+  const TCountStats& totals = summary.totals;
+  std::string record = "files,lines,chars,bytes,comments,hits\n" + std::to_string(totals.Files);
+  AppendNumber(record, totals.Lines);
+  AppendNumber(record, totals.Chars);
+  AppendNumber(record, totals.Size);
+  AppendNumber(record, totals.Comments);
+  AppendNumber(record, totals.SearchHits);
+  record += '\n';
+  Print(record);
+}
+
+void CsvPrinter::EndJoin(const TCountStats& totals) {
+  if (!scope_.summaryOnly) return;
+  std::string record = "files,bytes\n" + std::to_string(totals.Files);
+  AppendNumber(record, totals.Size);
+  record += '\n';
+  Print(record);
+}
+
+}  // namespace tallisk

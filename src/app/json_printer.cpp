@@ -1,0 +1,82 @@
+#include "app/json_printer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/base64.h"
+#include "app/utf8.h"
+
+namespace tallisk {
+namespace {
+
+// Keeps the members in the order written, so every record reads alike.
+using Json = nlohmann::ordered_json;
+
+// A name as JSON: the string when it is valid UTF-8; otherwise its raw bytes in Base64, so
+// that no byte is lost or replaced.
+Json Name(const std::string& bytes) {
+  if (IsValidUtf8(bytes)) return bytes;
+  return Json{{"bytes", Base64(bytes)}};
+}
+
+std::string Text(const Json& value) {
+  // Names are checked above, so the strict handler never meets invalid UTF-8.
+  return value.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
+
+}  // namespace
+
+void JsonPrinter::Print(std::string_view text) {
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void JsonPrinter::Begin(const RunOptions& options) {
+  if (scope_.summaryOnly) return;
+  Json types = Json::array();
+  for (const std::string& type : options.fileTypes) types.push_back(Name(type));
+  Print("{\n  \"directory\": " + Text(Name(options.directory)) + ",\n  \"types\": " + Text(types) +
+        ",\n  \"files\": [");
+}
+
+void JsonPrinter::AddFile(const FileReport& file) {
+  if (scope_.summaryOnly) return;
+  Json record;
+  record["type"] = Name(file.mask);
+  record["path"] = Name(file.path);
+  const TCountStats& stats = file.stats;
+  if (!scope_.join) {
+    record["lines"] = stats.Lines;
+    record["chars"] = stats.Chars;
+  }
+  record["bytes"] = stats.Size;
+  if (!scope_.join) {
+    record["comments"] = stats.Comments;
+    record["hits"] = stats.SearchHits;
+  }
+  Print(anyFile_ ? ",\n    " : "\n    ");
+  Print(Text(record));
+  anyFile_ = true;
+}
+
+void JsonPrinter::PrintTotals(const std::string& totals) {
+  if (scope_.summaryOnly) {
+    Print("{\"totals\": " + totals + "}\n");
+  } else {
+    Print((anyFile_ ? "\n  ],\n  \"totals\": " : "],\n  \"totals\": ") + totals + "\n}\n");
+  }
+}
+
+void JsonPrinter::EndCount(const CountSummary& summary) {
+  const TCountStats& totals = summary.totals;
+  PrintTotals(Text(Json{{"files", totals.Files},
+                        {"lines", totals.Lines},
+                        {"chars", totals.Chars},
+                        {"bytes", totals.Size},
+                        {"comments", totals.Comments},
+                        {"hits", totals.SearchHits}}));
+}
+
+void JsonPrinter::EndJoin(const TCountStats& totals) {
+  PrintTotals(Text(Json{{"files", totals.Files}, {"bytes", totals.Size}}));
+}
+
+}  // namespace tallisk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/run_printer.h"
+
+namespace tallisk {
+
+// Prints a run as one JSON document:
+//   {"directory": ..., "types": [...], "files": [{"type", "path", "lines", "chars", "bytes",
+//    "comments", "hits"}, ...], "totals": {"files", "lines", "chars", "bytes", "comments",
+//    "hits"}}
+// with one file per line, in walk order; a join's files have "type", "path" and "bytes" and
+// its totals "files" and "bytes". With summaryOnly only {"totals": {...}}. A text that is not
+// valid UTF-8 stands as {"bytes": "<its bytes in Base64>"} in place of the string.
+class JsonPrinter final : public RunPrinter {
+ public:
+  JsonPrinter(std::ostream& out, PrintScope scope) : out_(out), scope_(scope) {}
+
+  void AddLogEntry(std::string_view) override {}
+  void AddResultRow(const ResultRow&) override {}
+  void AddFile(const FileReport& file) override;
+  void Begin(const RunOptions& options) override;
+  void EndCount(const CountSummary& summary) override;
+  void EndJoin(const TCountStats& totals) override;
+
+ private:
+  void Print(std::string_view text);
+  void PrintTotals(const std::string& totals);
+
+  std::ostream& out_;
+  PrintScope scope_;
+  bool anyFile_ = false;
+};
+
+}  // namespace tallisk

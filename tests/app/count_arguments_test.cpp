@@ -1,0 +1,141 @@
+#include "app/count_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallisk {
+namespace {
+
+CountArguments Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tallisk-count");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  return ParseCountArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CountArgumentsTest, FillsTheRunOptions) {
+  const CountArguments a =
+      Parse({"--exclude", "build", "--exclude", "*_test.cpp", "-j", "3", "--keep-going", "--format",
+             "json", "--summary", "-t", "*.pas", "src"});
+  EXPECT_EQ(a.action, CountArguments::Action::kRun);
+  EXPECT_EQ(a.directory, "src");
+  EXPECT_EQ(a.options.excludes, (std::vector<std::string>{"build", "*_test.cpp"}));
+  EXPECT_EQ(a.options.jobs, 3u);
+  EXPECT_TRUE(a.options.keepGoing);
+  EXPECT_EQ(a.format, OutputFormat::kJson);
+  EXPECT_TRUE(a.summaryOnly);
+  EXPECT_EQ(a.options.fileTypes, std::vector<std::string>{"*.pas"});
+  EXPECT_FALSE(a.joinFile.has_value());
+}
+
+TEST(CountArgumentsTest, DefaultsWhenNothingIsGiven) {
+  const CountArguments a = Parse({});
+  EXPECT_FALSE(a.directory.has_value());
+  EXPECT_EQ(a.options.jobs, 0u);
+  EXPECT_FALSE(a.options.keepGoing);
+  EXPECT_TRUE(a.options.excludes.empty());
+  EXPECT_EQ(a.format, OutputFormat::kReport);
+  EXPECT_FALSE(a.summaryOnly);
+  EXPECT_EQ(a.options.fileTypes, (std::vector<std::string>{"*.cpp", "*.h"}));
+}
+
+TEST(CountArgumentsTest, AfterTwoDashesADirectoryMayBeginWithADash) {
+  EXPECT_EQ(Parse({"--", "-src"}).directory, "-src");
+  EXPECT_EQ(Parse({"--", "--no-recurse=3"}).directory, "--no-recurse=3");
+}
+
+TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
+  const CountArguments a = Parse({"-j", "5", "-j", "2", "--format", "csv", "--format", "report"});
+  EXPECT_EQ(a.options.jobs, 2u);
+  EXPECT_EQ(a.format, OutputFormat::kReport);
+}
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // the German message, whole
+};
+
+class CountArgumentsUsageTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CountArgumentsUsageTest, IsAUsageErrorInGerman) {
+  try {
+    Parse(GetParam().args);
+    ADD_FAILURE() << "accepted";
+  } catch (const UsageError& e) {
+    EXPECT_EQ(e.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CountArgumentsUsageTest,
+    ::testing::Values(
+        BadCase{"FlagWithNumber",
+                {"--no-recurse=3"},
+                "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
+        BadCase{"FlagWithTrue",
+                {"--keep-going=true"},
+                "Die Option --keep-going nimmt keinen Wert an: --keep-going=true"},
+        BadCase{"FlagWithNothing",
+                {"--summary="},
+                "Die Option --summary nimmt keinen Wert an: --summary="},
+        BadCase{"HelpWithValue", {"--help=1"}, "Die Option --help nimmt keinen Wert an: --help=1"},
+        BadCase{"VersionWithValue",
+                {"--version=x"},
+                "Die Option --version nimmt keinen Wert an: --version=x"},
+        BadCase{"UnknownOption", {"--bogus", "src"}, "Unbekannte Option: --bogus"},
+        BadCase{
+            "TwoDirectories", {"a", "b"}, "Überzähliges Argument: b (es gibt nur ein VERZEICHNIS)"},
+        BadCase{"TypeWithoutMask", {"-t"}, "Die Option --type verlangt einen Wert"},
+        BadCase{"JoinWithoutFile", {"--join="}, "Die Option --join verlangt einen Wert"},
+        BadCase{"UnknownFormat",
+                {"--format", "xml"},
+                "Unbekanntes Format für --format: \"xml\" (erlaubt sind report, csv und json)"},
+        BadCase{"UnknownCommentKind",
+                {"-c", "hash"},
+                "Unbekannte Kommentarart für --comment: \"hash\" (erlaubt sind /*, block, //, "
+                "line, { und brace)"},
+        BadCase{"NegativeJobs",
+                {"-j", "-1"},
+                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"-1\""},
+        BadCase{"JobsNotANumber",
+                {"--jobs", "x"},
+                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"x\""},
+        BadCase{"JobsWithSign",
+                {"--jobs=+2"},
+                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"+2\""},
+        BadCase{"TooManyJobs",
+                {"-j", "99999999999"},
+                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"99999999999\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountArgumentsTest, HelpAndVersionAreActions) {
+  EXPECT_EQ(Parse({"--help"}).action, CountArguments::Action::kHelp);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).action, CountArguments::Action::kHelp);
+  EXPECT_EQ(Parse({"--version"}).action, CountArguments::Action::kVersion);
+}
+
+// help2man makes the man page from this text: it needs the "Aufruf:" line first, an options
+// section with every option, and the examples.
+TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
+  const std::string help = CountHelpText();
+  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [VERZEICHNIS]\n", 0), 0u) << help;
+  const std::size_t options = help.find("\nOptionen:\n");
+  const std::size_t examples = help.find("\nBeispiele:\n  tallisk-count ");
+  ASSERT_NE(options, std::string::npos);
+  ASSERT_NE(examples, std::string::npos);
+  for (const char* option :
+       {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
+        "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
+        "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
+        "      --summary  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
+        "      --version  "}) {
+    const std::size_t at = help.find(std::string("\n") + option);
+    EXPECT_TRUE(at > options && at < examples) << option;
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
