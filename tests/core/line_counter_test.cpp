@@ -10,69 +10,11 @@
 #include <vector>
 
 #include "core/count_file.h"
+#include "support/line_model.h"
 #include "support/memory_file.h"
 
 namespace tallisk {
 namespace {
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-// The lines of `data` as the rules cut them, one byte at a time.
-std::vector<std::string> ModelLines(const std::string& data) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool atStart = true;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const char b = data[i];
-    if (atStart && b == 26) return lines;
-    atStart = false;
-    if (b == '\n' || (b == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) {
-      if (b == '\r') ++i;
-      lines.push_back(line);
-      line.clear();
-      atStart = true;
-    } else if (b == 26) {
-      lines.push_back(line);
-      line.clear();
-      while (i < data.size() && data[i] != '\n') ++i;
-      atStart = true;
-    } else if (b != '\r') {
-      line.push_back(b);
-    }
-  }
-  if (!atStart) lines.push_back(line);
-  return lines;
-}
-
-TCountStats Model(const std::string& data, const std::string& search, const CountOptions& o) {
-  const bool block = o.commentKinds[kBlockComment], line = o.commentKinds[kLineComment],
-             brace = o.commentKinds[kBraceComment];
-  const std::string marker = line ? "//" : block ? "/*" : brace ? "{" : "";
-  std::string needle;
-  for (char c : search) needle.push_back(Lower(c));
-  TCountStats stats;
-  for (const std::string& raw : ModelLines(data)) {
-    std::size_t from = 0;
-    while (from < raw.size() && static_cast<unsigned char>(raw[from]) <= 32) ++from;
-    const std::string text = raw.substr(from);
-    if (text.empty() && !o.countBlankLines) continue;
-    const std::string prefix = text.substr(0, 2);
-    if (!o.countCommentLines &&
-        ((line && prefix == "//") || (brace && prefix == "{") || (block && prefix == "/*"))) {
-      ++stats.Comments;
-      continue;
-    }
-    std::string lowered;
-    for (char c : text) lowered.push_back(Lower(c));
-    if (!needle.empty() && lowered.find(needle) != std::string::npos) ++stats.SearchHits;
-    ++stats.Lines;
-    stats.Chars += static_cast<std::int64_t>(text.size());
-    if (!marker.empty() && text.find(marker) != std::string::npos) ++stats.Comments;
-  }
-  return stats;
-}
 
 // Random bytes drawn from those the rules care about, with long runs and long lines mixed in.
 std::string RandomContent(std::mt19937& random) {
@@ -115,7 +57,7 @@ TEST(LineCounterTest, AgreesWithTheByteByByteModel) {
       o.countCommentLines = bits & 2;
       o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
       const std::string& search = searches[(round + bits) % searches.size()];
-      const TCountStats expected = Model(data, search, o);
+      const TCountStats expected = testing::ModelCount(data, search, o);
       for (std::size_t piece : {1u, 3u, 64u, 65u, 4096u, 1u << 20}) {
         ASSERT_EQ(Counted(data, search, o, piece), expected)
             << "round " << round << " options " << bits << " search \"" << search << "\" piece "

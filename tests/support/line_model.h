@@ -1,0 +1,75 @@
+#pragma once
+
+// A plain byte-by-byte model of the line rules and of how a line is judged, written for
+// clarity rather than speed: the engine's block-wise counter is checked against it.
+
+#include <string>
+#include <vector>
+
+#include "core/count_options.h"
+#include "core/count_stats.h"
+
+namespace tallisk::testing {
+
+inline char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// The lines of `data` as the rules cut them, one byte at a time.
+inline std::vector<std::string> ModelLines(const std::string& data) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool atStart = true;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char b = data[i];
+    if (atStart && b == 26) return lines;
+    atStart = false;
+    if (b == '\n' || (b == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) {
+      if (b == '\r') ++i;
+      lines.push_back(line);
+      line.clear();
+      atStart = true;
+    } else if (b == 26) {
+      lines.push_back(line);
+      line.clear();
+      while (i < data.size() && data[i] != '\n') ++i;
+      atStart = true;
+    } else if (b != '\r') {
+      line.push_back(b);
+    }
+  }
+  if (!atStart) lines.push_back(line);
+  return lines;
+}
+
+// What counting `data` with `search` and `o` adds up to, line by line.
+inline TCountStats ModelCount(const std::string& data, const std::string& search,
+                              const CountOptions& o) {
+  const bool block = o.commentKinds[kBlockComment], line = o.commentKinds[kLineComment],
+             brace = o.commentKinds[kBraceComment];
+  const std::string marker = line ? "//" : block ? "/*" : brace ? "{" : "";
+  std::string needle;
+  for (char c : search) needle.push_back(Lower(c));
+  TCountStats stats;
+  for (const std::string& raw : ModelLines(data)) {
+    std::size_t from = 0;
+    while (from < raw.size() && static_cast<unsigned char>(raw[from]) <= 32) ++from;
+    const std::string text = raw.substr(from);
+    if (text.empty() && !o.countBlankLines) continue;
+    const std::string prefix = text.substr(0, 2);
+    if (!o.countCommentLines &&
+        ((line && prefix == "//") || (brace && prefix == "{") || (block && prefix == "/*"))) {
+      ++stats.Comments;
+      continue;
+    }
+    std::string lowered;
+    for (char c : text) lowered.push_back(Lower(c));
+    if (!needle.empty() && lowered.find(needle) != std::string::npos) ++stats.SearchHits;
+    ++stats.Lines;
+    stats.Chars += static_cast<std::int64_t>(text.size());
+    if (!marker.empty() && text.find(marker) != std::string::npos) ++stats.Comments;
+  }
+  return stats;
+}
+
+}  // namespace tallisk::testing
