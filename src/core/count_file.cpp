@@ -1,23 +1,22 @@
 #include "count_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "count_parts.h"
 #include "line_counter.h"
+#include "read_buffer.h"
 
 namespace tallisk {
 namespace {
 
-constexpr std::size_t kBlock = 128 * 1024;
-
-// One read buffer per thread, kept between files: a fresh one per file would cost a page
-// fault per 4 KiB touched.
-char* ReadBuffer(std::size_t padding) {
-  static thread_local std::vector<char> buffer;
-  if (buffer.size() < kBlock + padding) buffer.resize(kBlock + padding);
-  return buffer.data();
-}
+// Files from this size on are shared among the threads; each part is at least half of it.
+constexpr std::int64_t kSplitSize = 16 << 20;
 
 }  // namespace
 
@@ -31,20 +30,24 @@ std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::strin
 }
 
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats) {
+                 TCountStats& stats, unsigned threads) {
+  const std::int64_t size = file.Size();
+  if (threads > 1 && size >= kSplitSize) {
+    const auto parts =
+        static_cast<unsigned>(std::min<std::int64_t>(threads, size / (kSplitSize / 2)));
+    return CountInParts(file, parts, searchText, options, stats);
+  }
   LineCounter counter(searchText, options, stats);
-  const std::size_t padding = counter.Padding();
-  char* const buffer = ReadBuffer(padding);
+  char* const buffer = ReadBuffer(counter.Padding());
   std::int64_t total = 0;
   for (;;) {
-    const std::size_t got = file.Read(buffer, kBlock);
+    const std::size_t got = file.Read(buffer, kReadBlock);
     if (got == 0) break;
     total += static_cast<std::int64_t>(got);
-    std::memset(buffer + got, 0, padding);
-    if (!counter.Feed(buffer, got)) return;
+    if (!FeedBlock(counter, buffer, got)) return;
     // A short read that reaches the size seen at opening is the end: no read is spent to
     // learn it again.
-    if (got < kBlock && total >= file.Size()) break;
+    if (got < kReadBlock && total >= size) break;
   }
   counter.Finish();
 }

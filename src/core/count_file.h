@@ -15,9 +15,9 @@ namespace tallisk {
 std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
                        const CountOptions& options, TCountStats& stats);
 
-// Counts the open `file` as CountFile does, from its current position; leaves stats.Size as it
-// is. Throws IoError when a read fails.
+// Counts the open `file` as CountFile does, adding to `stats` (Size is left as it is). A large
+// file is shared among up to `threads` threads. Throws IoError when a read fails.
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats);
+                 TCountStats& stats, unsigned threads = 1);
 
 }  // namespace tallisk

@@ -14,13 +14,14 @@ unsigned Resolve(unsigned threads) {
 
 }  // namespace
 
-void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options) {
+void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options,
+               unsigned threads) {
   step.stats = TCountStats{};
   try {
     const std::unique_ptr<InputFile> file =
         step.directory ? step.directory->OpenFile(step.name) : nullptr;
     if (file) {
-      CountStream(*file, searchText, options, step.stats);
+      CountStream(*file, searchText, options, step.stats, threads);
       step.stats.Size = file->Size();
     }
   } catch (...) {
@@ -34,11 +35,11 @@ CountPool::CountPool(unsigned threads, std::string searchText, const CountOption
     : searchText_(std::move(searchText)),
       options_(options),
       emit_(std::move(emit)),
-      limit_(64 + 16 * std::size_t{Resolve(threads)}) {
-  threads = Resolve(threads);
-  if (threads == 1) return;
-  workers_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+      threads_(Resolve(threads)),
+      limit_(64 + 16 * std::size_t{threads_}) {
+  if (threads_ == 1) return;
+  workers_.reserve(threads_);
+  for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 CountPool::~CountPool() {
@@ -56,7 +57,7 @@ void CountPool::Add(RunStep step) {
   if (!pending->step.isFile) {
     pending->done = true;
   } else if (workers_.empty()) {
-    CountStep(pending->step, searchText_, options_);
+    CountStep(pending->step, searchText_, options_, threads_);
     pending->done = true;
   }
   {
@@ -100,7 +101,7 @@ void CountPool::Work() {
       job = work_.front();
       work_.pop_front();
     }
-    CountStep(job->step, searchText_, options_);
+    CountStep(job->step, searchText_, options_, threads_);
     {
       const std::lock_guard lock(mutex_);
       job->done = true;

@@ -65,6 +65,7 @@ class CountPool {
   const std::string searchText_;
   const CountOptions& options_;
   const std::function<void(RunStep&)> emit_;
+  const unsigned threads_;
   const std::size_t limit_;
 
   std::mutex mutex_;
@@ -76,7 +77,8 @@ class CountPool {
 };
 
 // Counts the file `step` names: all zeros and size 0 when it has gone, else its lines by
-// CountStream and its size when opened.
-void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options);
+// CountStream (a large file on up to `threads` threads) and its size when opened.
+void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options,
+               unsigned threads);
 
 }  // namespace tallisk

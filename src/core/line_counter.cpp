@@ -39,7 +39,8 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   std::size_t pos = 0;
   while (pos < size) {
     if (phase_ == Phase::kLineStart) pos = WholeLines(pos);
-    if (pos >= size || phase_ == Phase::kEnded) break;
+    if (phase_ == Phase::kEnded) return false;
+    if (pos >= size) break;
     if (phase_ == Phase::kAfterCr) {
       if (data[pos] == '\n') {
         EndLine();
@@ -49,10 +50,7 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
       }
       phase_ = Phase::kInLine;  // the lone CR is dropped
     } else if (phase_ == Phase::kLineStart) {
-      if (data[pos] == 26) {
-        phase_ = Phase::kEnded;
-        return false;
-      }
+      if (EndsAt(pos)) return false;
       phase_ = Phase::kInLine;
     }
 
@@ -75,7 +73,19 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
     }
     pos = stop + 1;
   }
+  fed_ += static_cast<std::int64_t>(size);
   return true;
+}
+
+// Whether the file, or this counter's part of it, ends at the line that starts at `lineStart`.
+inline bool LineCounter::EndsAt(std::size_t lineStart) {
+  if (fed_ + static_cast<std::int64_t>(lineStart) >= stopAt_) {
+    phase_ = Phase::kEnded;
+  } else if (data_[lineStart] == 26) {
+    phase_ = Phase::kEnded;
+    endedByCtrlZ_ = true;
+  }
+  return phase_ == Phase::kEnded;
 }
 
 // Judges the lines that lie whole in the block from `pos` on, a line start, ending at LF or
@@ -85,10 +95,7 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
   const char* const data = data_;
   const std::size_t size = size_;
   while (pos < size) {
-    if (data[pos] == 26) {
-      phase_ = Phase::kEnded;
-      return size;
-    }
+    if (EndsAt(pos)) return size;
     const std::size_t stop = NextSpecial(pos);
     std::size_t end = stop, next = stop + 1;
     if (stop == size) return pos;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,18 @@ class LineCounter {
   // Counts a last line that had no line end.
   void Finish();
 
+  // Stops before the first line that starts `bytes` or more after the first byte fed, so that
+  // several counters can share one file, each taking the lines that start in its part.
+  void StopAt(std::int64_t bytes) noexcept { stopAt_ = bytes; }
+
+  // Whether a Ctrl-Z at the start of a line ended the file.
+  bool EndedByCtrlZ() const noexcept { return endedByCtrlZ_; }
+
  private:
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
 
   std::size_t WholeLines(std::size_t pos);
+  bool EndsAt(std::size_t lineStart);
   void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
   bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
@@ -55,6 +64,10 @@ class LineCounter {
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   std::vector<std::uint64_t> special_, marker_, candidate_;
+
+  std::int64_t fed_ = 0;  // bytes fed before the current block
+  std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();
+  bool endedByCtrlZ_ = false;
 
   // The line being judged.
   Phase phase_ = Phase::kLineStart;

@@ -37,6 +37,9 @@ class InputFile {
   // Reads up to `capacity` bytes into `buffer`; returns 0 only at the end of the file.
   // Throws IoError when the read fails.
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+  // Reads up to `capacity` bytes from `offset` on, leaving the position of Read() alone; returns
+  // 0 only at the end of the file. Safe to call from several threads at once.
+  virtual std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) = 0;
   virtual FileId Id() const = 0;
   // The file's size in bytes when it was opened.
   virtual std::int64_t Size() const = 0;

@@ -37,6 +37,14 @@ class PosixInputFile final : public InputFile {
     }
   }
 
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) override {
+    for (;;) {
+      const ssize_t got = pread(fd_.get(), buffer, capacity, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw IoError::FromErrno(errno);
+    }
+  }
+
   FileId Id() const override { return id_; }
   std::int64_t Size() const override { return size_; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/count_file.h"
+#include "core/count_parts.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -85,6 +86,27 @@ TEST(LineCounterTest, HitAcrossDroppedCrAndBlockEndsIsFound) {
       const TCountStats stats = Counted(c.data, "CLASS", o, piece);
       EXPECT_EQ(stats.SearchHits, c.hits) << c.name << " piece " << piece;
       EXPECT_EQ(stats.Comments, c.comments) << c.name << " piece " << piece;
+    }
+  }
+}
+
+TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
+  CountOptions o;
+  o.countBlankLines = false;
+  o.commentKinds[kLineComment] = true;
+  std::mt19937 random(42);
+  for (int round = 0; round < 200; ++round) {
+    std::string data;
+    while (data.size() < 3000) data += RandomContent(random);
+    for (unsigned parts : {2u, 3u, 5u}) {
+      const std::string search = round % 2 ? "cl" : "";
+      const TCountStats expected = testing::ModelCount(data, search, o);
+      for (std::size_t piece : {7u, 1u << 20}) {
+        testing::MemoryInputFile file(data, piece);
+        TCountStats stats;
+        CountInParts(file, parts, search, o, stats);
+        ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece " << piece;
+      }
     }
   }
 }

@@ -20,6 +20,12 @@ class MemoryInputFile final : public InputFile {
     pos_ += n;
     return n;
   }
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) override {
+    const std::size_t at = std::min(static_cast<std::size_t>(offset), data_.size());
+    const std::size_t n = std::min({capacity, chunk_, data_.size() - at});
+    std::memcpy(buffer, data_.data() + at, n);
+    return n;
+  }
   FileId Id() const override { return {}; }
   std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
 

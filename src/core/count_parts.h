@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "count_options.h"
+#include "count_stats.h"
+#include "platform/file_system.h"
+
+namespace tallisk {
+
+// Counts the open `file` as CountStream does, in `parts` parts on as many threads at once,
+// adding to `stats`. Lines never depend on each other, so the parts add up to the whole, up to
+// the first part that a Ctrl-Z at the start of a line ends. A line belongs to the part in which
+// it starts. Throws the first part's IoError in file order.
+void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
+                  const CountOptions& options, TCountStats& stats);
+
+}  // namespace tallisk
