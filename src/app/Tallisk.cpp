@@ -1,5 +1,5 @@
 // The desktop program: builds the main window and the about window and runs the event loop.
-// It takes no command-line arguments.
+// Its only command-line arguments are --help and --version.
 
 #include <QApplication>
 #include <QFile>
@@ -7,7 +7,10 @@
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "gui/program_icon.h"
 #include "gui/qt_dialogs.h"
@@ -26,9 +29,44 @@ std::filesystem::path SettingsFile() {
   return std::filesystem::path(QFile::encodeName(folder).toStdString()) / "Drevalk" / "Tallisk.reg";
 }
 
+// The terminal's view of the program: --help and --version answer on standard output, any
+// other argument is refused. Returns the exit status when the program should end here.
+std::optional<int> AnswerArguments(int argc, char* argv[]) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view first = argv[1];
+  const bool help = first == "--help" || first == "-h";
+  const bool version = first == "--version";
+  if (help && argc == 2) {
+    std::fputs(
+        "Aufruf: tallisk [OPTION]\n"
+        "Zählt die Zeilen, Zeichen und Kommentare der Quelltextdateien eines Verzeichnisses.\n"
+        "\n"
+        "Ohne Argument öffnet tallisk sein Fenster. Auf der Kommandozeile zählt\n"
+        "tallisk-count mit denselben Regeln.\n"
+        "\n"
+        "Optionen:\n"
+        "  -h, --help     diese Hilfe anzeigen und beenden\n"
+        "      --version  die Versionsnummer anzeigen und beenden\n",
+        stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (version && argc == 2) {
+    std::printf("%d.%d\n", tallisk::version::kVersionMajor, tallisk::version::kVersionMinor);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  std::fprintf(stderr,
+               "tallisk: unerwartetes Argument „%s“\n"
+               "„tallisk --help“ gibt weitere Informationen.\n",
+               help || version ? argv[2] : argv[1]);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before QApplication, so that the terminal answers need no display.
+  if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallisk::version::kProductName));
   QApplication::setApplicationDisplayName(QString::fromUtf8(tallisk::version::kProductName));
