@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
@@ -14,18 +15,23 @@ char Fold(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-// Plain recursion with memo-free backtracking; fine for the short masks fed here.
+// The textbook table: matches[i][j] tells whether the first i bytes of the mask match the
+// first j bytes of the name.
 bool ModelMatch(std::string_view mask, std::string_view name) {
-  if (mask.empty()) return name.empty();
-  if (mask[0] == '*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (ModelMatch(mask.substr(1), name.substr(skip))) return true;
+  std::vector<std::vector<bool>> matches(mask.size() + 1,
+                                         std::vector<bool>(name.size() + 1, false));
+  matches[0][0] = true;
+  for (std::size_t i = 1; i <= mask.size(); ++i) {
+    for (std::size_t j = 0; j <= name.size(); ++j) {
+      const char m = mask[i - 1];
+      if (m == '*') {
+        matches[i][j] = matches[i - 1][j] || (j > 0 && matches[i][j - 1]);
+      } else if (j > 0) {
+        matches[i][j] = matches[i - 1][j - 1] && (m == '?' || Fold(m) == Fold(name[j - 1]));
+      }
     }
-    return false;
   }
-  if (name.empty()) return false;
-  if (mask[0] != '?' && Fold(mask[0]) != Fold(name[0])) return false;
-  return ModelMatch(mask.substr(1), name.substr(1));
+  return matches[mask.size()][name.size()];
 }
 
 bool ModelLess(std::string_view a, std::string_view b) {
@@ -45,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');
   if (split == std::string_view::npos) return 0;
-  const std::string_view mask = input.substr(0, std::min<std::size_t>(split, 12));
-  const std::string_view name = input.substr(split + 1, 40);
+  const std::string_view mask = input.substr(0, std::min<std::size_t>(split, 64));
+  const std::string_view name = input.substr(split + 1, 256);
   const bool expected = mask == "*.*" || ModelMatch(mask, name);
   if (tallisk::MaskMatches(mask, name) != expected) std::abort();
   if (tallisk::NameLess(mask, name) != ModelLess(mask, name)) std::abort();
