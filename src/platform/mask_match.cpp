@@ -1,13 +1,8 @@
 #include "mask_match.h"
 
+#include "ascii_case.h"
+
 namespace tallisk {
-namespace {
-
-char Fold(char c) noexcept {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 bool MaskMatches(std::string_view mask, std::string_view name) noexcept {
   if (mask == "*.*") return true;
@@ -20,7 +15,7 @@ bool MaskMatches(std::string_view mask, std::string_view name) noexcept {
     if (m < mask.size() && mask[m] == '*') {
       starMask = m++;
       starName = n;
-    } else if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
+    } else if (m < mask.size() && (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
       ++m;
       ++n;
     } else if (starMask != std::string_view::npos) {
