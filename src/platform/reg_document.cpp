@@ -46,6 +46,10 @@ bool RegKeyData::Put(RegValue value) {
   return true;
 }
 
+bool WithinKeyNameLimit(std::string_view path) {
+  return kRootKeyName.size() + path.size() <= kMaxKeyNameLength;
+}
+
 RegScope ScopeOf(std::string_view path) {
   const std::string folded = FoldPath(path);
   if (folded.empty() || folded == kSoftware) return RegScope::kImplicit;
@@ -57,13 +61,18 @@ RegScope ScopeOf(std::string_view path) {
 }
 
 bool RegDocument::AddKey(std::string_view path) {
+  const std::string folded = FoldPath(path);
+  if (keys_.find(folded) != keys_.end()) return false;  // its parents exist too
   bool added = false;
   int components = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
     if (i < path.size() && path[i] != '\\') continue;
     if (++components < 2) continue;  // "Software" is not stored
-    const std::string_view prefix = path.substr(0, i);
-    added |= keys_.try_emplace(FoldPath(prefix), std::string(prefix)).second;
+    const std::string_view prefix = std::string_view(folded).substr(0, i);
+    if (keys_.find(prefix) == keys_.end()) {
+      keys_.emplace(prefix, RegKeyData(std::string(path.substr(0, i))));
+      added = true;
+    }
   }
   return added;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,6 +52,20 @@ class RegKeyData {
   std::unordered_map<std::string, std::size_t> index_;  // upper-cased name -> place in values_
 };
 
+// How the full name of a key below HKEY_CURRENT_USER begins.
+inline constexpr std::string_view kRootKeyName = "HKEY_CURRENT_USER\\";
+
+// The registry's limit for a key's full name, in bytes.
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+
+// The most keys a store holds. With the name limit it bounds what a small file of deep key
+// paths, each adding all its missing parents, makes the store build and write.
+inline constexpr std::size_t kMaxKeys = 65536;
+
+// Whether the full name of the key at `path` ("\"-separated, below HKEY_CURRENT_USER) keeps
+// within kMaxKeyNameLength.
+bool WithinKeyNameLimit(std::string_view path);
+
 // Where a key lives, by its path below HKEY_CURRENT_USER.
 enum class RegScope {
   kImplicit,  // HKEY_CURRENT_USER itself and Software: always there, holding nothing
@@ -64,11 +79,14 @@ RegScope ScopeOf(std::string_view path);
 // The keys of one store: Software\Drevalk and below. Paths compare ASCII case-insensitively.
 class RegDocument {
  public:
-  using Keys = std::map<std::string, RegKeyData>;
+  using Keys = std::map<std::string, RegKeyData, std::less<>>;
 
   // Adds the key at `path`, which must be of RegScope::kStored, and its missing parents below
   // Software, each spelled as in `path`. True when any key was added.
   bool AddKey(std::string_view path);
+
+  // The number of keys.
+  std::size_t size() const { return keys_.size(); }
 
   // The key at `path` in any ASCII case, or null.
   RegKeyData* FindKey(std::string_view path);

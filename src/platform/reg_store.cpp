@@ -47,6 +47,7 @@ RegResult RegStore::OpenKey(RegKey parent, std::string_view subKey, bool create,
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   std::string path;
   if (RegResult r = Resolve(parent, subKey, &path); r != ERROR_SUCCESS) return r;
+  if (!WithinKeyNameLimit(path)) return ERROR_INVALID_PARAMETER;
   switch (ScopeOf(path)) {
     case RegScope::kImplicit:
       *result = AddHandle(path.empty() ? "" : std::string(kSoftware));
@@ -67,7 +68,7 @@ RegResult RegStore::OpenKey(RegKey parent, std::string_view subKey, bool create,
   if (found == nullptr) {
     const RegResult r = file_.Change([&](RegDocument& doc, bool* changed) {
       *changed = doc.AddKey(path);
-      return ERROR_SUCCESS;
+      return doc.size() <= kMaxKeys ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_QUOTA;
     });
     if (r != ERROR_SUCCESS) return r;
     found = file_.document()->FindKey(path);

@@ -38,7 +38,8 @@ class RegStore {
   // with ERROR_ACCESS_DENIED for keys outside Software\Drevalk or when the file or folder cannot
   // be written, ERROR_REGISTRY_CORRUPT when the file cannot be parsed (nothing is written
   // then), ERROR_BAD_PATHNAME for an empty key name, ERROR_INVALID_PARAMETER for a key name
-  // holding CR, LF or NUL.
+  // holding CR, LF or NUL or a full name beyond kMaxKeyNameLength, and
+  // ERROR_NOT_ENOUGH_QUOTA when the store would hold more than kMaxKeys keys.
   RegResult CreateKeyEx(RegKey parent, std::string_view subKey, RegKey* result);
 
   // RegOpenKeyExA: opens the existing key `subKey` below `parent`; never creates anything.

@@ -11,7 +11,6 @@ namespace tallisk {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
-constexpr std::string_view kRootName = "HKEY_CURRENT_USER\\";
 
 // regedit breaks hex lists once a line reaches this column, so no line passes 80 columns.
 constexpr std::size_t kHexWrapColumn = 77;
@@ -130,12 +129,14 @@ class Parser {
   RegKeyData* ParseSection(std::string_view line) {
     if (line.size() < 2 || line.back() != ']') return nullptr;
     std::string_view path = line.substr(1, line.size() - 2);
-    if (!StartsWithNoCase(path, kRootName)) return nullptr;
-    path.remove_prefix(kRootName.size());
-    if (!IsWritableName(path) || ScopeOf(path) != RegScope::kStored) return nullptr;
+    if (!StartsWithNoCase(path, kRootKeyName)) return nullptr;
+    path.remove_prefix(kRootKeyName.size());
+    if (!IsWritableName(path) || !WithinKeyNameLimit(path) || ScopeOf(path) != RegScope::kStored) {
+      return nullptr;
+    }
     if (path.back() == '\\' || path.find("\\\\") != std::string_view::npos) return nullptr;
     doc_->AddKey(path);
-    return doc_->FindKey(path);
+    return doc_->size() <= kMaxKeys ? doc_->FindKey(path) : nullptr;
   }
 
   bool ParseValue(std::string_view line, RegKeyData* key) {
@@ -285,7 +286,7 @@ std::string FormatRegText(const RegDocument& doc) {
   out += "\n\n";
   for (const auto& [folded, key] : doc) {
     out += '[';
-    out += kRootName;
+    out += kRootKeyName;
     out += key.path();
     out += "]\n";
     for (const RegValue& value : key.values()) AppendValue(out, value);

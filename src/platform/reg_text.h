@@ -15,7 +15,8 @@ bool IsWritableName(std::string_view name);
 // a quoted text, dword:xxxxxxxx, hex: or hex(N): byte lists that a final "\" continues on the
 // next line), blank lines and ";" comments; lines end at LF or CR LF; a later value of the same
 // name replaces the earlier one, as an import would. False, with `doc` left unspecified, for
-// any other text, such as a key outside Software\Drevalk, a deletion, or a NUL byte.
+// any other text, such as a key outside Software\Drevalk, a deletion, a NUL byte, a key name
+// beyond kMaxKeyNameLength or more than kMaxKeys keys.
 bool ParseRegText(std::string_view text, RegDocument* doc);
 
 // The text of `doc` as regedit writes it: LF line ends, a blank line after the header and after

@@ -34,5 +34,6 @@ inline constexpr RegResult ERROR_MORE_DATA = 234;
 inline constexpr RegResult ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr RegResult ERROR_REGISTRY_IO_FAILED = 1016;
 inline constexpr RegResult ERROR_KEY_DELETED = 1018;
+inline constexpr RegResult ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 }  // namespace tallisk

@@ -86,6 +86,8 @@ TEST_F(RegStoreTest, KeysBehaveAsRegistryKeys) {
   EXPECT_EQ(store.CreateKeyEx(drevalk, "Tallisk", &other), ERROR_SUCCESS);
   EXPECT_EQ(store.CreateKeyEx(drevalk, "\\Tallisk", &other), ERROR_BAD_PATHNAME);
   EXPECT_EQ(store.CreateKeyEx(drevalk, "a\nb", &other), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(store.CreateKeyEx(drevalk, std::string(kMaxKeyNameLength, 'x'), &other),
+            ERROR_INVALID_PARAMETER);
   // The file holds nothing outside Software\Drevalk.
   EXPECT_EQ(store.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Other", &other), ERROR_ACCESS_DENIED);
   EXPECT_EQ(store.OpenKeyEx(HKEY_CURRENT_USER, "Software\\Other", &other), ERROR_FILE_NOT_FOUND);
@@ -160,6 +162,20 @@ TEST_F(RegStoreTest, AnOpenKeyAnswersFromItsReadingButAWriteKeepsOtherStoresValu
   const RegKey key = Section(reader);
   EXPECT_EQ(Get(reader, key, "A").data, "a\0"s);
   EXPECT_EQ(Get(reader, key, "B").data, "b\0"s);
+}
+
+TEST_F(RegStoreTest, AFullStoreTakesNoFurtherKey) {
+  std::string text = "REGEDIT4\n";  // Software\Drevalk and all but one of its subkeys
+  for (std::size_t i = 1; i < kMaxKeys; ++i) {
+    text += "[HKEY_CURRENT_USER\\Software\\Drevalk\\" + std::to_string(i) + "]\n";
+  }
+  WriteFile(text);
+  RegStore store(file_);
+  RegKey key{};
+  EXPECT_EQ(store.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Drevalk\\1", &key), ERROR_SUCCESS);
+  EXPECT_EQ(store.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Drevalk\\Tallisk", &key),
+            ERROR_NOT_ENOUGH_QUOTA);
+  EXPECT_EQ(ReadFile(), text);
 }
 
 TEST_F(RegStoreTest, StoresOnOneFileNeverLoseEachOthersValues) {

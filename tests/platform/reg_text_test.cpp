@@ -160,6 +160,20 @@ TEST(RegTextTest, ALaterValueReplacesAnEarlierOneOfTheSameName) {
   EXPECT_EQ(FormatRegText(doc), kHead + "\"Pfad\"=hex:02\n\"Zahl\"=dword:00000001\n\n");
 }
 
+TEST(RegTextTest, KeysStayWithinTheRegistrysLimits) {
+  const std::string drevalk = "[HKEY_CURRENT_USER\\Software\\Drevalk\\";
+  const std::string longest(kMaxKeyNameLength + 1 - drevalk.size(), 'x');  // "[" is no part
+  RegDocument doc;
+  EXPECT_TRUE(ParseRegText("REGEDIT4\n" + drevalk + longest + "]\n", &doc));
+  EXPECT_FALSE(ParseRegText("REGEDIT4\n" + drevalk + longest + "x]\n", &doc));
+
+  std::string text = "REGEDIT4\n";  // Software\Drevalk and all but one of its subkeys
+  for (std::size_t i = 1; i < kMaxKeys; ++i) text += drevalk + std::to_string(i) + "]\n";
+  ASSERT_TRUE(ParseRegText(text, &doc));
+  EXPECT_EQ(doc.size(), kMaxKeys);
+  EXPECT_FALSE(ParseRegText(text + drevalk + "x]\n", &doc));
+}
+
 struct DamagedCase {
   const char* label;
   std::string text;
