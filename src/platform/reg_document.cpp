@@ -77,13 +77,13 @@ bool RegDocument::AddKey(std::string_view path) {
   return added;
 }
 
-RegKeyData* RegDocument::FindKey(std::string_view path) {
+const RegKeyData* RegDocument::FindKey(std::string_view path) const {
   const auto found = keys_.find(FoldPath(path));
   return found == keys_.end() ? nullptr : &found->second;
 }
 
-const RegKeyData* RegDocument::FindKey(std::string_view path) const {
-  return const_cast<RegDocument*>(this)->FindKey(path);
+RegKeyData* RegDocument::FindKey(std::string_view path) {
+  return const_cast<RegKeyData*>(std::as_const(*this).FindKey(path));
 }
 
 }  // namespace tallisk

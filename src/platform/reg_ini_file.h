@@ -14,8 +14,9 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The settings accessor: one open key whose subkeys ("sections") hold text values, each read
-// or write opening its section for itself and closing it again.
+// The registry accessor the settings code is written against: one open key whose subkeys
+// ("sections") hold text values, each read or write opening its section for itself and closing
+// it again.
 class RegIniFile {
  public:
   // Opens `key` (e.g. "\\Software\\Drevalk"; a leading "\" means from the root) below

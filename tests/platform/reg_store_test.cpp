@@ -1,17 +1,11 @@
 #include "platform/reg_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "support/store_folder.h"
 
