@@ -1,0 +1,31 @@
+// The settings store's text format: whatever text the reader accepts is written so that reading
+// it back gives the same document, and writing that document again gives the same text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/reg_text.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view text) {
+  std::fprintf(stderr, "%s:\n%.*s\n", what, static_cast<int>(text.size()), text.data());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  tallisk::RegDocument doc;
+  if (!tallisk::ParseRegText(text, &doc)) return 0;
+  const std::string written = tallisk::FormatRegText(doc);
+  tallisk::RegDocument reread;
+  if (!tallisk::ParseRegText(written, &reread)) Fail("the written text is not read back", written);
+  if (!(reread == doc)) Fail("the written text reads back as another document", written);
+  if (tallisk::FormatRegText(reread) != written) Fail("writing again changes the text", written);
+  return 0;
+}
