@@ -54,7 +54,7 @@ class CommandSink final : public ReportSink {
 };
 
 // Makes every failed write of `out` throw at once, so a run stops when its output cannot be
-// written; the stream's mask is put back when the command ends.
+// written; the caller's exception mask is put back when the command ends.
 class ThrowOnBadWrite {
  public:
   explicit ThrowOnBadWrite(std::ostream& out) : out_(out), mask_(out.exceptions()) {
@@ -64,11 +64,9 @@ class ThrowOnBadWrite {
   ThrowOnBadWrite(const ThrowOnBadWrite&) = delete;
   ThrowOnBadWrite& operator=(const ThrowOnBadWrite&) = delete;
 
-  // Stops throwing: for writing out what is left after an error.
-  void Release() {
-    out_.clear(out_.rdstate() & ~std::ios::badbit);
-    out_.exceptions(mask_);
-  }
+  // Stops throwing, for writing out what is left after an error. The stream keeps its state;
+  // a bit already set is left out of the mask, where it would throw at once.
+  void Release() { out_.exceptions(mask_ & ~out_.rdstate()); }
 
  private:
   std::ostream& out_;
