@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,14 +10,16 @@
 namespace tallisk::testing {
 
 // The real file system, with a hook that runs with the full path before any file is opened for
-// reading or created; the hook may throw to make that open fail.
+// reading or created; the hook may throw to make that open fail. Files may be opened on the
+// engine's worker threads: a hook must be safe to call from several threads at once.
 class HookedFileSystem : public FileSystem {
  public:
   std::function<void(const std::string&)> beforeOpen;
   // Runs with the full path (ending in "/") before a directory is opened; may throw.
   std::function<void(const std::string&)> beforeOpenDirectory;
-  int opened = 0;    // files opened for reading
-  int listings = 0;  // directories listed
+  // Counted on whichever thread opens or lists.
+  std::atomic<int> opened = 0;    // files opened for reading
+  std::atomic<int> listings = 0;  // directories listed
 
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override {
     if (beforeOpenDirectory) beforeOpenDirectory(path);
