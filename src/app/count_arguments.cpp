@@ -188,7 +188,7 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
     const std::string what = e.what();
     throw UsageError("Die Option " + what.substr(0, what.find(':')) + " verlangt einen Wert");
   } catch (const CLI::ParseError& e) {
-    throw UsageError("Die Argumente können nicht gelesen werden (" + e.get_name() + ")");
+    throw UsageError("Die Argumente können nicht gelesen werden");
   }
   RejectLeftovers();
   return Arguments();

@@ -128,8 +128,13 @@ TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
 }
 
 TEST(CountCommandTest, BadUsageExitsWithTwo) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-c", "hash"}, {"--bogus"}, {"a", "b"}, {"-t"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", "hash"},
+                                               {"--bogus"},
+                                               {"a", "b"},
+                                               {"-t"},
+                                               {"--no-recurse=3"},
+                                               {"--format", "xml"},
+                                               {"-j", "-1"}}) {
     const Result r = RunTool(args);
     EXPECT_EQ(r.status, kExitUsage) << args[0];
     EXPECT_EQ(r.out, "");
