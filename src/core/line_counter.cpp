@@ -21,8 +21,12 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.searchSize = search_.size();
     pattern_.firstLower = search_.front();
     pattern_.firstUpper = AsciiUpper(search_.front());
-    pattern_.lastLower = search_.back();
-    pattern_.lastUpper = AsciiUpper(search_.back());
+    // The second byte the masks test is the last one that differs from the first, so that a
+    // long run of the first byte yields no candidates at all; without one, the last byte.
+    const std::size_t differs = search_.find_last_not_of(search_.front());
+    pattern_.otherAt = differs == std::string::npos ? search_.size() - 1 : differs;
+    pattern_.otherLower = search_[pattern_.otherAt];
+    pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
   }
 }
 
@@ -193,8 +197,8 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
       if (at >= end) return false;
       bits &= bits - 1;
       std::size_t i = 1;
-      while (i + 1 < m && AsciiLower(data_[at + i]) == search_[i]) ++i;
-      if (i + 1 >= m) return true;  // first and last byte matched in the mask
+      while (i < m && AsciiLower(data_[at + i]) == search_[i]) ++i;
+      if (i == m) return true;
     }
     if (++w * 64 >= end) return false;
     bits = candidate_[w];

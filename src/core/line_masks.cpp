@@ -37,9 +37,9 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
   const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
   const auto f1 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstUpper));
-  const auto l0 = hn::Set(d, static_cast<std::uint8_t>(pattern.lastLower));
-  const auto l1 = hn::Set(d, static_cast<std::uint8_t>(pattern.lastUpper));
-  const std::size_t lastAt = pattern.searchSize > 0 ? pattern.searchSize - 1 : 0;
+  const auto o0 = hn::Set(d, static_cast<std::uint8_t>(pattern.otherLower));
+  const auto o1 = hn::Set(d, static_cast<std::uint8_t>(pattern.otherUpper));
+  const std::size_t otherAt = pattern.otherAt;
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
@@ -54,10 +54,10 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
         m |= Bits(d, hn::And(hn::Eq(v, m0), hn::Eq(hn::LoadU(d, p + 1), m1)), k);
       }
       if (pattern.searchSize > 0) {
-        const auto last = hn::LoadU(d, p + lastAt);
+        const auto other = hn::LoadU(d, p + otherAt);
         c |= Bits(d,
                   hn::And(hn::Or(hn::Eq(v, f0), hn::Eq(v, f1)),
-                          hn::Or(hn::Eq(last, l0), hn::Eq(last, l1))),
+                          hn::Or(hn::Eq(other, o0), hn::Eq(other, o1))),
                   k);
       }
     }
@@ -68,7 +68,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       const std::uint64_t valid = (std::uint64_t{1} << left) - 1;
       s &= valid;
       m &= pattern.markerSize == 2 ? valid >> 1 : valid;
-      c &= left > lastAt ? valid >> lastAt : 0;
+      c &= left > otherAt ? valid >> otherAt : 0;
     }
     special[w] = s;
     marker[w] = m;

@@ -10,16 +10,17 @@ struct MaskPattern {
   // The comment marker: 0, 1 or 2 bytes.
   char marker[2] = {};
   std::size_t markerSize = 0;
-  // The search text's first and last byte in both cases and the distance between them;
-  // searchSize 0 for no search.
-  char firstLower = 0, firstUpper = 0, lastLower = 0, lastUpper = 0;
+  // The search text's first byte and one more of its bytes, `otherAt` bytes further on, in both
+  // cases; searchSize 0 for no search.
+  char firstLower = 0, firstUpper = 0, otherLower = 0, otherUpper = 0;
+  std::size_t otherAt = 0;
   std::size_t searchSize = 0;
 };
 
 // Bit i (bit i % 64 of word i / 64) of each mask tells about byte i of `data`:
 // `special`: LF, CR or Ctrl-Z; `marker`: the marker starts here (both of its bytes lie in the
-// block); `candidate`: the search text may start here (its first and last byte match, in either
-// case of A to Z, and its last byte lies in the block). `data` must be readable up to
+// block); `candidate`: the search text may start here (its first byte and its byte at otherAt
+// match, in either case of A to Z, and that byte lies in the block). `data` must be readable up to
 // `size` + `pattern.searchSize` + 64 bytes, and those bytes past `size` must be 0; each mask
 // must hold (size + 63) / 64 words. The work is done with the widest vector unit the processor
 // offers, chosen when the program runs.

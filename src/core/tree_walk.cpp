@@ -15,6 +15,7 @@ struct TreeWalk::Node {
   std::string name;
   std::string files;
   std::vector<Node> children;
+  bool failed = false;  // could not be opened or listed: later types pass it over silently
 };
 
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
@@ -27,11 +28,13 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     root_ = std::make_unique<Node>();
     if (const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, dir, base_, visitor);
+    } else {
+      root_->failed = true;
     }
     if (options_.fileTypes.size() <= 1) root_.reset();
     return;
   }
-  if (!root_) return;
+  if (!root_ || root_->failed) return;
   const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor);
   VisitAgain(*root_, dir, base_, options_.fileTypes[type], visitor);
   if (type + 1 == options_.fileTypes.size()) root_.reset();
@@ -43,6 +46,7 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
   try {
     entries = dir->Entries();
   } catch (IoError& error) {
+    node.failed = true;
     error.SetPath(base);
     visitor.DirectoryFailed(std::move(error));
     return;
@@ -74,7 +78,7 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
       if (first) visitor.File(dir, name, base + name);
       if (later) node.files.append(name).push_back('\0');
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
-      node.children.push_back(Node{std::move(entry.name), {}, {}});
+      node.children.push_back(Node{std::move(entry.name), {}, {}, false});
     }
   }
   entries = {};
@@ -83,6 +87,8 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
     const std::string path = base + child.name + "/";
     if (const std::shared_ptr<Directory> sub = Open(dir.get(), child.name, path, visitor)) {
       ListAndVisit(child, sub, path, visitor);
+    } else {
+      child.failed = true;
     }
     if (!keep) child = Node{};  // nothing later needs it
   }
@@ -97,6 +103,7 @@ void TreeWalk::VisitAgain(const Node& node, const std::shared_ptr<Directory>& di
     if (MaskMatches(mask, name)) visitor.File(dir, name, base + name);
   }
   for (const Node& child : node.children) {
+    if (child.failed) continue;
     const std::string path = base + child.name + "/";
     const std::shared_ptr<Directory> sub =
         dir ? Open(dir.get(), child.name, path, visitor) : nullptr;

@@ -198,11 +198,13 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
     void AddFailure(const IoError& error) override { failed.push_back(error.path()); }
     std::vector<std::string> paths, failed;
   } sink;
-  RunOptions options = Options(tree.Root(), {"*.cpp"});
+  RunOptions options = Options(tree.Root(), {"*.cpp", "*.*"});
   options.keepGoing = true;
   RunCount(fs, sink, options);
-  EXPECT_THAT(sink.paths, ElementsAre(tree.Path("a.cpp"), tree.Path("z/d.cpp")));
-  EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/")));
+  EXPECT_THAT(sink.paths, ElementsAre(tree.Path("a.cpp"), tree.Path("z/d.cpp"), tree.Path("a.cpp"),
+                                      tree.Path("z/d.cpp")));
+  // A file is tried once per type that finds it; a directory is read once per run.
+  EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/"), tree.Path("b.cpp")));
 }
 
 // A tree of a few hundred files of random lines in random folders.
