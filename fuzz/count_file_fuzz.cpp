@@ -7,6 +7,7 @@
 
 #include "core/concat_directory.h"
 #include "core/count_file.h"
+#include "core/count_parts.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -38,16 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.countCommentLines = bits & 2;
   options.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
 
+  const tallisk::TCountStats expected = tallisk::testing::ModelCount(content, search, options);
   tallisk::testing::MemoryInputFile file(content, piece);
   tallisk::TCountStats stats;
   tallisk::CountStream(file, search, options, stats);
-  if (!(stats == tallisk::testing::ModelCount(content, search, options))) std::abort();
+  if (!(stats == expected)) std::abort();
+
+  // The same file shared among two to four threads, each taking the lines that start in its part.
+  tallisk::testing::MemoryInputFile shared(content, piece);
+  tallisk::TCountStats parts;
+  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts);
+  if (!(parts == expected)) std::abort();
 
   tallisk::testing::MemoryInputFile again(content, piece);
   MemoryOutput output;
   tallisk::AppendStream(again, output);
-  std::string expected;
-  for (const std::string& line : tallisk::testing::ModelLines(content)) expected += line + "\r\n";
-  if (output.bytes != expected) std::abort();
+  std::string joined;
+  for (const std::string& line : tallisk::testing::ModelLines(content)) joined += line + "\r\n";
+  if (output.bytes != joined) std::abort();
   return 0;
 }
