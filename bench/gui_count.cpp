@@ -17,34 +17,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "gui/dialogs.h"
 #include "gui/umain.h"
 #include "platform/posix_file_system.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
-
-// Answers the search message at once; any other dialog is a fault of the benchmark.
-class AnsweringDialogs final : public tallisk::Dialogs {
- public:
-  std::optional<QString> ChooseFile(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString& text) override {
-    std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    failed = true;
-  }
-  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-    return std::nullopt;
-  }
-  void ShowModal(QDialog&) override {}
-
-  bool failed = false;
-};
 
 // FILES small sources, a thousand to a folder, four in five "*.cpp" and one in five "*.h".
 bool MakeTree(const QString& root, int files) {
@@ -95,7 +72,8 @@ int main(int argc, char* argv[]) {
 
   // The window on a first start: "*.cpp" and "*.h" ticked, subdirectories, blank and comment
   // lines counted, search for "class" on. The command line gets the same.
-  AnsweringDialogs dialogs;
+  // The search message is answered at once; an error box is a fault of the benchmark.
+  tallisk::testing::ScriptedDialogs dialogs;
   tallisk::PosixFileSystem fileSystem;
   tallisk::TFMain window((temp.path() + "/Tallisk.reg").toStdString(), dialogs, fileSystem);
   window.findChild<QLineEdit*>("edtDirectory")->setText(tree);
@@ -109,6 +87,7 @@ int main(int argc, char* argv[]) {
     count->click();
     return clock.nsecsElapsed() / 1e6;
   };
+  bool cliFailed = false;
   const auto timeCli = [&] {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -116,7 +95,7 @@ int main(int argc, char* argv[]) {
     process.start(cli, arguments);
     if (!process.waitForFinished(-1) || process.exitCode() != 0) {
       std::fprintf(stderr, "tallisk-count failed\n");
-      dialogs.failed = true;
+      cliFailed = true;
     }
     return clock.nsecsElapsed() / 1e6;
   };
@@ -129,7 +108,10 @@ int main(int argc, char* argv[]) {
     windowTimes.push_back(timeWindow());
     cliTimes.push_back(timeCli());
   }
-  if (dialogs.failed) return 1;
+  for (const QString& error : dialogs.errors) {
+    std::fprintf(stderr, "error box: %s\n", qPrintable(error));
+  }
+  if (cliFailed || !dialogs.errors.empty()) return 1;
 
   const int entries = window.findChild<QListView*>("lbxResult")->model()->rowCount();
   const double windowMs = Median(windowTimes);

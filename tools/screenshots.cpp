@@ -11,32 +11,12 @@
 #include <QTest>
 #include <cstdio>
 
-#include "gui/dialogs.h"
 #include "gui/uabout.h"
 #include "gui/umain.h"
 #include "platform/posix_file_system.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
-
-// Answers every dialog as a user who only closes them would.
-class ClosingDialogs final : public tallisk::Dialogs {
- public:
-  std::optional<QString> ChooseFile(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString& text) override {
-    std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-  }
-  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-    return std::nullopt;
-  }
-  void ShowModal(QDialog&) override {}
-};
 
 void WriteFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).path());
@@ -88,7 +68,8 @@ int main(int argc, char* argv[]) {
   const QString tree = temp.path() + "/projekt";
   MakeSampleTree(tree);
 
-  ClosingDialogs dialogs;
+  // Every dialog is cancelled, as by a user who only closes them.
+  tallisk::testing::ScriptedDialogs dialogs;
   tallisk::PosixFileSystem fileSystem;
   tallisk::TFMain FMain((temp.path() + "/Tallisk.reg").toStdString(), dialogs, fileSystem);
   tallisk::TFAbout FAbout(&FMain);
@@ -112,5 +93,8 @@ int main(int argc, char* argv[]) {
 
   // The window would store its settings on closing; the whole folder goes away instead.
   temp.removeRecursively();
-  return ok ? 0 : 1;
+  for (const QString& error : dialogs.errors) {
+    std::fprintf(stderr, "error box: %s\n", qPrintable(error));
+  }
+  return ok && dialogs.errors.empty() ? 0 : 1;
 }

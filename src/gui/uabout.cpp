@@ -110,12 +110,12 @@ TFAbout::TFAbout(QWidget* parent)
   setPalette(palette);
   setAutoFillBackground(true);
 
-  createControls();
+  CreateControls();
   FormCreate();
-  fitToTexts();
+  FitToTexts();
 }
 
-void TFAbout::createControls() {
+void TFAbout::CreateControls() {
   // Created first, so it is first in the focus chain; nothing on the panel takes focus.
   btnClose = new QPushButton(QString::fromUtf8("&Schliessen"), this);
   btnClose->setObjectName("btnClose");
@@ -137,7 +137,7 @@ void TFAbout::createControls() {
   imgLogo->setObjectName("imgLogo");
   imgLogo->setScaledContents(true);  // stretched over the whole area, proportions not kept
   imgLogo->setGeometry(kLogo);
-  loadLogo();
+  LoadLogo();
 
   pnlPicture = new QFrame(pnlMain);
   pnlPicture->setObjectName("pnlPicture");
@@ -165,7 +165,7 @@ void TFAbout::createControls() {
 
 // A logo that is missing or cannot be decoded leaves the picture empty: the window still
 // works, and the reason goes to the log rather than into an error box at start-up.
-void TFAbout::loadLogo() {
+void TFAbout::LoadLogo() {
   QFile file(QString::fromLatin1(version::kLogoResource));
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning("Tallisk: the logo is missing from the program's resources");
@@ -181,7 +181,7 @@ void TFAbout::loadLogo() {
 // Labels fit themselves to their text and keep their left edge; with a wider stand-in font a
 // control moves or grows only as far as its caption needs, and the window grows only if the
 // close button's caption needs more height.
-void TFAbout::fitToTexts() {
+void TFAbout::FitToTexts() {
   const int right = pnlMain->width() - kRightMargin;
   for (QLabel* label : {labName, labAuthor, labVersion}) {
     label->adjustSize();

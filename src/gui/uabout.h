@@ -26,9 +26,9 @@ class TFAbout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void createControls();
-  void loadLogo();
-  void fitToTexts();
+  void CreateControls();
+  void LoadLogo();
+  void FitToTexts();
 
   void FormCreate();
   void btnEmailClick();

@@ -8,20 +8,9 @@
 #include <utility>
 
 #include "core/count_options.h"
+#include "umain_form.h"
 
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QDialog;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QToolButton;
 
 namespace tallisk {
 
@@ -34,7 +23,7 @@ class ResultModel;
 // The main window: the pages "Einstellungen", "Ergebnis" and "Protokoll", the command column,
 // the menu and the status line. Settings and results live in its controls; commands read the
 // options from the controls when they start and run on the GUI thread.
-class TFMain final : public QMainWindow {
+class TFMain final : public QMainWindow, private TFMainForm {
   Q_OBJECT
 
  public:
@@ -98,96 +87,27 @@ class TFMain final : public QMainWindow {
  private:
   template <typename Sender, typename Signal>
   void Bind(Sender* sender, Signal signal, void (TFMain::*handler)());
-
-  void CreateControls();
-  void CreateSetupPage();
-  void CreateResultPage();
-  void CreateLogPage();
-  void CreateCommandButtons();
-  void CreateMenu();
-  void CreateStatusLine();
-  void SetFocusOrder();
-  void ComputeScale();
-  // A horizontal or vertical size of the window definition in the system font's pixels.
-  int X(int pixels) const;
-  int Y(int pixels) const;
-  void PlaceControls();
-  void PlaceCommandButtons();
   void BindHandlers();
 
   RunOptions ReadRunOptions() const;
-  int AddFileType(const std::string& mask);
+  // Empties the Log list and the Result table before a run.
+  void ClearResults();
   void SetStatusText(const QString& text);
-  void SetResultCaption(QLabel* label, const std::string& caption);
-
-  static const std::pair<QPushButton * TFMain::*, int> kCommandButtons[3];
 
   std::filesystem::path settingsFile_;
   Dialogs& dialogs_;
   FileSystem& fileSystem_;
   QDialog* about_ = nullptr;
   std::unique_ptr<HintTracker> hints_;
+  LogModel* logModel_ = nullptr;
+  ResultModel* resultModel_ = nullptr;
 
   // The state the two file dialogs keep between uses.
   QString openDialogFileName_;
   QString saveDialogFileName_;
   QString saveDialogFolder_;
 
-  // Layout scale from the window definition's pixels to the system font's.
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
   bool centred_ = false;
-
-  LogModel* logModel_ = nullptr;
-  ResultModel* resultModel_ = nullptr;
-
-  // The controls, named as the window definition names them.
-
-  QTabWidget* pcMain = nullptr;
-  QWidget* tabSetup = nullptr;
-  QWidget* tabResult = nullptr;
-  QWidget* tabLogFile = nullptr;
-
-  QLabel* labDirectory = nullptr;
-  QLineEdit* edtDirectory = nullptr;
-  QToolButton* btnBrowse = nullptr;
-  QCheckBox* cbxSearchText = nullptr;
-  QComboBox* edtSearchText = nullptr;
-  QCheckBox* cbxSearchSubdirectories = nullptr;
-  QCheckBox* cbxCountSpaces = nullptr;
-  QCheckBox* cbxCountComments = nullptr;
-  QLabel* labFileTypes = nullptr;
-  QListWidget* lbxFileTypes = nullptr;
-  QPushButton* btnNewFileType = nullptr;
-  QPushButton* btnDeleteFileType = nullptr;
-  QLabel* labComments = nullptr;
-  QListWidget* lbxCommentTypes = nullptr;
-
-  QTableView* tblResult = nullptr;
-  QLabel* labResultLines = nullptr;
-  QLabel* labResultCharacters = nullptr;
-  QLabel* labResultSize = nullptr;
-  QLabel* labResultFiles = nullptr;
-  QLabel* labResultComments = nullptr;
-
-  QListView* lbxResult = nullptr;
-  QPushButton* btnSaveLogFile = nullptr;
-
-  QPushButton* btnCount = nullptr;
-  QPushButton* btnAbout = nullptr;
-  QPushButton* btnExit = nullptr;
-
-  QLabel* pnlStatusBar = nullptr;
-
-  QAction* mniCount = nullptr;
-  QAction* mniBrowse = nullptr;
-  QAction* mniSaveLogFile = nullptr;
-  QAction* mniExit = nullptr;
-  QAction* mniConcatenateFiles = nullptr;
-  QAction* mniAbout = nullptr;
-  QAction* mniWebsite = nullptr;
-  QAction* mniDownloadUpdate = nullptr;
-  QAction* mniEmail = nullptr;
 };
 
 }  // namespace tallisk

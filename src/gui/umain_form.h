@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "result_model.h"
+
+class QAbstractItemModel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMainWindow;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace tallisk {
+
+// The Result table's header captions, set by LoadSettings.
+extern const std::array<QString, ResultModel::kColumns> kResultHeader;
+
+// Inserts the mask `mask` (bytes) into the File-type list `list` at `row`, ticked or not.
+void InsertFileType(QListWidget* list, int row, const std::string& mask, bool ticked = false);
+
+// The mask (bytes) of an entry of the File-type list.
+std::string MaskOf(const QListWidgetItem* item);
+
+// The main window's controls under the window definition's names: how they are made, placed,
+// scaled to the system font and ordered for the keyboard. The widget tree only, kept apart
+// from the window's behaviour as Qt's generated Ui classes keep it.
+struct TFMainForm {
+  // Makes every control inside `window` with the values of the window definition, the Result
+  // table over `results` and the Log list over `log`.
+  void Create(QMainWindow* window, QAbstractItemModel* results, QAbstractItemModel* log);
+  // Scales the window definition's pixels so that the system font fits every caption, places
+  // every control, fixes the window's size and sets the focus order.
+  void Place(QMainWindow* window);
+  // Moves the command column onto the pages; right only once the page control has laid out
+  // its pages, so it is called when the window is first shown.
+  void PlaceCommandButtons();
+  // Shows `caption` in a result label, which fits its text and keeps its right edge.
+  void SetResultCaption(QLabel* label, const QString& caption);
+
+  QTabWidget* pcMain = nullptr;
+  QWidget* tabSetup = nullptr;
+  QWidget* tabResult = nullptr;
+  QWidget* tabLogFile = nullptr;
+
+  QLabel* labDirectory = nullptr;
+  QLineEdit* edtDirectory = nullptr;
+  QToolButton* btnBrowse = nullptr;
+  QCheckBox* cbxSearchText = nullptr;
+  QComboBox* edtSearchText = nullptr;
+  QCheckBox* cbxSearchSubdirectories = nullptr;
+  QCheckBox* cbxCountSpaces = nullptr;
+  QCheckBox* cbxCountComments = nullptr;
+  QLabel* labFileTypes = nullptr;
+  QListWidget* lbxFileTypes = nullptr;
+  QPushButton* btnNewFileType = nullptr;
+  QPushButton* btnDeleteFileType = nullptr;
+  QLabel* labComments = nullptr;
+  QListWidget* lbxCommentTypes = nullptr;
+
+  QTableView* tblResult = nullptr;
+  QLabel* labResultLines = nullptr;
+  QLabel* labResultCharacters = nullptr;
+  QLabel* labResultSize = nullptr;
+  QLabel* labResultFiles = nullptr;
+  QLabel* labResultComments = nullptr;
+
+  QListView* lbxResult = nullptr;
+  QPushButton* btnSaveLogFile = nullptr;
+
+  QPushButton* btnCount = nullptr;
+  QPushButton* btnAbout = nullptr;
+  QPushButton* btnExit = nullptr;
+
+  QLabel* pnlStatusBar = nullptr;
+
+  QAction* mniCount = nullptr;
+  QAction* mniBrowse = nullptr;
+  QAction* mniSaveLogFile = nullptr;
+  QAction* mniExit = nullptr;
+  QAction* mniConcatenateFiles = nullptr;
+  QAction* mniAbout = nullptr;
+  QAction* mniWebsite = nullptr;
+  QAction* mniDownloadUpdate = nullptr;
+  QAction* mniEmail = nullptr;
+
+ private:
+  void CreateSetupPage(QWidget* window);
+  void CreateResultPage(QWidget* window, QAbstractItemModel* results);
+  void CreateLogPage(QWidget* window, QAbstractItemModel* log);
+  void CreateCommandButtons(QMainWindow* window);
+  void CreateMenu(QMainWindow* window);
+  void CreateStatusLine(QMainWindow* window);
+  void ComputeScale();
+  void PlaceSetupPage();
+  void PlaceResultPage();
+  void PlaceLogPage();
+  void PlaceResultColumns();
+  void SetFocusOrder(QWidget* window);
+  // A horizontal or vertical size of the window definition in the system font's pixels.
+  int X(int pixels) const;
+  int Y(int pixels) const;
+  // Places `control` at the window definition's rectangle, scaled.
+  void PlaceAt(QWidget* control, int x, int y, int width, int height) const;
+
+  static const std::pair<QPushButton * TFMainForm::*, int> kCommandButtons[3];
+
+  // Layout scale from the window definition's pixels to the system font's.
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+};
+
+}  // namespace tallisk
