@@ -34,6 +34,7 @@
 #include "platform/reg_ini_file.h"
 #include "platform/reg_store.h"
 #include "result_model.h"
+#include "shown_bytes.h"
 #include "web_links.h"
 #include "window_report_sink.h"
 
@@ -169,14 +170,14 @@ void TFMain::SetStatusText(const QString& text) {
 
 RunOptions TFMain::ReadRunOptions() const {
   RunOptions options;
-  options.directory = ToBytes(edtDirectory->text());
+  options.directory = directoryBytes_.BytesOf(edtDirectory->text());
   for (int row = 0; row < lbxFileTypes->count(); ++row) {
     const QListWidgetItem* item = lbxFileTypes->item(row);
     if (IsTicked(item)) options.fileTypes.push_back(MaskOf(item));
   }
   options.searchSubdirectories = cbxSearchSubdirectories->isChecked();
   options.searchEnabled = cbxSearchText->isChecked();
-  options.searchText = ToBytes(edtSearchText->currentText());
+  options.searchText = searchTextBytes_.BytesOf(edtSearchText->currentText());
   options.count.countBlankLines = cbxCountSpaces->isChecked();
   options.count.countCommentLines = cbxCountComments->isChecked();
   for (int kind = 0; kind < lbxCommentTypes->count(); ++kind) {
@@ -294,7 +295,7 @@ void TFMain::btnSaveLogFileClick() {
       dialogs_.ChooseSaveFile(this, saveDialogFolder_, saveDialogFileName_);
   if (!path) return;
   saveDialogFileName_ = *path;
-  SaveLogFile(*path, logModel_->Entries());
+  SaveLogFile(ToBytes(*path), logModel_->Entries());
   if (QFileInfo::exists(*path)) ShellOpen("notepad", ToBytes(*path));
 }
 
@@ -308,14 +309,17 @@ void TFMain::LoadSettings() {
     RegStore store(settingsFile_);
     RegIniFile settings(store, kSettingsKey);
     if (settings.IsOpen()) {
-      edtDirectory->setText(ToQt(settings.ReadString(kSection, "Pfad", CurrentDir())));
-      edtSearchText->setEditText(ToQt(settings.ReadString(kSection, "Zeichenfolge", "class")));
+      edtDirectory->setText(
+          directoryBytes_.Show(settings.ReadString(kSection, "Pfad", CurrentDir())));
+      edtSearchText->setEditText(
+          searchTextBytes_.Show(settings.ReadString(kSection, "Zeichenfolge", "class")));
       cbxSearchText->setChecked(settings.ReadBool(kSection, "Parsen", true));
       cbxSearchSubdirectories->setChecked(settings.ReadBool(kSection, "Unterverzeichnisse", true));
       cbxCountComments->setChecked(settings.ReadBool(kSection, "Kommentare", true));
       cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
       openDialogFileName_ =
-          ToQt(IncludeTrailingDelimiter(ToBytes(edtDirectory->text())) + "verzeichnis.dir");
+          ToQt(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())) +
+               "verzeichnis.dir");
       types = settings.ReadString(kSection, "Dateitypen", kDefaultFileTypes);
       selection = settings.ReadString(kSection, "Selected", kDefaultSelected);
     }
@@ -333,8 +337,10 @@ void TFMain::SaveSettings() {
   RegStore store(settingsFile_);
   RegIniFile settings(store, kSettingsKey);
   if (!settings.IsOpen()) return;
-  settings.WriteString(kSection, "Pfad", IncludeTrailingDelimiter(ToBytes(edtDirectory->text())));
-  settings.WriteString(kSection, "Zeichenfolge", ToBytes(edtSearchText->currentText()));
+  settings.WriteString(kSection, "Pfad",
+                       IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())));
+  settings.WriteString(kSection, "Zeichenfolge",
+                       searchTextBytes_.BytesOf(edtSearchText->currentText()));
   settings.WriteBool(kSection, "Unterverzeichnisse", cbxSearchSubdirectories->isChecked());
   settings.WriteBool(kSection, "Parsen", cbxSearchText->isChecked());
   settings.WriteBool(kSection, "Kommentare", cbxCountComments->isChecked());

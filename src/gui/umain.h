@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/count_options.h"
+#include "shown_bytes.h"
 #include "umain_form.h"
 
 class QDialog;
@@ -101,6 +102,10 @@ class TFMain final : public QMainWindow, private TFMainForm {
   std::unique_ptr<HintTracker> hints_;
   LogModel* logModel_ = nullptr;
   ResultModel* resultModel_ = nullptr;
+
+  // The stored bytes of the directory and the search text, kept while the user leaves them.
+  ShownBytes directoryBytes_;
+  ShownBytes searchTextBytes_;
 
   // The state the two file dialogs keep between uses.
   QString openDialogFileName_;

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <utility>
 
@@ -69,6 +71,20 @@ TEST_F(MainWindowTest, CountWithoutSearchShowsNoMessage) {
   EXPECT_EQ(Log().front(), "Zusammenfassung:");
   EXPECT_EQ(ResultCaptions()[2], " 0.00 Byte");
   EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(MainWindowTest, StoredDirectoryIsWalkedByItsBytes) {
+  // A folder name in Latin-1, which the UTF-8 locale cannot show.
+  const std::string folder = temp_.path().toStdString() + "/Qu\xE9llen/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "x.h") << "int x;\n";
+  Seed("Pfad", folder);
+  Open();
+  Find<QCheckBox>("cbxSearchText")->setChecked(false);
+  TickOnly({"*.h"});
+  ClickCount();
+  ASSERT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(Rows()[0].lines, "1");
 }
 
 TEST_F(MainWindowTest, SecondRunShowsOnlyItsOwnRows) {

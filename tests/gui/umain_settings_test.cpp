@@ -88,6 +88,17 @@ TEST_F(MainWindowTest, EmptyDirectoryAndEmptyListAreStoredAsSuch) {
   EXPECT_TRUE(FileTypes().empty());
 }
 
+TEST_F(MainWindowTest, StoredBytesOutsideTheEncodingSurviveAStartAndAClose) {
+  const std::string directory = "/Qu\xE9llen/";
+  const std::string search = "cl\xE4ss";
+  Seed("Pfad", directory);
+  Seed("Zeichenfolge", search);
+  Open();
+  window_->close();
+  EXPECT_EQ(Stored("Pfad"), directory);
+  EXPECT_EQ(Stored("Zeichenfolge"), search);
+}
+
 struct SwitchCase {
   const char* name;
   const char* stored;

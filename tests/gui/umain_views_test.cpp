@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
-#include <cerrno>
-#include <cstring>
 
 #include "umain_fixture.h"
 
@@ -139,7 +137,7 @@ TEST_F(MainWindowTest, FailedOrCancelledSaveOpensNothing) {
   Find<QPushButton>("btnSaveLogFile")->click();
   EXPECT_EQ(dialogs_.errors,
             (std::vector<QString>{"Datei \"" + path + "\" kann nicht erstellt werden. " +
-                                  QString::fromLocal8Bit(std::strerror(ENOENT)) + "."}));
+                                  "Datei oder Verzeichnis nicht gefunden."}));
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_TRUE(shell_.calls.empty());
 }
