@@ -13,6 +13,8 @@ namespace tallisk {
 
 // Copies the lines of `path` to `output`, each followed by CR LF, byte for byte otherwise.
 // A missing file copies nothing. Throws IoError (code 32 when `path` is the output itself).
+// Kept under its established name for callers that hold a path; the join's walk uses
+// AppendStream on files opened relative to their directory.
 void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output);
 
 // Copies the lines of the open `input` as AppendFile does and hands them to the system before

@@ -12,6 +12,8 @@ namespace tallisk {
 // lines, characters, comment lines and lines holding `searchText` (A to Z case-folded; empty
 // for no search). A missing file, a directory or any other non-regular file leaves all zeros.
 // Returns stats.Lines. Throws IoError when the file exists but cannot be opened or read.
+// Kept under its established name for callers that hold a path; a run's walk opens files
+// relative to their directory and counts them with CountStream.
 std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
                        const CountOptions& options, TCountStats& stats);
 
