@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gui/german_formats.h"
 #include "gui/program_icon.h"
 #include "gui/qt_dialogs.h"
 #include "gui/uabout.h"
@@ -69,7 +70,6 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tallisk::version::kProductName));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(tallisk::version::kProductName));
   QApplication::setOrganizationName(QString::fromUtf8(tallisk::version::kCompanyName));
   QApplication::setApplicationVersion(QString::fromLatin1(tallisk::version::kVersion));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(tallisk::version::kDesktopName));
@@ -81,6 +81,7 @@ int main(int argc, char* argv[]) {
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTexts);
   }
+  tallisk::UseGermanFormats();
 
   tallisk::DesktopShell shell;
   tallisk::InstallShell(&shell);

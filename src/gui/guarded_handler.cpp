@@ -1,7 +1,6 @@
 #include "guarded_handler.h"
 
 #include <exception>
-#include <string>
 
 #include "core/error_text.h"
 #include "dialogs.h"
@@ -9,7 +8,21 @@
 
 namespace tallisk {
 
-namespace {
+std::optional<std::string> CatchError(const std::function<void()>& handler) noexcept {
+  try {
+    try {
+      handler();
+      return std::nullopt;
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    } catch (...) {
+      return std::string("Unbekannter Fehler");
+    }
+  } catch (...) {
+    // Out of memory while keeping the message: the error still ended the handler.
+    return std::string();
+  }
+}
 
 void ShowErrorBox(Dialogs& dialogs, QWidget* parent, const std::string& message) noexcept {
   try {
@@ -19,18 +32,10 @@ void ShowErrorBox(Dialogs& dialogs, QWidget* parent, const std::string& message)
   }
 }
 
-}  // namespace
-
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& handler) noexcept {
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    ShowErrorBox(dialogs, parent, error.what());
-  } catch (...) {
-    ShowErrorBox(dialogs, parent, "Unbekannter Fehler");
-  }
-  return false;
+  const std::optional<std::string> error = CatchError(handler);
+  if (error) ShowErrorBox(dialogs, parent, *error);
+  return !error;
 }
 
 }  // namespace tallisk

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace tallisk {
@@ -12,6 +15,41 @@ namespace tallisk {
 namespace {
 
 const QString kTitle = QStringLiteral("Tallisk");
+
+// A file dialog's files with their sizes and dates written as the application's default locale
+// writes them; Qt's file model itself takes the system's locale from the environment.
+class LocaleFileDetails final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr || !index.isValid()) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex file = mapToSource(index);
+    switch (index.column()) {
+      case kSizeColumn:
+        if (files->isDir(file)) break;
+        return QLocale().formattedDataSize(files->size(file));
+      case kDateColumn:
+        return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+      default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+};
+
+// Gives `dialog` the default locale's sizes and dates (where Qt draws the dialog itself).
+void Localise(QFileDialog& dialog) {
+  dialog.setProxyModel(new LocaleFileDetails(&dialog));
+}
 
 // The confirmed path of a file dialog that ended with OK.
 std::optional<QString> Confirmed(QFileDialog& dialog) {
@@ -35,6 +73,7 @@ void Preset(QFileDialog& dialog, const QString& folder, const QString& fileName)
 std::optional<QString> QtDialogs::ChooseFile(QWidget* parent, const QString& title,
                                              const QString& fileName) {
   QFileDialog dialog(parent, title);
+  Localise(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
   Preset(dialog, QString(), fileName);
@@ -44,6 +83,7 @@ std::optional<QString> QtDialogs::ChooseFile(QWidget* parent, const QString& tit
 std::optional<QString> QtDialogs::ChooseSaveFile(QWidget* parent, const QString& folder,
                                                  const QString& fileName) {
   QFileDialog dialog(parent);
+  Localise(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

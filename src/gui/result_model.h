@@ -10,7 +10,8 @@
 namespace tallisk {
 
 // The Result table: five columns (path, lines, size, characters, search hits) under a header
-// row, with the rows written so far and always one empty row after them.
+// row, with the rows written so far and always one empty row after them. The rows can be
+// sorted by a column; rows are numbered as they are shown.
 class ResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -21,24 +22,33 @@ class ResultModel final : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The cell texts; the number columns are right-aligned.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
+  // Shows the rows sorted by `column`: the path by name as the file system orders names, the
+  // numbers by value and the sizes by bytes, equal rows in walk order; the empty last row
+  // stays last. A column of -1 shows walk order again.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   // Gives the header row its five captions (empty until then).
   void SetHeader(const std::array<QString, kColumns>& captions);
-  // Leaves the header row and one empty row.
+  // Leaves the header row and one empty row, in walk order.
   void Clear();
   // Fills the empty last row with the first of `rows`, appends a new empty row, and so on for
   // every row; leaves `rows` empty.
   void Append(std::vector<ResultRow>& rows);
 
-  // The cell texts of `row` as written; all empty for the last row.
+  // The cell texts of the row shown at `row`; all empty for the last row.
   ResultRow Row(int row) const;
 
  private:
+  // The index into rows_ of the row shown at `row`; the empty last row is its own.
+  std::size_t Source(int row) const;
+
   std::array<QString, kColumns> header_;
-  std::vector<ResultRow> rows_;
+  std::vector<ResultRow> rows_;     // in walk order
+  std::vector<std::size_t> order_;  // rows_ as shown; empty while shown in walk order
 };
 
 }  // namespace tallisk

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,12 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "copy_actions.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
 #include "core/trailing_delimiter.h"
 #include "dialogs.h"
 #include "file_type_list.h"
+#include "folder_drop.h"
 #include "guarded_handler.h"
 #include "hint_tracker.h"
 #include "input_guard.h"
@@ -79,7 +82,9 @@ TFMain::TFMain(std::filesystem::path settingsFile, Dialogs& dialogs, FileSystem&
   Create(this, resultModel_, logModel_);
   Place(this);
   BindHandlers();
-  RunGuarded(dialogs_, this, [this] { FormCreate(); });
+  AddCopyAndDrop();
+  // An error here is shown once the window is on the screen, so that the box stands over it.
+  startupError_ = CatchError([this] { FormCreate(); });
 }
 
 TFMain::~TFMain() = default;
@@ -96,6 +101,11 @@ void TFMain::showEvent(QShowEvent* event) {
   if (const QScreen* screen = this->screen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  }
+  if (startupError_) {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowErrorBox(dialogs_, this, *std::exchange(startupError_, {})); },
+        Qt::QueuedConnection);
   }
 }
 
@@ -131,6 +141,18 @@ void TFMain::BindHandlers() {
   Bind(mniWebsite, &QAction::triggered, &TFMain::mniWebsiteClick);
   Bind(mniDownloadUpdate, &QAction::triggered, &TFMain::mniDownloadUpdateClick);
   Bind(mniEmail, &QAction::triggered, &TFMain::mniEmailClick);
+}
+
+void TFMain::AddCopyAndDrop() {
+  AddCopyActions(tblResult, [this](int shown) -> std::optional<QString> {
+    const ResultRow row = resultModel_->Row(shown);
+    if (row.path.empty()) return std::nullopt;
+    return ToQt(row.path + '\t' + row.lines + '\t' + row.size + '\t' + row.chars + '\t' + row.hits);
+  });
+  AddCopyActions(lbxResult, [this](int row) -> std::optional<QString> {
+    return ToQt(logModel_->Entries()[static_cast<std::size_t>(row)]);
+  });
+  new FolderDrop(edtDirectory, {this, edtDirectory});
 }
 
 void TFMain::FormCreate() {
@@ -219,6 +241,8 @@ void TFMain::mniConcatenateFilesClick() {
 
 void TFMain::ClearResults() {
   logModel_->Clear();
+  // A new run shows its rows in walk order.
+  tblResult->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   resultModel_->Clear();
 }
 
@@ -283,9 +307,10 @@ void TFMain::tblResultClick() {
 }
 
 void TFMain::lbxResultClick() {
-  const QModelIndexList selected = lbxResult->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return;
-  SetStatusText(ToQt(logModel_->Entries()[static_cast<std::size_t>(selected.first().row())]));
+  // Of several selected entries, the one the user selected last.
+  const QModelIndex current = lbxResult->currentIndex();
+  if (!current.isValid() || !lbxResult->selectionModel()->isSelected(current)) return;
+  SetStatusText(ToQt(logModel_->Entries()[static_cast<std::size_t>(current.row())]));
 }
 
 void TFMain::btnSaveLogFileClick() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,7 +30,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
 
  public:
   // Builds every control with the values of the window definition, then runs FormCreate; an
-  // error there is shown in the error box and the window is still built. The settings are
+  // error there is shown in the error box once the window is first shown, over the window,
+  // and the window is still built. The settings are
   // kept in the store file `settingsFile`; `dialogs` and `fileSystem` must outlive the window.
   TFMain(std::filesystem::path settingsFile, Dialogs& dialogs, FileSystem& fileSystem,
          QWidget* parent = nullptr);
@@ -89,6 +91,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
   template <typename Sender, typename Signal>
   void Bind(Sender* sender, Signal signal, void (TFMain::*handler)());
   void BindHandlers();
+  // Copying from the two result views, and folders dropped onto the window.
+  void AddCopyAndDrop();
 
   RunOptions ReadRunOptions() const;
   // Empties the Log list and the Result table before a run.
@@ -113,6 +117,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
   QString saveDialogFolder_;
 
   bool centred_ = false;
+  // An error that ended FormCreate, shown once the window is first shown.
+  std::optional<std::string> startupError_;
 };
 
 }  // namespace tallisk

@@ -24,9 +24,12 @@
 #include <initializer_list>
 
 #include "default_button.h"
+#include "full_text_tips.h"
 #include "hint_tracker.h"
 #include "image_list.h"
 #include "local_text.h"
+#include "search_text_box.h"
+#include "status_line.h"
 
 namespace tallisk {
 
@@ -37,35 +40,6 @@ const std::array<QString, ResultModel::kColumns> kResultHeader = {
 namespace {
 
 const QString kDirectoryHint = QStringLiteral("Wählen Sie ein Verzeichnis");
-
-// The window definition's column widths of the Result table, in its pixels.
-constexpr std::array<int, ResultModel::kColumns> kResultColumnWidths = {163, 64, 64, 64, 64};
-// The widest values the number columns are meant to show whole.
-const std::array<QString, ResultModel::kColumns> kWidestValues = {
-    QString(), QStringLiteral("999.999"), QStringLiteral("1024.00 Byte"),
-    QStringLiteral("9.999.999"), QStringLiteral("99.999")};
-
-// The size of a page in the window definition's pixels, and the left edge and width of the
-// command column on it.
-constexpr int kPageWidth = 570;
-constexpr int kPageHeight = 319;
-constexpr int kColumnLeft = 452;
-constexpr int kColumnWidth = 113;
-// The right edge of the result labels, which grow to the left.
-constexpr int kResultLabelRight = 559;
-// The right edge of the labels beside the two check-lists.
-constexpr int kListLabelRight = 315;
-
-// A page whose preferred size is the one it is given, so the page control can size itself
-// around its absolutely placed controls.
-class Page final : public QWidget {
- public:
-  QSize sizeHint() const override { return size_; }
-  void SetSizeHint(QSize size) { size_ = size; }
-
- private:
-  QSize size_;
-};
 
 // Picture numbers of the buttons that have no menu entry.
 constexpr int kNewPicture = 20;
@@ -100,6 +74,8 @@ QCheckBox* MakeCheckBox(QWidget* page, const char* name, const char* caption, co
 QListWidget* MakeCheckList(QWidget* page, const char* name, const char* hint) {
   auto* list = Named(new QListWidget(page), name);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A little room between the entries, so their tick boxes do not touch.
+  list->setSpacing(1);
   list->setCursor(Qt::PointingHandCursor);
   list->viewport()->setCursor(Qt::PointingHandCursor);
   HintTracker::SetHint(list, QString::fromUtf8(hint));
@@ -127,10 +103,6 @@ std::string MaskOf(const QListWidgetItem* item) {
   return item->data(kMaskRole).toByteArray().toStdString();
 }
 
-// The command column's buttons and their tops on a page, in the window definition's pixels.
-const std::pair<QPushButton * TFMainForm::*, int> TFMainForm::kCommandButtons[3] = {
-    {&TFMainForm::btnCount, 8}, {&TFMainForm::btnAbout, 264}, {&TFMainForm::btnExit, 288}};
-
 // ---------------------------------------------------------------------------------------------
 // Creation
 
@@ -149,6 +121,7 @@ void TFMainForm::Create(QMainWindow* window, QAbstractItemModel* results, QAbstr
   CreateCommandButtons(window);
   CreateMenu(window);
   CreateStatusLine(window);
+  NameUncaptionedControls();
 }
 
 void TFMainForm::CreateSetupPage(QWidget* window) {
@@ -172,7 +145,7 @@ void TFMainForm::CreateSetupPage(QWidget* window) {
       MakeCheckBox(tabSetup, "cbxSearchText", "Häufigkeit der Zeichenfolge",
                    "Zusätzliche Suche nach einer angegebenen Zeichenfolge", /*ticked=*/false);
 
-  edtSearchText = Named(new QComboBox(tabSetup), "edtSearchText");
+  edtSearchText = Named(new SearchTextBox(tabSetup), "edtSearchText");
   edtSearchText->setEditable(true);
   edtSearchText->setInsertPolicy(QComboBox::NoInsert);
   edtSearchText->addItems({QStringLiteral("begin"), QStringLiteral("class"),
@@ -219,15 +192,20 @@ void TFMainForm::CreateResultPage(QWidget* window, QAbstractItemModel* results) 
   tblResult = Named(new QTableView(tabResult), "tblResult");
   tblResult->setModel(results);
   tblResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tblResult->setSelectionMode(QAbstractItemView::SingleSelection);
+  tblResult->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tblResult->setItemDelegate(new FullTextTips(tblResult));
   tblResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tblResult->setShowGrid(true);
   tblResult->setWordWrap(false);
   // A path cut in its middle still shows the file's name.
   tblResult->setTextElideMode(Qt::ElideMiddle);
   tblResult->verticalHeader()->hide();
-  tblResult->horizontalHeader()->setSectionsClickable(false);
   tblResult->horizontalHeader()->setHighlightSections(false);
+  // A click on a header sorts by its column, a second one the other way; shown in walk order
+  // until then.
+  tblResult->horizontalHeader()->setSectionsClickable(true);
+  tblResult->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  tblResult->setSortingEnabled(true);
   tblResult->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   tblResult->horizontalHeader()->setStretchLastSection(false);
   // The grid's own font is a little larger than the window's.
@@ -272,7 +250,8 @@ void TFMainForm::CreateLogPage(QWidget* window, QAbstractItemModel* log) {
   lbxResult = Named(new QListView(tabLogFile), "lbxResult");
   lbxResult->setModel(log);
   lbxResult->setUniformItemSizes(true);
-  lbxResult->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbxResult->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbxResult->setItemDelegate(new FullTextTips(lbxResult));
   lbxResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   btnSaveLogFile = MakeButton(tabLogFile, "btnSaveLogFile", Picture(window->style(), 19),
@@ -353,163 +332,25 @@ void TFMainForm::CreateMenu(QMainWindow* window) {
 void TFMainForm::CreateStatusLine(QMainWindow* window) {
   QStatusBar* bar = window->statusBar();
   bar->setSizeGripEnabled(false);
-  pnlStatusBar = Named(new QLabel(bar), "pnlStatusBar");
+  pnlStatusBar = Named(new StatusLine(bar), "pnlStatusBar");
   bar->addWidget(pnlStatusBar, 1);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Geometry: the window definition's pixels, scaled so that the system font fits everywhere.
-
-void TFMainForm::Place(QMainWindow* window) {
-  ComputeScale();
-  PlaceSetupPage();
-  PlaceResultPage();
-  PlaceLogPage();
-
-  // The command column lies over the pages; PlaceCommandButtons moves it onto them.
-  for (const auto& [button, top] : kCommandButtons) {
-    PlaceAt(this->*button, kColumnLeft, top, kColumnWidth, 25);
-  }
-
-  const QSize page(X(kPageWidth), Y(kPageHeight));
-  for (QWidget* widget : {tabSetup, tabResult, tabLogFile}) {
-    static_cast<Page*>(widget)->SetSizeHint(page);
-  }
-  const QSize pages = pcMain->sizeHint();
-  pcMain->setGeometry(0, 0, pages.width(), pages.height());
-  window->centralWidget()->setFixedSize(pages);
-  window->setFixedSize(window->sizeHint());
-  SetFocusOrder(window);
-}
-
-void TFMainForm::ComputeScale() {
-  struct Need {
-    const QWidget* widget;
-    int width;  // the room the window definition gives it; 0 when its width is free
-    int height;
+void TFMainForm::NameUncaptionedControls() {
+  // Screen readers name a control by its caption; these have none. The description is the
+  // hint, or for the two result views, which have no hint, a word on what they hold.
+  const auto describe = [](QWidget* control, const char* name, const QString& description) {
+    control->setAccessibleName(QString::fromUtf8(name));
+    control->setAccessibleDescription(description);
   };
-  const Need needs[] = {
-      {labDirectory, 62, 21},       {edtDirectory, 0, 21},
-      {btnBrowse, 25, 22},          {cbxSearchText, 160, 17},
-      {edtSearchText, 0, 21},       {cbxSearchSubdirectories, 230, 17},
-      {cbxCountSpaces, 230, 17},    {cbxCountComments, 230, 17},
-      {labFileTypes, 70, 13},       {btnNewFileType, 76, 25},
-      {btnDeleteFileType, 76, 25},  {labComments, 70, 13},
-      {labResultLines, 116, 16},    {labResultCharacters, 116, 16},
-      {labResultSize, 116, 16},     {labResultFiles, 116, 16},
-      {labResultComments, 116, 16}, {btnSaveLogFile, kColumnWidth, 25},
-      {btnCount, kColumnWidth, 25}, {btnAbout, kColumnWidth, 25},
-      {btnExit, kColumnWidth, 25},
-  };
-  double x = 1.0;
-  double y = 1.0;
-  for (const Need& need : needs) {
-    const QSize hint = need.widget->sizeHint();
-    if (need.width > 0) x = std::max(x, hint.width() / static_cast<double>(need.width));
-    y = std::max(y, hint.height() / static_cast<double>(need.height));
-  }
-  // Whole twentieths keep the arrangement's proportions tidy.
-  scaleX_ = std::ceil(x * 20.0) / 20.0;
-  scaleY_ = std::ceil(y * 20.0) / 20.0;
-}
-
-int TFMainForm::X(int pixels) const {
-  return static_cast<int>(std::lround(pixels * scaleX_));
-}
-
-int TFMainForm::Y(int pixels) const {
-  return static_cast<int>(std::lround(pixels * scaleY_));
-}
-
-void TFMainForm::PlaceAt(QWidget* control, int x, int y, int width, int height) const {
-  control->setGeometry(X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y));
-}
-
-void TFMainForm::PlaceSetupPage() {
-  // A label as wide as its text, centred on a row of the given height.
-  const auto placeLabel = [&](QLabel* label, int x, int y, int height, bool rightAligned) {
-    label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    const int width = label->sizeHint().width();
-    const int left = rightAligned ? X(x) - width : X(x);
-    label->setGeometry(left, Y(y), width, Y(y + height) - Y(y));
-  };
-  placeLabel(labDirectory, 8, 8, 21, false);
-  PlaceAt(edtDirectory, 72, 8, 334, 21);
-  PlaceAt(btnBrowse, 408, 8, 25, 21);
-  PlaceAt(cbxSearchText, 8, 40, 160, 21);
-  PlaceAt(edtSearchText, 168, 40, 265, 21);
-  PlaceAt(cbxSearchSubdirectories, 8, 64, 230, 17);
-  PlaceAt(cbxCountSpaces, 8, 88, 230, 17);
-  PlaceAt(cbxCountComments, 8, 112, 230, 17);
-  placeLabel(labFileTypes, kListLabelRight, 64, 13, true);
-  PlaceAt(lbxFileTypes, 320, 64, 113, 129);
-  PlaceAt(btnNewFileType, 240, 144, 76, 25);
-  PlaceAt(btnDeleteFileType, 240, 168, 76, 25);
-  placeLabel(labComments, kListLabelRight, 216, 13, true);
-  PlaceAt(lbxCommentTypes, 320, 216, 113, 57);
-}
-
-void TFMainForm::PlaceResultPage() {
-  PlaceAt(tblResult, 8, 8, 433, 305);
-  PlaceResultColumns();
-  const std::pair<QLabel*, int> resultLabels[] = {{labResultLines, 64},
-                                                  {labResultCharacters, 80},
-                                                  {labResultSize, 96},
-                                                  {labResultFiles, 112},
-                                                  {labResultComments, 128}};
-  for (const auto& [label, top] : resultLabels) {
-    label->setGeometry(0, Y(top), 0, Y(top + 16) - Y(top));
-    SetResultCaption(label, label->text());
-  }
-}
-
-void TFMainForm::PlaceResultColumns() {
-  // Each number column fits its caption and a typical value whole ("1024.00 Byte" for the
-  // size); the path takes the rest of the table's width.
-  const QFontMetrics header(tblResult->horizontalHeader()->font());
-  const QFontMetrics cells(tblResult->font());
-  int numbersWidth = 0;
-  for (int column = 1; column < ResultModel::kColumns; ++column) {
-    const auto index = static_cast<std::size_t>(column);
-    const int width = std::max({X(kResultColumnWidths[index]),
-                                header.horizontalAdvance(kResultHeader[index]) + 16,
-                                cells.horizontalAdvance(kWidestValues[index]) + 12});
-    tblResult->setColumnWidth(column, width);
-    numbersWidth += width;
-  }
-  const int frame = 2 * tblResult->frameWidth();
-  const int scrollBar = tblResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  tblResult->setColumnWidth(0, std::max(header.horizontalAdvance(kResultHeader[0]) + 16,
-                                        tblResult->width() - frame - scrollBar - numbersWidth));
-}
-
-void TFMainForm::PlaceLogPage() {
-  PlaceAt(lbxResult, 8, 8, 433, 305);
-  PlaceAt(btnSaveLogFile, kColumnLeft, 240, kColumnWidth, 25);
-}
-
-void TFMainForm::PlaceCommandButtons() {
-  const QPoint origin = tabSetup->mapTo(pcMain->parentWidget(), QPoint(0, 0));
-  for (const auto& [button, top] : kCommandButtons) {
-    (this->*button)->move(origin + QPoint(X(kColumnLeft), Y(top)));
-  }
-}
-
-void TFMainForm::SetResultCaption(QLabel* label, const QString& caption) {
-  label->setText(caption);
-  const int width = label->sizeHint().width();
-  label->setGeometry(X(kResultLabelRight) - width, label->y(), width, label->height());
-}
-
-void TFMainForm::SetFocusOrder(QWidget* window) {
-  QWidget* const chain[] = {
-      pcMain,          edtDirectory, cbxSearchText,    edtSearchText,  cbxSearchSubdirectories,
-      cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType, btnDeleteFileType,
-      lbxCommentTypes, tblResult,    lbxResult,        btnSaveLogFile, btnAbout,
-      btnExit,         btnCount};
-  for (std::size_t i = 1; i < std::size(chain); ++i) {
-    window->setTabOrder(chain[i - 1], chain[i]);
-  }
+  describe(edtDirectory, "Verzeichnis", edtDirectory->statusTip());
+  describe(btnBrowse, "Ordner wählen", btnBrowse->statusTip());
+  describe(lbxFileTypes, "Dateitypen", lbxFileTypes->statusTip());
+  describe(lbxCommentTypes, "Kommentare", lbxCommentTypes->statusTip());
+  describe(tblResult, "Ergebnis",
+           QStringLiteral("Eine Zeile je gezählter Datei: Dateiname, Zeilen, Größe, Zeichen und "
+                          "Treffer der Zeichenfolge"));
+  describe(lbxResult, "Protokoll", QStringLiteral("Der Bericht des letzten Laufs"));
 }
 
 }  // namespace tallisk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <string>
 #include <utility>
@@ -21,7 +22,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
-class QWidget;
 
 namespace tallisk {
 
@@ -97,12 +97,24 @@ struct TFMainForm {
   QAction* mniEmail = nullptr;
 
  private:
+  // A page whose preferred size is the one it is given, so the page control can size itself
+  // around its absolutely placed controls.
+  class Page final : public QWidget {
+   public:
+    QSize sizeHint() const override { return size_; }
+    void SetSizeHint(QSize size) { size_ = size; }
+
+   private:
+    QSize size_;
+  };
+
   void CreateSetupPage(QWidget* window);
   void CreateResultPage(QWidget* window, QAbstractItemModel* results);
   void CreateLogPage(QWidget* window, QAbstractItemModel* log);
   void CreateCommandButtons(QMainWindow* window);
   void CreateMenu(QMainWindow* window);
   void CreateStatusLine(QMainWindow* window);
+  void NameUncaptionedControls();
   void ComputeScale();
   void PlaceSetupPage();
   void PlaceResultPage();

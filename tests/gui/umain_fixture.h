@@ -156,6 +156,14 @@ class MainWindowTest : public ::testing::Test {
 
   void ClickCount() { Find<QPushButton>("btnCount")->click(); }
 
+  // Counts the tree for `masks` without a search.
+  void CountTree(std::initializer_list<const char*> masks) {
+    Find<QLineEdit>("edtDirectory")->setText(tree_);
+    Find<QCheckBox>("cbxSearchText")->setChecked(false);
+    TickOnly(masks);
+    ClickCount();
+  }
+
   // Sends the pointer into or out of `widget`, as moving the mouse does.
   static void Enter(QWidget* widget) {
     QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
