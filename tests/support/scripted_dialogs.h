@@ -57,10 +57,14 @@ class ScriptedDialogs final : public Dialogs {
 
  private:
   static std::optional<QString> Next(std::deque<std::optional<QString>>& answers) {
+    // The text is taken out on its own: GCC 12 takes a copied optional<QString> for
+    // uninitialised at -O2.
     if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
+    const bool given = answers.front().has_value();
+    QString text = given ? *answers.front() : QString();
     answers.pop_front();
-    return answer;
+    if (!given) return std::nullopt;
+    return text;
   }
 };
 
