@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -130,6 +131,17 @@ TEST_F(MainWindowTest, InputDuringARunIsDropped) {
   auto* count = Find<QPushButton>("btnCount");
   auto* about = Find<QPushButton>("btnAbout");
   bool closed = true;
+  // Queued input, as a busy window finds it waiting once the run is over. Made here on the GUI
+  // thread: a mouse event made on a worker would make Qt's pointing device there.
+  std::vector<std::pair<QObject*, std::unique_ptr<QEvent>>> queued;
+  queued.emplace_back(
+      about, std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  queued.emplace_back(
+      about, std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  queued.emplace_back(
+      window_.get(), std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
   std::once_flag first;
   fileSystem_.beforeOpen = [&](const std::string&) {
     // The engine may open files on its worker threads: what the user does is handed to the
@@ -141,15 +153,9 @@ TEST_F(MainWindowTest, InputDuringARunIsDropped) {
         QTest::mouseClick(count, Qt::LeftButton);
         closed = window_->close();
       });
-      // Queued input, as a busy window finds it waiting once the run is over.
-      QCoreApplication::postEvent(
-          about, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-      QCoreApplication::postEvent(
-          about, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-      QCoreApplication::postEvent(window_.get(),
-                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+      for (auto& [receiver, event] : queued) {
+        QCoreApplication::postEvent(receiver, event.release());
+      }
     });
   };
   window_->SetAboutWindow(new TFAbout(window_.get()));
