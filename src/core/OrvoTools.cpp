@@ -1,10 +1,12 @@
 #include "OrvoTools.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/shell.h"
@@ -32,13 +34,17 @@ std::string FloatToFixed(std::uint8_t decimals, double value) {
   } else {
     // The digits come from the value rounded to 18 significant digits; from those the
     // requested decimals are rounded half away from zero, never half to even.
+    // to_chars, unlike printf, never looks at the locale's decimal point.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 17);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t e = scientific.find('e');
     std::string digits;  // the 18 significant digits
-    for (const char* c = buffer; *c && *c != 'e'; ++c) {
-      if (*c != '.') digits.push_back(*c);
+    for (char c : scientific.substr(0, e)) {
+      if (c != '.') digits.push_back(c);
     }
-    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
 
     // Position of the decimal point within `digits`: digits[0] has weight 10^exponent.
     int pointAt = exponent + 1;
@@ -63,8 +69,13 @@ std::string FloatToFixed(std::uint8_t decimals, double value) {
     std::string whole = digits.substr(0, static_cast<std::size_t>(pointAt));
     const std::size_t firstNonZero = whole.find_first_not_of('0');
     whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-    text = (value < 0 ? "-" : "") + whole;
-    if (decimals > 0) text += "." + digits.substr(static_cast<std::size_t>(pointAt));
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "-" + whole.
+    if (value < 0) text.push_back('-');
+    text.append(whole);
+    if (decimals > 0) {
+      text.push_back('.');
+      text.append(digits, static_cast<std::size_t>(pointAt));
+    }
   }
   if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
   return text;
