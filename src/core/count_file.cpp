@@ -1,12 +1,7 @@
 #include "count_file.h"
 
 #include <algorithm>
-#include <cstring>
-#include <exception>
-#include <limits>
 #include <memory>
-#include <thread>
-#include <vector>
 
 #include "count_parts.h"
 #include "line_counter.h"

@@ -68,10 +68,11 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
         mayBeFile && keep &&
         std::any_of(types.begin() + 1, types.end(),
                     [&name](const std::string& mask) { return MaskMatches(mask, name); });
+    // Only an entry the walk may take is worth a stat to learn where it leads.
+    const bool wanted = first || later;
     EntryKind kind = entry.kind;
-    if (kind == EntryKind::kLink
-            ? (first || later)
-            : kind == EntryKind::kUnknown && (first || later || mayBeDirectory)) {
+    if ((kind == EntryKind::kLink && wanted) ||
+        (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
       kind = dir->Resolve(name);
     }
     if (kind == EntryKind::kFile) {

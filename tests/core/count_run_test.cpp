@@ -19,12 +19,6 @@ using ::testing::ElementsAre;
 using testing::kSep;
 using testing::Options;
 
-std::vector<std::string> Paths(const testing::RecordingSink& sink) {
-  std::vector<std::string> paths;
-  for (const ResultRow& row : sink.rows) paths.push_back(row.path);
-  return paths;
-}
-
 TEST(RunCountTest, ReportsEveryFileAndTheSummary) {
   testing::TempTree tree;
   tree.File("main.cpp", "int main() {\n  // hi\n  return 0;\n}\n");
@@ -78,7 +72,7 @@ TEST(RunCountTest, HeaderJoinsDirectoryAndMaskAsTyped) {
     testing::RecordingSink sink;
     RunCount(fs, sink, Options(typed, {"*.cpp"}));
     EXPECT_EQ(sink.log[0], "Suche " + typed + "*.cpp");
-    EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("Quellen/a.cpp")));  // same full path
+    EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("Quellen/a.cpp")));  // same full path
   }
   // A long directory is shortened in the header only.
   const std::string deep = tree.Dir("Projekte/Werkzeuge/Zaehler/Quellen/Oberflaeche/Dialoge");
@@ -104,7 +98,7 @@ TEST(RunCountTest, WalksFilesBeforeSubdirectoriesAndSkipsWhatTheRulesSkip) {
   RunOptions options = Options(tree.Path("D"), {"*.cpp"});
   RunCount(fs, sink, options);
   const std::string d = tree.Path("D/");
-  EXPECT_THAT(Paths(sink),
+  EXPECT_THAT(sink.Paths(),
               ElementsAre(d + ".hidden.cpp", d + "A.cpp", d + "b.cpp", d + "mit blank.cpp",
                           d + "zlink.cpp", d + "_x.cpp", d + "S/b.cpp", d + "S/T/c.cpp"));
 
@@ -113,8 +107,8 @@ TEST(RunCountTest, WalksFilesBeforeSubdirectoriesAndSkipsWhatTheRulesSkip) {
   options.fileTypes = {"*.*"};
   options.searchSubdirectories = false;
   RunCount(fs, all, options);
-  EXPECT_THAT(Paths(all), ::testing::Not(::testing::Contains(d + "ab")));
-  EXPECT_THAT(Paths(all), ::testing::Contains(d + "noend.txt"));
+  EXPECT_THAT(all.Paths(), ::testing::Not(::testing::Contains(d + "ab")));
+  EXPECT_THAT(all.Paths(), ::testing::Contains(d + "noend.txt"));
   EXPECT_EQ(all.rows.size(), 7u);
 }
 
@@ -154,7 +148,7 @@ TEST(RunCountTest, ErrorEndsTheRunAndKeepsWhatWasReported) {
     EXPECT_EQ(e.code(), 5);
     EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
   }
-  EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp")));
+  EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp")));
   EXPECT_EQ(sink.log.size(), 3u);  // header, empty entry, a.cpp; no separator, no summary
 }
 

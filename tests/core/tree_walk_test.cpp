@@ -29,12 +29,6 @@ namespace {
 using ::testing::ElementsAre;
 using testing::Options;
 
-std::vector<std::string> Paths(const testing::RecordingSink& sink) {
-  std::vector<std::string> paths;
-  for (const ResultRow& row : sink.rows) paths.push_back(row.path);
-  return paths;
-}
-
 TEST(TreeWalkTest, AdmitsFilesAndLinksToFilesButEntersNoLinkedDirectory) {
   testing::TempTree tree;
   tree.File("b.cpp", "12345");
@@ -52,8 +46,8 @@ TEST(TreeWalkTest, AdmitsFilesAndLinksToFilesButEntersNoLinkedDirectory) {
   testing::RecordingSink sink;
   RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
   const std::string dir = tree.Root() + "/";
-  EXPECT_THAT(Paths(sink), ElementsAre(dir + ".h.cpp", dir + "A.cpp", dir + "b.cpp",
-                                       dir + "link.cpp", dir + "sub/c.cpp"));
+  EXPECT_THAT(sink.Paths(), ElementsAre(dir + ".h.cpp", dir + "A.cpp", dir + "b.cpp",
+                                        dir + "link.cpp", dir + "sub/c.cpp"));
   EXPECT_EQ(sink.rows[3].size, " 5.00 Byte");  // the size of the file the link leads to
 }
 
@@ -66,7 +60,7 @@ TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
   PosixFileSystem fs;
   testing::RecordingSink sink;
   RunCount(fs, sink, options);
-  EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("src/c.cpp")));
+  EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("src/c.cpp")));
 }
 
 TEST(TreeWalkTest, EachDirectoryIsListedOncePerRunForAllTypes) {
@@ -79,10 +73,10 @@ TEST(TreeWalkTest, EachDirectoryIsListedOncePerRunForAllTypes) {
   EXPECT_EQ(fs.listings, 4);
   EXPECT_EQ(summary.totals.Files, 10);
   // Every type still reports in walk order, each under its own header.
-  EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("x/b.cpp"), tree.Path("a.h"),
-                                       tree.Path("x/y/c.h"), tree.Path("z/d.hpp"),
-                                       tree.Path("a.cpp"), tree.Path("a.h"), tree.Path("x/b.cpp"),
-                                       tree.Path("x/y/c.h"), tree.Path("z/d.hpp")));
+  EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("x/b.cpp"), tree.Path("a.h"),
+                                        tree.Path("x/y/c.h"), tree.Path("z/d.hpp"),
+                                        tree.Path("a.cpp"), tree.Path("a.h"), tree.Path("x/b.cpp"),
+                                        tree.Path("x/y/c.h"), tree.Path("z/d.hpp")));
 }
 
 TEST(TreeWalkTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
@@ -106,7 +100,7 @@ TEST(TreeWalkTest, TreeDeeperThanThePathLimitIsWalkedWhole) {
   testing::RecordingSink sink;
   const CountSummary summary = RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
   EXPECT_EQ(summary.totals.Lines, 2);
-  EXPECT_THAT(Paths(sink), ElementsAre(path + "/deep.cpp"));
+  EXPECT_THAT(sink.Paths(), ElementsAre(path + "/deep.cpp"));
 
   // The temporary tree cannot remove what lies beyond the limit by path.
   EXPECT_EQ(unlinkat(chain.back().get(), "deep.cpp", 0), 0);
@@ -161,7 +155,7 @@ TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
     };
     if (!GetParam().code) {
       run();
-      EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp"), tree.Path("z/c.cpp")));
+      EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("z/c.cpp")));
       continue;
     }
     try {
@@ -171,7 +165,7 @@ TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
       EXPECT_EQ(error.code(), *GetParam().code);
       EXPECT_EQ(error.path(), tree.Path("sub/"));
     }
-    EXPECT_THAT(Paths(sink), ElementsAre(tree.Path("a.cpp")));  // nothing after the failure
+    EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp")));  // nothing after the failure
   }
 }
 
