@@ -119,6 +119,6 @@ int main(int argc, char* argv[]) {
   std::printf("log entries: %d\n", entries);
   std::printf("window:        %8.0f ms (median of %d)\n", windowMs, runs);
   std::printf("tallisk-count: %8.0f ms (median of %d)\n", cliMs, runs);
-  std::printf("ratio:         %8.2f (target: at most 1.50)\n", windowMs / cliMs);
+  std::printf("ratio:         %8.2f (target: at most 1.00)\n", windowMs / cliMs);
   return 0;
 }
