@@ -56,8 +56,9 @@ class FileAppender final : public WalkVisitor {
                TCountStats& totals)
       : type_(type), sink_(sink), options_(options), output_(output), totals_(totals) {}
 
-  void File(const std::shared_ptr<Directory>& directory, const std::string& name,
-            std::string path) override {
+  // Each type copies its files anew, in its own turn: nothing is kept.
+  void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
+            KeptCount* /*kept*/) override {
     TCountStats file;
     try {
       const std::unique_ptr<InputFile> input = directory ? directory->OpenFile(name) : nullptr;

@@ -7,14 +7,33 @@ class StepAdder final : public WalkVisitor {
  public:
   StepAdder(CountPool& pool, std::size_t type) : pool_(pool), type_(type) {}
 
-  void File(const std::shared_ptr<Directory>& directory, const std::string& name,
-            std::string path) override {
+  void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
+            KeptCount* kept) override {
     RunStep step;
     step.isFile = true;
-    step.directory = directory;
-    step.name = name;
     step.path = std::move(path);
     step.type = type_;
+    if (kept && kept->counted) {
+      step.kept = kept;  // read once already: report those numbers
+    } else {
+      step.directory = directory;
+      step.name = name;
+      step.keep = kept;
+      if (kept) kept->counted = true;
+    }
+    pool_.Add(std::move(step));
+  }
+
+  // Counted now, while its directory is open, and reported when its type's turn comes.
+  void FileForLater(const std::shared_ptr<Directory>& directory, const std::string& name,
+                    KeptCount& kept) override {
+    RunStep step;
+    step.isFile = true;
+    step.silent = true;
+    step.directory = directory;
+    step.name = name;
+    step.keep = &kept;
+    kept.counted = true;
     pool_.Add(std::move(step));
   }
 

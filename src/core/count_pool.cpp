@@ -54,7 +54,7 @@ CountPool::~CountPool() {
 
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
-  if (!pending->step.isFile) {
+  if (!pending->step.isFile || pending->step.kept) {
     pending->done = true;
   } else if (workers_.empty()) {
     CountStep(pending->step, searchText_, options_, threads_);

@@ -14,6 +14,7 @@
 
 #include "count_options.h"
 #include "count_stats.h"
+#include "kept_count.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -28,13 +29,17 @@ struct RunStep {
   std::string name;
   std::string path;
   std::size_t type = 0;
-  TCountStats stats;               // the file's numbers, once counted
-  std::exception_ptr error;        // what counting the file raised
-  std::optional<IoError> failure;  // the directory that could not be read
+  bool silent = false;              // counted for a later type only: reported then
+  KeptCount* keep = nullptr;        // where the numbers go once handed back, for a later type
+  const KeptCount* kept = nullptr;  // numbers an earlier step counted: nothing to count
+  TCountStats stats;                // the file's numbers, once counted
+  std::exception_ptr error;         // what counting the file raised
+  std::optional<IoError> failure;   // the directory that could not be read
 };
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
-// on the calling thread, strictly in the order the steps were added. With one thread there are
+// on the calling thread, strictly in the order the steps were added (so a step that takes an
+// earlier step's kept numbers is handed back after them). With one thread there are
 // no workers: each file is counted when it is added.
 class CountPool {
  public:

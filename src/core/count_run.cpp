@@ -26,6 +26,15 @@ class CountReporter {
   void operator()(RunStep& step) {
     if (step.failure) return Fail(std::move(*step.failure));
     if (!step.isFile) return sink_.AddLogEntry(step.entry);
+    if (step.kept) {
+      step.stats = step.kept->stats;
+      step.error = step.kept->error;
+    }
+    if (step.keep) {
+      step.keep->stats = step.stats;
+      step.keep->error = step.error;
+    }
+    if (step.silent) return;
     if (step.error) {
       try {
         std::rethrow_exception(step.error);
@@ -76,9 +85,9 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
   CountReporter reporter(sink, options);
   {
+    TreeWalk walk(fs, options);  // outlives the pool: steps point into what it keeps
     CountPool pool(options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
-    TreeWalk walk(fs, options);
     for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
       pool.Add(Entry(HeaderEntry(options.directory, options.fileTypes[type])));
       pool.Add(Entry(""));

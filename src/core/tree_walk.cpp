@@ -10,12 +10,46 @@
 namespace tallisk {
 
 // A listed directory as later types need it: the names of its files that a later type may
-// admit, packed one after another with a NUL after each, and the subdirectories to enter.
+// admit, packed one after another with a NUL after each, what was counted of each, and the
+// subdirectories to enter.
 struct TreeWalk::Node {
   std::string name;
   std::string files;
+  std::vector<KeptCount> kept;  // one per name in `files`; never grows once handed out
   std::vector<Node> children;
   bool failed = false;  // could not be opened or listed: later types pass it over silently
+};
+
+// A directory that a later type walks again, opened only when one of its files needs it.
+class TreeWalk::Reopened {
+ public:
+  // `parent` nullptr: the walk's base directory, opened by `name`.
+  Reopened(TreeWalk& walk, Reopened* parent, const std::string& name, std::string path,
+           WalkVisitor& visitor)
+      : walk_(walk), parent_(parent), name_(name), path_(std::move(path)), visitor_(visitor) {}
+
+  // nullptr when it has gone or could not be opened (reported when that is an error).
+  const std::shared_ptr<Directory>& Get() {
+    if (!tried_) {
+      tried_ = true;
+      if (!parent_) {
+        dir_ = walk_.Open(nullptr, name_, path_, visitor_);
+      } else if (Directory* parent = parent_->Get().get()) {
+        dir_ = walk_.Open(parent, name_, path_, visitor_);
+      }
+    }
+    return dir_;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  TreeWalk& walk_;
+  Reopened* parent_;
+  const std::string& name_;
+  std::string path_;
+  WalkVisitor& visitor_;
+  bool tried_ = false;
+  std::shared_ptr<Directory> dir_;
 };
 
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
@@ -35,9 +69,8 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     return;
   }
   if (!root_ || root_->failed) return;
-  const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor);
-  VisitAgain(*root_, dir, base_, options_.fileTypes[type], visitor);
-  if (type + 1 == options_.fileTypes.size()) root_.reset();
+  Reopened dir(*this, nullptr, base_, base_, visitor);
+  VisitAgain(*root_, dir, options_.fileTypes[type], visitor);
 }
 
 void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
@@ -56,6 +89,13 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
 
   const std::vector<std::string>& types = options_.fileTypes;
   const bool keep = types.size() > 1;
+  struct Admitted {
+    const std::string* name;
+    bool first;  // the first type admits it
+    bool later;  // a later type may admit it
+  };
+  std::vector<Admitted> files;
+  std::size_t laterCount = 0;
   for (DirEntry& entry : entries) {
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
@@ -75,13 +115,28 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
         (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
       kind = dir->Resolve(name);
     }
-    if (kind == EntryKind::kFile) {
-      if (first) visitor.File(dir, name, base + name);
-      if (later) node.files.append(name).push_back('\0');
+    if (kind == EntryKind::kFile && wanted) {
+      files.push_back(Admitted{&name, first, later});
+      laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
-      node.children.push_back(Node{std::move(entry.name), {}, {}, false});
+      node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
     }
   }
+
+  node.kept.reserve(laterCount);  // the visitor may hold on to each element from here on
+  for (const Admitted& file : files) {
+    KeptCount* kept = nullptr;
+    if (file.later) {
+      node.files.append(*file.name).push_back('\0');
+      kept = &node.kept.emplace_back();
+    }
+    if (file.first) {
+      visitor.File(dir, *file.name, base + *file.name, kept);
+    } else {
+      visitor.FileForLater(dir, *file.name, *kept);
+    }
+  }
+  files = {};
   entries = {};
 
   for (Node& child : node.children) {
@@ -95,20 +150,22 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
   }
 }
 
-void TreeWalk::VisitAgain(const Node& node, const std::shared_ptr<Directory>& dir,
-                          const std::string& base, const std::string& mask, WalkVisitor& visitor) {
-  for (std::size_t at = 0; at < node.files.size();) {
+void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
+                          WalkVisitor& visitor) {
+  static const std::shared_ptr<Directory> kNotNeeded;
+  std::size_t index = 0;
+  for (std::size_t at = 0; at < node.files.size(); ++index) {
     const std::size_t end = node.files.find('\0', at);
     const std::string name = node.files.substr(at, end - at);
     at = end + 1;
-    if (MaskMatches(mask, name)) visitor.File(dir, name, base + name);
+    if (!MaskMatches(mask, name)) continue;
+    KeptCount& kept = node.kept[index];
+    visitor.File(kept.counted ? kNotNeeded : dir.Get(), name, dir.path() + name, &kept);
   }
-  for (const Node& child : node.children) {
+  for (Node& child : node.children) {
     if (child.failed) continue;
-    const std::string path = base + child.name + "/";
-    const std::shared_ptr<Directory> sub =
-        dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
-    VisitAgain(child, sub, path, mask, visitor);
+    Reopened sub(*this, &dir, child.name, dir.path() + child.name + "/", visitor);
+    VisitAgain(child, sub, mask, visitor);
   }
 }
 

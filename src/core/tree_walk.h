@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "count_options.h"
+#include "kept_count.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -16,9 +17,14 @@ class WalkVisitor {
  public:
   virtual ~WalkVisitor() = default;
   // An admitted file: `directory` holds it (nullptr when that directory has gone since it was
-  // listed), `path` is its full path.
+  // listed, or when `kept->counted`: nothing needs to open the file again), `path` is its full
+  // path. `kept` is set when a later type admits the file too, or when the first walk found it.
   virtual void File(const std::shared_ptr<Directory>& directory, const std::string& name,
-                    std::string path) = 0;
+                    std::string path, KeptCount* kept) = 0;
+  // A file that the first walk lists and only later types admit, found while its directory is
+  // open; a visitor may count it now into `kept`.
+  virtual void FileForLater(const std::shared_ptr<Directory>& /*directory*/,
+                            const std::string& /*name*/, KeptCount& /*kept*/) {}
   // A directory that could not be opened or read; `error.path()` names it. Not called for one
   // that has gone or is no directory, nor, without RunOptions::keepGoing, for one that may not
   // be read: those yield no entries silently.
@@ -26,7 +32,8 @@ class WalkVisitor {
 };
 
 // The walk of a run. Each directory is listed once per run and that listing serves every type:
-// the first walk lists the tree and keeps of it only what later types still need.
+// the first walk lists the tree and keeps of it only what later types still need. Later types
+// open a directory again only when one of their files there was not counted ahead.
 //
 // A walk visits a directory's admitted files by name (A to Z folded, ties by bytes), then, when
 // searching subdirectories, each real subdirectory in the same order, depth-first. A file is
@@ -40,16 +47,17 @@ class TreeWalk {
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
 
-  // Walks options.fileTypes[type]; the types must be walked in order, each once.
+  // Walks options.fileTypes[type]; the types must be walked in order, each once. What the walk
+  // keeps for later types lives until the walk ends.
   void Walk(std::size_t type, WalkVisitor& visitor);
 
  private:
   struct Node;
+  class Reopened;
 
   void ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir, const std::string& base,
                     WalkVisitor& visitor);
-  void VisitAgain(const Node& node, const std::shared_ptr<Directory>& dir, const std::string& base,
-                  const std::string& mask, WalkVisitor& visitor);
+  void VisitAgain(Node& node, Reopened& dir, const std::string& mask, WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;

@@ -14,6 +14,7 @@
 
 #include "core/concat_run.h"
 #include "core/count_run.h"
+#include "core/report_text.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/unique_fd.h"
@@ -63,15 +64,20 @@ TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
   EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("src/c.cpp")));
 }
 
-TEST(TreeWalkTest, EachDirectoryIsListedOncePerRunForAllTypes) {
+TEST(TreeWalkTest, EachDirectoryIsListedAndEachFileReadOncePerRunForAllTypes) {
   testing::TempTree tree;
-  tree.Build({"x/y", "z"}, {"a.cpp", "a.h", "x/b.cpp", "x/y/c.h", "z/d.hpp"});
+  for (const char* file : {"a.cpp", "a.h", "x/b.cpp", "x/y/c.h", "z/d.hpp"}) {
+    tree.File(file, "one line\n");
+  }
   testing::HookedFileSystem fs;
   testing::RecordingSink sink;
   const CountSummary summary =
       RunCount(fs, sink, Options(tree.Root(), {"*.cpp", "*.h", "*.hpp", "*.c", "*.*"}));
   EXPECT_EQ(fs.listings, 4);
+  EXPECT_EQ(fs.directoriesOpened, 4);
+  EXPECT_EQ(fs.opened, 5);
   EXPECT_EQ(summary.totals.Files, 10);
+  EXPECT_EQ(summary.totals.Lines, 10);  // each file's numbers, counted once, reported twice
   // Every type still reports in walk order, each under its own header.
   EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("x/b.cpp"), tree.Path("a.h"),
                                         tree.Path("x/y/c.h"), tree.Path("z/d.hpp"),
@@ -123,6 +129,27 @@ TEST(TreeWalkTest, FileThatTurnsIntoALinkLoopCountsAsEmpty) {
   const CountSummary summary = RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
   EXPECT_EQ(summary.totals.Files, 2);
   EXPECT_EQ(sink.log[2], tree.Path("a.cpp") + " (0 Zeilen,  0.00 Byte, 0 Zeichen)");
+}
+
+TEST(TreeWalkTest, FileReadAheadForALaterTypeFailsInThatTypesTurn) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "b.h", "c.cpp"});
+  testing::FaultyFileSystem fs(tree.Path("b.h"), 5);
+  for (unsigned jobs : {1u, 2u}) {
+    SCOPED_TRACE(jobs);
+    RunOptions options = Options(tree.Root(), {"*.cpp", "*.h"});
+    options.jobs = jobs;
+    testing::RecordingSink sink;
+    try {
+      RunCount(fs, sink, options);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.path(), tree.Path("b.h"));
+    }
+    EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("c.cpp")));
+    ASSERT_GE(sink.log.size(), 2u);  // its type's header and empty line came first
+    EXPECT_EQ(sink.log[sink.log.size() - 2], HeaderEntry(tree.Root(), "*.h"));
+  }
 }
 
 // What becomes of a directory that fails to open with `err`: nothing at all, or the error.
@@ -197,7 +224,7 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
   RunCount(fs, sink, options);
   EXPECT_THAT(sink.paths, ElementsAre(tree.Path("a.cpp"), tree.Path("z/d.cpp"), tree.Path("a.cpp"),
                                       tree.Path("z/d.cpp")));
-  // A file is tried once per type that finds it; a directory is read once per run.
+  // A file that fails is reported once per type that finds it; a directory once per run.
   EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/"), tree.Path("b.cpp")));
 }
 

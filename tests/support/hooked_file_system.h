@@ -20,8 +20,10 @@ class HookedFileSystem : public FileSystem {
   // Counted on whichever thread opens or lists.
   std::atomic<int> opened = 0;    // files opened for reading
   std::atomic<int> listings = 0;  // directories listed
+  std::atomic<int> directoriesOpened = 0;
 
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override {
+    ++directoriesOpened;
     if (beforeOpenDirectory) beforeOpenDirectory(path);
     std::unique_ptr<Directory> real = real_.OpenDirectory(path);
     if (!real) return nullptr;
@@ -53,6 +55,7 @@ class HookedFileSystem : public FileSystem {
       return real_->OpenFile(name);
     }
     std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
+      ++fs_.directoriesOpened;
       if (fs_.beforeOpenDirectory) fs_.beforeOpenDirectory(path_ + name + "/");
       std::unique_ptr<Directory> real = real_->OpenDirectory(name);
       if (!real) return nullptr;
