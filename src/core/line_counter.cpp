@@ -34,11 +34,13 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   if (phase_ == Phase::kEnded) return false;
   data_ = data;
   size_ = size;
-  const std::size_t words = (size + 63) / 64;
-  special_.resize(words);
-  marker_.resize(words);
-  candidate_.resize(words);
-  ComputeLineMasks(data, size, pattern_, special_.data(), marker_.data(), candidate_.data());
+  // The masks are needed for this block only: one buffer serves all of a thread's counters.
+  static thread_local std::vector<std::uint64_t> maskWords;
+  words_ = (size + 63) / 64;
+  if (maskWords.size() < 4 * words_) maskWords.resize(4 * words_);
+  std::uint64_t* const words = maskWords.data();
+  masks_ = LineMasks{words, words + words_, words + 2 * words_, words + 3 * words_};
+  ComputeLineMasks(data, size, pattern_, masks_);
 
   std::size_t pos = 0;
   while (pos < size) {
@@ -115,7 +117,7 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
 
 inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
   const char* const data = data_;
-  while (from < to && static_cast<unsigned char>(data[from]) <= 32) ++from;
+  from = NextText(from, to);
   const std::size_t length = to - from;
   if (length == 0) {
     if (options_.countBlankLines) ++stats_.Lines;  // an empty prefix opens no comment
@@ -129,7 +131,7 @@ inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
   if (!search_.empty() && FindCandidate(from, to)) ++stats_.SearchHits;
   ++stats_.Lines;
   stats_.Chars += static_cast<std::int64_t>(length);
-  if (pattern_.markerSize > 0 && AnyBit(marker_.data(), from, to)) ++stats_.Comments;
+  if (pattern_.markerSize > 0 && AnyBit(masks_.marker, from, to)) ++stats_.Comments;
 }
 
 void LineCounter::Finish() {
@@ -139,12 +141,24 @@ void LineCounter::Finish() {
 
 inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
   std::size_t w = from / 64;
-  std::uint64_t bits = special_[w] & (~std::uint64_t{0} << (from % 64));
+  std::uint64_t bits = masks_.special[w] & (~std::uint64_t{0} << (from % 64));
   while (bits == 0) {
-    if (++w == special_.size()) return size_;
-    bits = special_[w];
+    if (++w == words_) return size_;
+    bits = masks_.special[w];
   }
   return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.
+inline std::size_t LineCounter::NextText(std::size_t from, std::size_t to) const noexcept {
+  if (from >= to) return to;
+  std::size_t w = from / 64;
+  std::uint64_t bits = masks_.text[w] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w * 64 >= to) return to;
+    bits = masks_.text[w];
+  }
+  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
@@ -164,7 +178,7 @@ inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
 void LineCounter::Segment(std::size_t from, std::size_t to) {
   const char* const data = data_;
   if (stripping_) {
-    while (from < to && static_cast<unsigned char>(data[from]) <= 32) ++from;
+    from = NextText(from, to);
     if (from == to) return;
     stripping_ = false;
   }
@@ -175,7 +189,7 @@ void LineCounter::Segment(std::size_t from, std::size_t to) {
   if (pattern_.markerSize > 0 && !markerFound_) {
     markerFound_ = (continuing && pattern_.markerSize == 2 && lastByte_ == pattern_.marker[0] &&
                     data[from] == pattern_.marker[1]) ||
-                   AnyBit(marker_.data(), from, to);
+                   AnyBit(masks_.marker, from, to);
     lastByte_ = data[to - 1];
   }
   if (!search_.empty() && !searchFound_) {
@@ -190,7 +204,7 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
   if (to - from < m) return false;
   const std::size_t end = to - m + 1;  // candidates start before this
   std::size_t w = from / 64;
-  std::uint64_t bits = candidate_[w] & (~std::uint64_t{0} << (from % 64));
+  std::uint64_t bits = masks_.candidate[w] & (~std::uint64_t{0} << (from % 64));
   for (;;) {
     while (bits != 0) {
       const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
@@ -201,7 +215,7 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
       if (i == m) return true;
     }
     if (++w * 64 >= end) return false;
-    bits = candidate_[w];
+    bits = masks_.candidate[w];
   }
 }
 

@@ -48,6 +48,7 @@ class LineCounter {
   bool EndsAt(std::size_t lineStart);
   void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
+  std::size_t NextText(std::size_t from, std::size_t to) const noexcept;
   bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   void Segment(std::size_t from, std::size_t to);
   bool FindCandidate(std::size_t from, std::size_t to) const noexcept;
@@ -60,10 +61,11 @@ class LineCounter {
   MaskPattern pattern_;
   std::string search_;  // lowered
 
-  // The block being judged and its masks.
+  // The block being judged and its masks, valid during Feed() only.
   const char* data_ = nullptr;
   std::size_t size_ = 0;
-  std::vector<std::uint64_t> special_, marker_, candidate_;
+  LineMasks masks_{};
+  std::size_t words_ = 0;
 
   std::int64_t fed_ = 0;  // bytes fed before the current block
   std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();

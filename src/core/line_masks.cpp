@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/line_masks.h"
+#include "core/vector_unit.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tallisk {
@@ -28,11 +29,12 @@ HWY_INLINE std::uint64_t Bits(Tag d, M mask, std::size_t shift) {
 }
 
 void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern& pattern,
-                          std::uint64_t* special, std::uint64_t* marker, std::uint64_t* candidate) {
+                          const LineMasks& masks) {
   const Tag d;
   const std::size_t lanes = hn::Lanes(d);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
   const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
+  const auto blank = hn::Set(d, 32);
   const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
   const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
@@ -43,11 +45,12 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t s = 0, m = 0, c = 0;
+    std::uint64_t s = 0, t = 0, m = 0, c = 0;
     for (std::size_t k = 0; k < 64; k += lanes) {
       const std::uint8_t* p = bytes + w * 64 + k;
       const auto v = hn::LoadU(d, p);
       s |= Bits(d, hn::Or(hn::Or(hn::Eq(v, lf), hn::Eq(v, cr)), hn::Eq(v, ctrlZ)), k);
+      t |= Bits(d, hn::Not(hn::Eq(hn::Min(v, blank), v)), k);  // above code 32
       if (pattern.markerSize == 1) {
         m |= Bits(d, hn::Eq(v, m0), k);
       } else if (pattern.markerSize == 2) {
@@ -70,9 +73,10 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       m &= pattern.markerSize == 2 ? valid >> 1 : valid;
       c &= left > otherAt ? valid >> otherAt : 0;
     }
-    special[w] = s;
-    marker[w] = m;
-    candidate[w] = c;
+    masks.special[w] = s;
+    masks.text[w] = t;
+    masks.marker[w] = m;
+    masks.candidate[w] = c;
   }
 }
 
@@ -82,12 +86,43 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace tallisk {
+namespace {
 
-HWY_EXPORT(ComputeLineMasksImpl);
+using MaskScan = void (*)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
+
+// The strongest compiled variant that `unit` may run. Chosen here rather than by libhwy's
+// dispatcher, so that the program needs no Highway library at run time: loading it measures a
+// timer first, which costs more than counting a small tree.
+MaskScan ScanFor(VectorUnit unit) {
+#if HWY_ARCH_X86
+#if HWY_TARGETS & HWY_AVX3
+  if (unit >= VectorUnit::kAvx512) return &N_AVX3::ComputeLineMasksImpl;
+#endif
+#if HWY_TARGETS & HWY_AVX2
+  if (unit >= VectorUnit::kAvx2) return &N_AVX2::ComputeLineMasksImpl;
+#endif
+#if HWY_TARGETS & HWY_SSE4
+  if (unit >= VectorUnit::kSse4) return &N_SSE4::ComputeLineMasksImpl;
+#endif
+#if HWY_TARGETS & HWY_SSSE3
+  if (unit >= VectorUnit::kSsse3) return &N_SSSE3::ComputeLineMasksImpl;
+#endif
+#endif
+  (void)unit;
+  return &HWY_STATIC_DISPATCH(ComputeLineMasksImpl);
+}
+
+}  // namespace
 
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
-                      std::uint64_t* special, std::uint64_t* marker, std::uint64_t* candidate) {
-  HWY_DYNAMIC_DISPATCH(ComputeLineMasksImpl)(data, size, pattern, special, marker, candidate);
+                      const LineMasks& masks) {
+  static const MaskScan scan = ScanFor(BestVectorUnit());
+  scan(data, size, pattern, masks);
+}
+
+void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
+                          const MaskPattern& pattern, const LineMasks& masks) {
+  ScanFor(unit)(data, size, pattern, masks);
 }
 
 }  // namespace tallisk

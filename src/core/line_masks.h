@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vector_unit.h"
+
 namespace tallisk {
 
 // What the block scan looks for besides the line ends.
@@ -17,15 +19,28 @@ struct MaskPattern {
   std::size_t searchSize = 0;
 };
 
-// Bit i (bit i % 64 of word i / 64) of each mask tells about byte i of `data`:
-// `special`: LF, CR or Ctrl-Z; `marker`: the marker starts here (both of its bytes lie in the
-// block); `candidate`: the search text may start here (its first byte and its byte at otherAt
-// match, in either case of A to Z, and that byte lies in the block). `data` must be readable up to
-// `size` + `pattern.searchSize` + 64 bytes, and those bytes past `size` must be 0; each mask
-// must hold (size + 63) / 64 words. The work is done with the widest vector unit the processor
-// offers, chosen when the program runs.
+// Where the block scan writes. Bit i (bit i % 64 of word i / 64) of each mask tells about byte
+// i of the block: `special`: LF, CR or Ctrl-Z; `text`: above code 32, so no leading blank;
+// `marker`: the marker starts here (both of its bytes lie in the block); `candidate`: the search
+// text may start here (its first byte and its byte at otherAt match, in either case of A to Z,
+// and that byte lies in the block). Each holds (size + 63) / 64 words.
+struct LineMasks {
+  std::uint64_t* special;
+  std::uint64_t* text;
+  std::uint64_t* marker;
+  std::uint64_t* candidate;
+};
+
+// Scans `size` bytes at `data`, which must be readable up to `size` + LineMaskPadding() bytes,
+// those past `size` being 0. The work is done with the widest vector unit the processor offers,
+// chosen when the program runs.
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
-                      std::uint64_t* special, std::uint64_t* marker, std::uint64_t* candidate);
+                      const LineMasks& masks);
+
+// The same with the strongest compiled variant that `unit` may run; `unit` must not be stronger
+// than BestVectorUnit(). For tests that hold every variant against the others.
+void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
+                          const MaskPattern& pattern, const LineMasks& masks);
 
 // How many bytes past the end of a block ComputeLineMasks reads, for a search of `searchSize`.
 constexpr std::size_t LineMaskPadding(std::size_t searchSize) noexcept {

@@ -1,0 +1,95 @@
+// Every compiled variant of the block scan that this processor runs, against a byte-by-byte
+// reading of what the masks mean.
+#include "core/line_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/vector_unit.h"
+
+namespace tallisk {
+namespace {
+
+struct Masks {
+  explicit Masks(std::size_t size)
+      : special((size + 63) / 64),
+        text(special.size()),
+        marker(special.size()),
+        candidate(special.size()) {}
+  std::vector<std::uint64_t> special, text, marker, candidate;
+  bool operator==(const Masks&) const = default;
+};
+
+bool Same(char a, char b) {
+  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+Masks Model(const std::string& data, const MaskPattern& pattern) {
+  Masks masks(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    const char c = data[i];
+    if (c == '\n' || c == '\r' || c == 26) masks.special[i / 64] |= bit;
+    if (static_cast<unsigned char>(c) > 32) masks.text[i / 64] |= bit;
+    if (pattern.markerSize > 0 && i + pattern.markerSize <= data.size() &&
+        data.compare(i, pattern.markerSize, pattern.marker, pattern.markerSize) == 0) {
+      masks.marker[i / 64] |= bit;
+    }
+    if (pattern.searchSize > 0 && i + pattern.otherAt < data.size() &&
+        Same(c, pattern.firstLower) && Same(data[i + pattern.otherAt], pattern.otherLower)) {
+      masks.candidate[i / 64] |= bit;
+    }
+  }
+  return masks;
+}
+
+Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern) {
+  std::vector<char> padded(data.begin(), data.end());
+  padded.resize(data.size() + LineMaskPadding(pattern.searchSize), '\0');
+  Masks masks(data.size());
+  ComputeLineMasksWith(unit, padded.data(), data.size(), pattern,
+                       LineMasks{masks.special.data(), masks.text.data(), masks.marker.data(),
+                                 masks.candidate.data()});
+  return masks;
+}
+
+MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt) {
+  MaskPattern pattern;
+  pattern.markerSize = marker.size();
+  for (std::size_t i = 0; i < marker.size(); ++i) pattern.marker[i] = marker[i];
+  pattern.searchSize = search.size();
+  if (!search.empty()) {
+    pattern.firstLower = static_cast<char>(std::tolower(search[0]));
+    pattern.firstUpper = static_cast<char>(std::toupper(search[0]));
+    pattern.otherAt = otherAt;
+    pattern.otherLower = static_cast<char>(std::tolower(search[otherAt]));
+    pattern.otherUpper = static_cast<char>(std::toupper(search[otherAt]));
+  }
+  return pattern;
+}
+
+TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
+  const MaskPattern patterns[] = {Pattern("", "", 0), Pattern("/", "", 0),
+                                  Pattern("//", "class", 4), Pattern("{", "aab", 2),
+                                  Pattern("(*", "a", 0)};
+  std::mt19937 random(11);
+  const std::string alphabet = "\n\r\x1a/ /*({aAbBcClLsS\x80\xff\t\x01!";
+  for (int unit = 0; unit <= static_cast<int>(BestVectorUnit()); ++unit) {
+    SCOPED_TRACE(unit);
+    for (int round = 0; round < 200; ++round) {
+      std::string data(random() % 300, ' ');
+      for (char& c : data) c = alphabet[random() % alphabet.size()];
+      for (const MaskPattern& pattern : patterns) {
+        ASSERT_EQ(Scan(static_cast<VectorUnit>(unit), data, pattern), Model(data, pattern))
+            << "round " << round;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
