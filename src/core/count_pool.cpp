@@ -8,6 +8,9 @@
 namespace tallisk {
 namespace {
 
+// Files that must wait before a sleeping worker is woken for them.
+constexpr std::size_t kWakeBatch = 4;
+
 unsigned Resolve(unsigned threads) {
   return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
 }
@@ -60,12 +63,16 @@ void CountPool::Add(RunStep step) {
     CountStep(pending->step, searchText_, options_, threads_);
     pending->done = true;
   }
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
-    if (!pending->done) work_.push_back(pending.get());
+    if (!pending->done) {
+      work_.push_back(pending.get());
+      wake = sleeping_ > 0 && work_.size() >= kWakeBatch;
+    }
     pending_.push_back(std::move(pending));
   }
-  workReady_.notify_one();
+  if (wake) workReady_.notify_one();
   EmitReady(limit_);
 }
 
@@ -73,22 +80,48 @@ void CountPool::Drain() {
   EmitReady(0);
 }
 
-// Hands back the ready steps at the front; waits while more than `keep` are pending.
+// Hands back the ready steps at the front; while more than `keep` are pending, counts waiting
+// files here or waits for the front one.
 void CountPool::EmitReady(std::size_t keep) {
   for (;;) {
     std::unique_ptr<Pending> front;
+    Pending* job = nullptr;
     {
       std::unique_lock lock(mutex_);
       if (pending_.empty()) return;
       if (!pending_.front()->done) {
         if (pending_.size() <= keep) return;
-        stepDone_.wait(lock, [this] { return pending_.front()->done; });
+        if (!work_.empty()) {
+          job = work_.front();
+          work_.pop_front();
+        } else {
+          waiting_ = true;
+          stepDone_.wait(lock, [this] { return pending_.front()->done; });
+          waiting_ = false;
+        }
       }
-      front = std::move(pending_.front());
-      pending_.pop_front();
+      if (!job) {
+        front = std::move(pending_.front());
+        pending_.pop_front();
+      }
+    }
+    if (job) {
+      Count(*job);
+      continue;
     }
     emit_(front->step);
   }
+}
+
+void CountPool::Count(Pending& job) {
+  CountStep(job.step, searchText_, options_, threads_);
+  bool notify = false;
+  {
+    const std::lock_guard lock(mutex_);
+    job.done = true;
+    notify = waiting_;
+  }
+  if (notify) stepDone_.notify_one();
 }
 
 void CountPool::Work() {
@@ -96,17 +129,18 @@ void CountPool::Work() {
     Pending* job = nullptr;
     {
       std::unique_lock lock(mutex_);
-      workReady_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+      if (work_.empty() && !stopping_) {
+        ++sleeping_;
+        workReady_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+        --sleeping_;
+      }
       if (stopping_) return;
       job = work_.front();
       work_.pop_front();
+      // Another worker is worth waking only when this one leaves files behind.
+      if (work_.size() >= kWakeBatch && sleeping_ > 0) workReady_.notify_one();
     }
-    CountStep(job->step, searchText_, options_, threads_);
-    {
-      const std::lock_guard lock(mutex_);
-      job->done = true;
-    }
-    stepDone_.notify_all();
+    Count(*job);
   }
 }
 

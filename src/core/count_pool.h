@@ -41,6 +41,10 @@ struct RunStep {
 // on the calling thread, strictly in the order the steps were added (so a step that takes an
 // earlier step's kept numbers is handed back after them). With one thread there are
 // no workers: each file is counted when it is added.
+//
+// Small files are counted faster than a thread wakes, so the pool wakes a sleeping worker only
+// once a few files wait, and the calling thread, rather than sleep on a step, counts the oldest
+// waiting file itself.
 class CountPool {
  public:
   // `threads` 0 means one per core.
@@ -66,6 +70,7 @@ class CountPool {
 
   void Work();
   void EmitReady(std::size_t keep);
+  void Count(Pending& job);
 
   const std::string searchText_;
   const CountOptions& options_;
@@ -76,7 +81,9 @@ class CountPool {
   std::mutex mutex_;
   std::condition_variable workReady_, stepDone_;
   std::deque<std::unique_ptr<Pending>> pending_;  // in report order
-  std::deque<Pending*> work_;                     // files no worker has taken yet
+  std::deque<Pending*> work_;                     // files no thread has taken yet
+  unsigned sleeping_ = 0;                         // workers waiting for work
+  bool waiting_ = false;                          // the calling thread waits for a step
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

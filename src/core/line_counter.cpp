@@ -28,6 +28,7 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.otherLower = search_[pattern_.otherAt];
     pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
   }
+  plain_ = pattern_.markerSize == 0 && search_.empty();
 }
 
 bool LineCounter::Feed(const char* data, std::size_t size) {
@@ -37,9 +38,14 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   // The masks are needed for this block only: one buffer serves all of a thread's counters.
   static thread_local std::vector<std::uint64_t> maskWords;
   words_ = (size + 63) / 64;
-  if (maskWords.size() < 4 * words_) maskWords.resize(4 * words_);
+  if (maskWords.size() < 6 * words_) maskWords.resize(6 * words_);
   std::uint64_t* const words = maskWords.data();
-  masks_ = LineMasks{words, words + words_, words + 2 * words_, words + 3 * words_};
+  masks_ = LineMasks{words,
+                     words + words_,
+                     words + 2 * words_,
+                     words + 3 * words_,
+                     words + 4 * words_,
+                     words + 5 * words_};
   ComputeLineMasks(data, size, pattern_, masks_);
 
   std::size_t pos = 0;
@@ -100,6 +106,7 @@ inline bool LineCounter::EndsAt(std::size_t lineStart) {
 std::size_t LineCounter::WholeLines(std::size_t pos) {
   const char* const data = data_;
   const std::size_t size = size_;
+  if (plain_) pos = PlainLines(pos);
   while (pos < size) {
     if (EndsAt(pos)) return size;
     const std::size_t stop = NextSpecial(pos);
@@ -113,6 +120,67 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
     pos = next;
   }
   return pos;
+}
+
+// Judges the whole lines from `pos` on, a line start, a machine word of the masks at a time,
+// for a count that asks of a line only whether it is blank and how long it is. Takes every line
+// up to the last LF before the first Ctrl-Z or lone CR; returns where it stopped.
+std::size_t LineCounter::PlainLines(std::size_t pos) {
+  // A part's end inside this block is left to the line-by-line path.
+  if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
+  std::size_t rare = size_;
+  for (std::size_t w = pos / 64; w < words_; ++w) {
+    const std::uint64_t bits =
+        masks_.rare[w] & (w == pos / 64 ? ~std::uint64_t{0} << (pos % 64) : ~std::uint64_t{0});
+    if (bits != 0) {
+      rare = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      break;
+    }
+  }
+  const std::size_t end = LastLineFeed(pos, rare) + 1;
+  if (end <= pos) return pos;
+
+  // Per word: M, the blanks that may lead a line (up to code 32, no line end), and A, the line
+  // starts. M + A carries each start through its leading blanks to the line's first other byte,
+  // so the blanks it clears are the leading ones and where it lands tells whether that byte is
+  // text or the line end of a blank line.
+  std::int64_t lineFeeds = 0, carriageReturns = 0, leading = 0, textLines = 0;
+  const std::size_t first = pos / 64, last = (end - 1) / 64;
+  std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
+  for (std::size_t w = first; w <= last; ++w) {
+    std::uint64_t in = ~std::uint64_t{0};
+    if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
+    if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
+    const std::uint64_t lf = masks_.lineFeed[w] & in;
+    const std::uint64_t special = masks_.special[w] & in;
+    const std::uint64_t text = masks_.text[w] & in;
+    const std::uint64_t blank = in & ~text & ~special;
+    const std::uint64_t starts = (startNext | (lf << 1)) & in;
+    startNext = lf >> 63;
+    std::uint64_t partial = 0, sum = 0;
+    const bool over1 = __builtin_add_overflow(blank, starts, &partial);
+    const bool over2 = __builtin_add_overflow(partial, carry, &sum);
+    carry = over1 || over2;
+    lineFeeds += std::popcount(lf);
+    carriageReturns += std::popcount(special & ~lf);  // each one before its LF
+    leading += std::popcount(blank & ~sum);
+    textLines += std::popcount(sum & text);
+  }
+  stats_.Lines += options_.countBlankLines ? lineFeeds : textLines;
+  stats_.Chars += static_cast<std::int64_t>(end - pos) - lineFeeds - carriageReturns - leading;
+  return end;
+}
+
+// The last LF at or after `from` and before `to`; `from` - 1 when there is none.
+std::size_t LineCounter::LastLineFeed(std::size_t from, std::size_t to) const noexcept {
+  if (from >= to) return from - 1;
+  for (std::size_t w = (to - 1) / 64 + 1; w-- > from / 64;) {
+    std::uint64_t bits = masks_.lineFeed[w];
+    if (w == (to - 1) / 64) bits &= ~std::uint64_t{0} >> (63 - (to - 1) % 64);
+    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+    if (bits != 0) return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+  }
+  return from - 1;
 }
 
 inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {

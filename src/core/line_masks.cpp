@@ -45,16 +45,20 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t s = 0, t = 0, m = 0, c = 0;
+    std::uint64_t s = 0, l = 0, r = 0, t = 0, m = 0, c = 0;
     for (std::size_t k = 0; k < 64; k += lanes) {
       const std::uint8_t* p = bytes + w * 64 + k;
       const auto v = hn::LoadU(d, p);
-      s |= Bits(d, hn::Or(hn::Or(hn::Eq(v, lf), hn::Eq(v, cr)), hn::Eq(v, ctrlZ)), k);
+      const auto next = hn::LoadU(d, p + 1);
+      const auto isLf = hn::Eq(v, lf), isCr = hn::Eq(v, cr), isCtrlZ = hn::Eq(v, ctrlZ);
+      s |= Bits(d, hn::Or(hn::Or(isLf, isCr), isCtrlZ), k);
+      l |= Bits(d, isLf, k);
+      r |= Bits(d, hn::Or(isCtrlZ, hn::AndNot(hn::Eq(next, lf), isCr)), k);
       t |= Bits(d, hn::Not(hn::Eq(hn::Min(v, blank), v)), k);  // above code 32
       if (pattern.markerSize == 1) {
         m |= Bits(d, hn::Eq(v, m0), k);
       } else if (pattern.markerSize == 2) {
-        m |= Bits(d, hn::And(hn::Eq(v, m0), hn::Eq(hn::LoadU(d, p + 1), m1)), k);
+        m |= Bits(d, hn::And(hn::Eq(v, m0), hn::Eq(next, m1)), k);
       }
       if (pattern.searchSize > 0) {
         const auto other = hn::LoadU(d, p + otherAt);
@@ -74,6 +78,8 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       c &= left > otherAt ? valid >> otherAt : 0;
     }
     masks.special[w] = s;
+    masks.lineFeed[w] = l;
+    masks.rare[w] = r;
     masks.text[w] = t;
     masks.marker[w] = m;
     masks.candidate[w] = c;

@@ -68,6 +68,36 @@ TEST(LineCounterTest, AgreesWithTheByteByByteModel) {
   }
 }
 
+// Lines ended by LF or CR LF only, as most source files are: a count without comment kinds or
+// search judges them a machine word at a time, with leading blanks running across words.
+TEST(LineCounterTest, MeasuringWellFormedLinesAgreesWithTheByteByByteModel) {
+  static const std::string kPieces[] = {"\n",
+                                        "\r\n",
+                                        " ",
+                                        "\t",
+                                        std::string(1, '\0'),
+                                        "x",
+                                        "ab{",
+                                        std::string(70, ' '),
+                                        std::string(130, 'y')};
+  std::mt19937 random(42);
+  for (int round = 0; round < 400; ++round) {
+    std::string data;
+    for (std::size_t i = random() % 300; i > 0; --i) data += kPieces[random() % std::size(kPieces)];
+    if (round % 7 == 0) data += "\x1a tail\n";  // the rest goes the careful way
+    if (round % 5 == 0) data += "lone\rcr\n";
+    for (bool blank : {false, true}) {
+      CountOptions o;
+      o.countBlankLines = blank;
+      const TCountStats expected = testing::ModelCount(data, "", o);
+      for (std::size_t piece : {1u, 64u, 100u, 4096u, 1u << 20}) {
+        ASSERT_EQ(Counted(data, "", o, piece), expected)
+            << "round " << round << " blank " << blank << " piece " << piece;
+      }
+    }
+  }
+}
+
 TEST(LineCounterTest, HitAcrossDroppedCrAndBlockEndsIsFound) {
   CountOptions o;
   o.commentKinds[kLineComment] = true;

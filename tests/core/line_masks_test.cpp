@@ -17,10 +17,12 @@ namespace {
 struct Masks {
   explicit Masks(std::size_t size)
       : special((size + 63) / 64),
+        lineFeed(special.size()),
+        rare(special.size()),
         text(special.size()),
         marker(special.size()),
         candidate(special.size()) {}
-  std::vector<std::uint64_t> special, text, marker, candidate;
+  std::vector<std::uint64_t> special, lineFeed, rare, text, marker, candidate;
   bool operator==(const Masks&) const = default;
 };
 
@@ -34,6 +36,9 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
     const char c = data[i];
     if (c == '\n' || c == '\r' || c == 26) masks.special[i / 64] |= bit;
+    if (c == '\n') masks.lineFeed[i / 64] |= bit;
+    const bool lfFollows = i + 1 < data.size() && data[i + 1] == '\n';
+    if (c == 26 || (c == '\r' && !lfFollows)) masks.rare[i / 64] |= bit;
     if (static_cast<unsigned char>(c) > 32) masks.text[i / 64] |= bit;
     if (pattern.markerSize > 0 && i + pattern.markerSize <= data.size() &&
         data.compare(i, pattern.markerSize, pattern.marker, pattern.markerSize) == 0) {
@@ -52,8 +57,8 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
   padded.resize(data.size() + LineMaskPadding(pattern.searchSize), '\0');
   Masks masks(data.size());
   ComputeLineMasksWith(unit, padded.data(), data.size(), pattern,
-                       LineMasks{masks.special.data(), masks.text.data(), masks.marker.data(),
-                                 masks.candidate.data()});
+                       LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(),
+                                 masks.text.data(), masks.marker.data(), masks.candidate.data()});
   return masks;
 }
 
