@@ -89,8 +89,15 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
       std::string data(random() % 300, ' ');
       for (char& c : data) c = alphabet[random() % alphabet.size()];
       for (const MaskPattern& pattern : patterns) {
-        ASSERT_EQ(Scan(static_cast<VectorUnit>(unit), data, pattern), Model(data, pattern))
-            << "round " << round;
+        const Masks scanned = Scan(static_cast<VectorUnit>(unit), data, pattern);
+        const Masks expected = Model(data, pattern);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        ASSERT_EQ(scanned.special, expected.special);
+        ASSERT_EQ(scanned.lineFeed, expected.lineFeed);
+        ASSERT_EQ(scanned.rare, expected.rare);
+        ASSERT_EQ(scanned.text, expected.text);
+        ASSERT_EQ(scanned.marker, expected.marker);
+        ASSERT_EQ(scanned.candidate, expected.candidate);
       }
     }
   }
