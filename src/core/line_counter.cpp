@@ -6,8 +6,67 @@
 
 #include "comment_rules.h"
 #include "platform/ascii_case.h"
+#include "vector_unit.h"
 
 namespace tallisk {
+
+namespace {
+
+struct PlainSums {
+  std::int64_t lines = 0;
+  std::int64_t chars = 0;
+};
+
+// Sums the lines and characters of the whole lines from `pos`, a line start, to `end`, just
+// after an LF, with no Ctrl-Z or lone CR between. Per word, M holds the blanks that may lead a
+// line (up to code 32, no line end) and A the line starts: M + A carries each start through its
+// leading blanks to the line's first other byte, so the blanks it clears are the leading ones,
+// and where it lands tells whether that byte is text or the line end of a blank line.
+template <class BitCount>
+inline PlainSums SumPlainWords(const LineMasks& masks, std::size_t pos, std::size_t end,
+                               bool blankLines, BitCount bitCount) {
+  PlainSums sums;
+  const std::size_t first = pos / 64, last = (end - 1) / 64;
+  std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
+  for (std::size_t w = first; w <= last; ++w) {
+    std::uint64_t in = ~std::uint64_t{0};
+    if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
+    if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
+    const std::uint64_t lf = masks.lineFeed[w] & in;
+    const std::uint64_t content = in & ~masks.special[w];  // CRs here each come before an LF
+    const std::uint64_t text = masks.text[w] & in;
+    const std::uint64_t blank = content & ~text;
+    const std::uint64_t starts = (startNext | (lf << 1)) & in;
+    startNext = lf >> 63;
+    std::uint64_t partial = 0, sum = 0;
+    const bool over1 = __builtin_add_overflow(blank, starts, &partial);
+    const bool over2 = __builtin_add_overflow(partial, carry, &sum);
+    carry = over1 || over2;
+    sums.lines += bitCount(blankLines ? lf : sum & text);
+    sums.chars += bitCount(content & ~(blank & ~sum));
+  }
+  return sums;
+}
+
+#if defined(__x86_64__)
+// Baseline x86-64 has no POPCNT instruction: without this copy each count is a library call.
+__attribute__((target("popcnt"))) PlainSums SumWithPopcnt(const LineMasks& masks, std::size_t pos,
+                                                          std::size_t end, bool blankLines) {
+  return SumPlainWords(masks, pos, end, blankLines,
+                       [](std::uint64_t x) { return __builtin_popcountll(x); });
+}
+#endif
+
+PlainSums SumPlainLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines) {
+#if defined(__x86_64__)
+  static const bool popcnt = BestVectorUnit() >= VectorUnit::kSse4;
+  if (popcnt) return SumWithPopcnt(masks, pos, end, blankLines);
+#endif
+  return SumPlainWords(masks, pos, end, blankLines,
+                       [](std::uint64_t x) { return std::popcount(x); });
+}
+
+}  // namespace
 
 LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
                          TCountStats& stats)
@@ -140,34 +199,9 @@ std::size_t LineCounter::PlainLines(std::size_t pos) {
   const std::size_t end = LastLineFeed(pos, rare) + 1;
   if (end <= pos) return pos;
 
-  // Per word: M, the blanks that may lead a line (up to code 32, no line end), and A, the line
-  // starts. M + A carries each start through its leading blanks to the line's first other byte,
-  // so the blanks it clears are the leading ones and where it lands tells whether that byte is
-  // text or the line end of a blank line.
-  std::int64_t lineFeeds = 0, carriageReturns = 0, leading = 0, textLines = 0;
-  const std::size_t first = pos / 64, last = (end - 1) / 64;
-  std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
-  for (std::size_t w = first; w <= last; ++w) {
-    std::uint64_t in = ~std::uint64_t{0};
-    if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
-    if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
-    const std::uint64_t lf = masks_.lineFeed[w] & in;
-    const std::uint64_t special = masks_.special[w] & in;
-    const std::uint64_t text = masks_.text[w] & in;
-    const std::uint64_t blank = in & ~text & ~special;
-    const std::uint64_t starts = (startNext | (lf << 1)) & in;
-    startNext = lf >> 63;
-    std::uint64_t partial = 0, sum = 0;
-    const bool over1 = __builtin_add_overflow(blank, starts, &partial);
-    const bool over2 = __builtin_add_overflow(partial, carry, &sum);
-    carry = over1 || over2;
-    lineFeeds += std::popcount(lf);
-    carriageReturns += std::popcount(special & ~lf);  // each one before its LF
-    leading += std::popcount(blank & ~sum);
-    textLines += std::popcount(sum & text);
-  }
-  stats_.Lines += options_.countBlankLines ? lineFeeds : textLines;
-  stats_.Chars += static_cast<std::int64_t>(end - pos) - lineFeeds - carriageReturns - leading;
+  const PlainSums sums = SumPlainLines(masks_, pos, end, options_.countBlankLines);
+  stats_.Lines += sums.lines;
+  stats_.Chars += sums.chars;
   return end;
 }
 
