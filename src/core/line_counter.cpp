@@ -87,7 +87,8 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.otherLower = search_[pattern_.otherAt];
     pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
   }
-  plain_ = pattern_.markerSize == 0 && search_.empty();
+  // Only where comment lines are not counted can a line's first bytes make it one.
+  pattern_.openers = !options.countCommentLines && pattern_.markerSize > 0;
 }
 
 bool LineCounter::Feed(const char* data, std::size_t size) {
@@ -97,14 +98,16 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   // The masks are needed for this block only: one buffer serves all of a thread's counters.
   static thread_local std::vector<std::uint64_t> maskWords;
   words_ = (size + 63) / 64;
-  if (maskWords.size() < 6 * words_) maskWords.resize(6 * words_);
-  std::uint64_t* const words = maskWords.data();
-  masks_ = LineMasks{words,
-                     words + words_,
-                     words + 2 * words_,
-                     words + 3 * words_,
-                     words + 4 * words_,
-                     words + 5 * words_};
+  constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
+  if (maskWords.size() < kMasks * words_) maskWords.resize(kMasks * words_);
+  std::uint64_t* const w = maskWords.data();
+  masks_ = LineMasks{w,
+                     w + words_,
+                     w + 2 * words_,
+                     w + 3 * words_,
+                     w + 4 * words_,
+                     w + 5 * words_,
+                     w + 6 * words_};
   ComputeLineMasks(data, size, pattern_, masks_);
 
   std::size_t pos = 0;
@@ -165,7 +168,7 @@ inline bool LineCounter::EndsAt(std::size_t lineStart) {
 std::size_t LineCounter::WholeLines(std::size_t pos) {
   const char* const data = data_;
   const std::size_t size = size_;
-  if (plain_) pos = PlainLines(pos);
+  pos = WordLines(pos);
   while (pos < size) {
     if (EndsAt(pos)) return size;
     const std::size_t stop = NextSpecial(pos);
@@ -181,28 +184,59 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
   return pos;
 }
 
-// Judges the whole lines from `pos` on, a line start, a machine word of the masks at a time,
-// for a count that asks of a line only whether it is blank and how long it is. Takes every line
-// up to the last LF before the first Ctrl-Z or lone CR; returns where it stopped.
-std::size_t LineCounter::PlainLines(std::size_t pos) {
+// Judges the whole lines from `pos` on, a line start, up to the last LF before the first Ctrl-Z
+// or lone CR; returns where it stopped. A line that holds a comment marker, a search candidate or
+// a comment opener is judged on its own; the lines between such lines are only blank or not and
+// long, and are summed a machine word of the masks at a time.
+std::size_t LineCounter::WordLines(std::size_t pos) {
   // A part's end inside this block is left to the line-by-line path.
   if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
-  std::size_t rare = size_;
-  for (std::size_t w = pos / 64; w < words_; ++w) {
-    const std::uint64_t bits =
-        masks_.rare[w] & (w == pos / 64 ? ~std::uint64_t{0} << (pos % 64) : ~std::uint64_t{0});
-    if (bits != 0) {
-      rare = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      break;
-    }
-  }
+  const std::size_t rare = NextBit(masks_.rare, pos, size_);
   const std::size_t end = LastLineFeed(pos, rare) + 1;
   if (end <= pos) return pos;
+  for (;;) {
+    const std::size_t at = NextInteresting(pos, end);
+    if (at == end) break;
+    const std::size_t lineStart = LastLineFeed(pos, at) + 1;
+    const std::size_t lineEnd = NextSpecial(at);  // its LF, or the CR before it
+    if (lineStart > pos) AddPlain(pos, lineStart);
+    JudgeLine(lineStart, lineEnd);
+    pos = lineEnd + (data_[lineEnd] == '\n' ? 1 : 2);
+  }
+  if (end > pos) AddPlain(pos, end);
+  return end;
+}
 
-  const PlainSums sums = SumPlainLines(masks_, pos, end, options_.countBlankLines);
+void LineCounter::AddPlain(std::size_t from, std::size_t to) {
+  const PlainSums sums = SumPlainLines(masks_, from, to, options_.countBlankLines);
   stats_.Lines += sums.lines;
   stats_.Chars += sums.chars;
-  return end;
+}
+
+// The first bit of `mask` at or after `from` and before `to`; `to` when there is none.
+std::size_t LineCounter::NextBit(const std::uint64_t* mask, std::size_t from,
+                                 std::size_t to) const noexcept {
+  if (from >= to) return to;
+  std::size_t w = from / 64;
+  std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w * 64 >= to) return to;
+    bits = mask[w];
+  }
+  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+// The first byte at or after `from`, before `to`, that makes its line need judging on its own.
+std::size_t LineCounter::NextInteresting(std::size_t from, std::size_t to) const noexcept {
+  if (from >= to) return to;
+  std::size_t w = from / 64;
+  std::uint64_t bits = (masks_.marker[w] | masks_.candidate[w] | masks_.opener[w]) &
+                       (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w * 64 >= to) return to;
+    bits = masks_.marker[w] | masks_.candidate[w] | masks_.opener[w];
+  }
+  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 // The last LF at or after `from` and before `to`; `from` - 1 when there is none.
@@ -253,14 +287,7 @@ inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
 
 // The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.
 inline std::size_t LineCounter::NextText(std::size_t from, std::size_t to) const noexcept {
-  if (from >= to) return to;
-  std::size_t w = from / 64;
-  std::uint64_t bits = masks_.text[w] & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w * 64 >= to) return to;
-    bits = masks_.text[w];
-  }
-  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  return NextBit(masks_.text, from, to);
 }
 
 inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,

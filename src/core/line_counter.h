@@ -45,7 +45,10 @@ class LineCounter {
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
 
   std::size_t WholeLines(std::size_t pos);
-  std::size_t PlainLines(std::size_t pos);
+  std::size_t WordLines(std::size_t pos);
+  void AddPlain(std::size_t from, std::size_t to);
+  std::size_t NextBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
+  std::size_t NextInteresting(std::size_t from, std::size_t to) const noexcept;
   bool EndsAt(std::size_t lineStart);
   void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
@@ -62,7 +65,6 @@ class LineCounter {
   TCountStats& stats_;
   MaskPattern pattern_;
   std::string search_;  // lowered
-  bool plain_ = false;  // lines are only measured: no comment kind, no search
 
   // The block being judged and its masks, valid during Feed() only.
   const char* data_ = nullptr;

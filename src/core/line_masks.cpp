@@ -34,7 +34,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   const std::size_t lanes = hn::Lanes(d);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
   const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
-  const auto blank = hn::Set(d, 32);
+  const auto blank = hn::Set(d, 32), slash = hn::Set(d, '/'), brace = hn::Set(d, '{');
   const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
   const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
@@ -45,7 +45,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t s = 0, l = 0, r = 0, t = 0, m = 0, c = 0;
+    std::uint64_t s = 0, l = 0, r = 0, t = 0, o = 0, m = 0, c = 0;
     for (std::size_t k = 0; k < 64; k += lanes) {
       const std::uint8_t* p = bytes + w * 64 + k;
       const auto v = hn::LoadU(d, p);
@@ -55,6 +55,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       l |= Bits(d, isLf, k);
       r |= Bits(d, hn::Or(isCtrlZ, hn::AndNot(hn::Eq(next, lf), isCr)), k);
       t |= Bits(d, hn::Not(hn::Eq(hn::Min(v, blank), v)), k);  // above code 32
+      if (pattern.openers) o |= Bits(d, hn::Or(hn::Eq(v, slash), hn::Eq(v, brace)), k);
       if (pattern.markerSize == 1) {
         m |= Bits(d, hn::Eq(v, m0), k);
       } else if (pattern.markerSize == 2) {
@@ -81,6 +82,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
     masks.lineFeed[w] = l;
     masks.rare[w] = r;
     masks.text[w] = t;
+    masks.opener[w] = o;
     masks.marker[w] = m;
     masks.candidate[w] = c;
   }

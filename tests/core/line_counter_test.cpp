@@ -68,31 +68,42 @@ TEST(LineCounterTest, AgreesWithTheByteByByteModel) {
   }
 }
 
-// Lines ended by LF or CR LF only, as most source files are: a count without comment kinds or
-// search judges them a machine word at a time, with leading blanks running across words.
-TEST(LineCounterTest, MeasuringWellFormedLinesAgreesWithTheByteByByteModel) {
+// Lines ended by LF or CR LF only, as most source files are: they are judged a machine word at
+// a time, with leading blanks running across words, and lines holding a marker, a search
+// candidate or a comment opener taken out one by one.
+TEST(LineCounterTest, WellFormedLinesAgreeWithTheByteByByteModel) {
   static const std::string kPieces[] = {"\n",
                                         "\r\n",
                                         " ",
                                         "\t",
                                         std::string(1, '\0'),
                                         "x",
-                                        "ab{",
+                                        "ab",
+                                        "//",
+                                        "/*",
+                                        "{",
+                                        "/",
+                                        "cLaSs",
                                         std::string(70, ' '),
                                         std::string(130, 'y')};
+  const std::vector<std::string> searches = {"", "class", "c", "ss"};
   std::mt19937 random(42);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 200; ++round) {
     std::string data;
     for (std::size_t i = random() % 300; i > 0; --i) data += kPieces[random() % std::size(kPieces)];
     if (round % 7 == 0) data += "\x1a tail\n";  // the rest goes the careful way
     if (round % 5 == 0) data += "lone\rcr\n";
-    for (bool blank : {false, true}) {
+    for (unsigned bits = 0; bits < 32; ++bits) {
       CountOptions o;
-      o.countBlankLines = blank;
-      const TCountStats expected = testing::ModelCount(data, "", o);
+      o.countBlankLines = bits & 1;
+      o.countCommentLines = bits & 2;
+      o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+      const std::string& search = searches[(round + bits) % searches.size()];
+      const TCountStats expected = testing::ModelCount(data, search, o);
       for (std::size_t piece : {1u, 64u, 100u, 4096u, 1u << 20}) {
-        ASSERT_EQ(Counted(data, "", o, piece), expected)
-            << "round " << round << " blank " << blank << " piece " << piece;
+        ASSERT_EQ(Counted(data, search, o, piece), expected)
+            << "round " << round << " options " << bits << " search \"" << search << "\" piece "
+            << piece;
       }
     }
   }

@@ -20,9 +20,10 @@ struct Masks {
         lineFeed(special.size()),
         rare(special.size()),
         text(special.size()),
+        opener(special.size()),
         marker(special.size()),
         candidate(special.size()) {}
-  std::vector<std::uint64_t> special, lineFeed, rare, text, marker, candidate;
+  std::vector<std::uint64_t> special, lineFeed, rare, text, opener, marker, candidate;
   bool operator==(const Masks&) const = default;
 };
 
@@ -40,6 +41,7 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
     const bool lfFollows = i + 1 < data.size() && data[i + 1] == '\n';
     if (c == 26 || (c == '\r' && !lfFollows)) masks.rare[i / 64] |= bit;
     if (static_cast<unsigned char>(c) > 32) masks.text[i / 64] |= bit;
+    if (pattern.openers && (c == '/' || c == '{')) masks.opener[i / 64] |= bit;
     if (pattern.markerSize > 0 && i + pattern.markerSize <= data.size() &&
         data.compare(i, pattern.markerSize, pattern.marker, pattern.markerSize) == 0) {
       masks.marker[i / 64] |= bit;
@@ -56,14 +58,16 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
   std::vector<char> padded(data.begin(), data.end());
   padded.resize(data.size() + LineMaskPadding(pattern.searchSize), '\0');
   Masks masks(data.size());
-  ComputeLineMasksWith(unit, padded.data(), data.size(), pattern,
-                       LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(),
-                                 masks.text.data(), masks.marker.data(), masks.candidate.data()});
+  ComputeLineMasksWith(
+      unit, padded.data(), data.size(), pattern,
+      LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(), masks.text.data(),
+                masks.opener.data(), masks.marker.data(), masks.candidate.data()});
   return masks;
 }
 
 MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt) {
   MaskPattern pattern;
+  pattern.openers = marker.size() == 1;
   pattern.markerSize = marker.size();
   for (std::size_t i = 0; i < marker.size(); ++i) pattern.marker[i] = marker[i];
   pattern.searchSize = search.size();
@@ -96,6 +100,7 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
         ASSERT_EQ(scanned.lineFeed, expected.lineFeed);
         ASSERT_EQ(scanned.rare, expected.rare);
         ASSERT_EQ(scanned.text, expected.text);
+        ASSERT_EQ(scanned.opener, expected.opener);
         ASSERT_EQ(scanned.marker, expected.marker);
         ASSERT_EQ(scanned.candidate, expected.candidate);
       }
