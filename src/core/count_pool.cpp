@@ -40,9 +40,9 @@ CountPool::CountPool(unsigned threads, std::string searchText, const CountOption
       emit_(std::move(emit)),
       threads_(Resolve(threads)),
       limit_(64 + 16 * std::size_t{threads_}) {
-  if (threads_ == 1) return;
-  workers_.reserve(threads_);
-  for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+  // The calling thread is one of the threads: it walks, reports, and counts when files pile up.
+  workers_.reserve(threads_ - 1);
+  for (unsigned i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 CountPool::~CountPool() {

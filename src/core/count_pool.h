@@ -39,15 +39,15 @@ struct RunStep {
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
 // on the calling thread, strictly in the order the steps were added (so a step that takes an
-// earlier step's kept numbers is handed back after them). With one thread there are
-// no workers: each file is counted when it is added.
+// earlier step's kept numbers is handed back after them). Of its threads, the calling thread is
+// one and the others are workers; with one thread each file is counted when it is added.
 //
 // Small files are counted faster than a thread wakes, so the pool wakes a sleeping worker only
 // once a few files wait, and the calling thread, rather than sleep on a step, counts the oldest
 // waiting file itself.
 class CountPool {
  public:
-  // `threads` 0 means one per core.
+  // `threads` 0 means one per core, the calling thread included.
   CountPool(unsigned threads, std::string searchText, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
