@@ -198,7 +198,9 @@ std::size_t LineCounter::WordLines(std::size_t pos) {
     const std::size_t at = NextInteresting(pos, end);
     if (at == end) break;
     const std::size_t lineStart = LastLineFeed(pos, at) + 1;
-    const std::size_t lineEnd = NextSpecial(at);  // its LF, or the CR before it
+    // Its LF, or the CR before it; `at` itself may be either, for a search text that starts
+    // with a line end.
+    const std::size_t lineEnd = NextSpecial(lineStart);
     if (lineStart > pos) AddPlain(pos, lineStart);
     JudgeLine(lineStart, lineEnd);
     pos = lineEnd + (data_[lineEnd] == '\n' ? 1 : 2);

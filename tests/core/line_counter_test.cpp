@@ -86,7 +86,8 @@ TEST(LineCounterTest, WellFormedLinesAgreeWithTheByteByByteModel) {
                                         "cLaSs",
                                         std::string(70, ' '),
                                         std::string(130, 'y')};
-  const std::vector<std::string> searches = {"", "class", "c", "ss"};
+  // A search text may start with a line end: its candidates then sit on line ends.
+  const std::vector<std::string> searches = {"", "class", "c", "ss", "\n ", "\r\n{"};
   std::mt19937 random(42);
   for (int round = 0; round < 200; ++round) {
     std::string data;
