@@ -66,6 +66,20 @@ PlainSums SumPlainLines(const LineMasks& masks, std::size_t pos, std::size_t end
                        [](std::uint64_t x) { return std::popcount(x); });
 }
 
+// The first set bit at or after `from` and before `to` of the mask whose words `word` gives;
+// `to` when there is none.
+template <class Word>
+inline std::size_t FirstBit(std::size_t from, std::size_t to, Word word) {
+  if (from >= to) return to;
+  std::size_t w = from / 64;
+  std::uint64_t bits = word(w) & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w * 64 >= to) return to;
+    bits = word(w);
+  }
+  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
 }  // namespace
 
 LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
@@ -97,17 +111,12 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   size_ = size;
   // The masks are needed for this block only: one buffer serves all of a thread's counters.
   static thread_local std::vector<std::uint64_t> maskWords;
-  words_ = (size + 63) / 64;
+  const std::size_t words = (size + 63) / 64;
   constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
-  if (maskWords.size() < kMasks * words_) maskWords.resize(kMasks * words_);
+  if (maskWords.size() < kMasks * words) maskWords.resize(kMasks * words);
   std::uint64_t* const w = maskWords.data();
-  masks_ = LineMasks{w,
-                     w + words_,
-                     w + 2 * words_,
-                     w + 3 * words_,
-                     w + 4 * words_,
-                     w + 5 * words_,
-                     w + 6 * words_};
+  masks_ = LineMasks{
+      w, w + words, w + 2 * words, w + 3 * words, w + 4 * words, w + 5 * words, w + 6 * words};
   ComputeLineMasks(data, size, pattern_, masks_);
 
   std::size_t pos = 0;
@@ -218,27 +227,14 @@ void LineCounter::AddPlain(std::size_t from, std::size_t to) {
 // The first bit of `mask` at or after `from` and before `to`; `to` when there is none.
 std::size_t LineCounter::NextBit(const std::uint64_t* mask, std::size_t from,
                                  std::size_t to) const noexcept {
-  if (from >= to) return to;
-  std::size_t w = from / 64;
-  std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w * 64 >= to) return to;
-    bits = mask[w];
-  }
-  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  return FirstBit(from, to, [mask](std::size_t w) { return mask[w]; });
 }
 
 // The first byte at or after `from`, before `to`, that makes its line need judging on its own.
 std::size_t LineCounter::NextInteresting(std::size_t from, std::size_t to) const noexcept {
-  if (from >= to) return to;
-  std::size_t w = from / 64;
-  std::uint64_t bits = (masks_.marker[w] | masks_.candidate[w] | masks_.opener[w]) &
-                       (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w * 64 >= to) return to;
-    bits = masks_.marker[w] | masks_.candidate[w] | masks_.opener[w];
-  }
-  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  return FirstBit(from, to, [this](std::size_t w) {
+    return masks_.marker[w] | masks_.candidate[w] | masks_.opener[w];
+  });
 }
 
 // The last LF at or after `from` and before `to`; `from` - 1 when there is none.
@@ -278,13 +274,7 @@ void LineCounter::Finish() {
 }
 
 inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
-  std::size_t w = from / 64;
-  std::uint64_t bits = masks_.special[w] & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w == words_) return size_;
-    bits = masks_.special[w];
-  }
-  return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  return NextBit(masks_.special, from, size_);
 }
 
 // The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.

@@ -70,7 +70,6 @@ class LineCounter {
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   LineMasks masks_{};
-  std::size_t words_ = 0;
 
   std::int64_t fed_ = 0;  // bytes fed before the current block
   std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();

@@ -24,10 +24,10 @@ struct MaskPattern {
 // Where the block scan writes. Bit i (bit i % 64 of word i / 64) of each mask tells about byte
 // i of the block: `special`: LF, CR or Ctrl-Z; `lineFeed`: LF; `rare`: Ctrl-Z, or a CR that no
 // LF follows within the block; `text`: above code 32, so no leading blank; `opener`: "/" or "{",
-// when the pattern asks for them (else 0);
-// `marker`: the marker starts here (both of its bytes lie in the block); `candidate`: the search
-// text may start here (its first byte and its byte at otherAt match, in either case of A to Z,
-// and that byte lies in the block). Each holds (size + 63) / 64 words.
+// when the pattern asks for them (else 0); `marker`: the marker starts here (both of its bytes
+// lie in the block); `candidate`: the search text may start here (its first byte and its byte at
+// otherAt match, in either case of A to Z, and that byte lies in the block). Each holds
+// (size + 63) / 64 words.
 struct LineMasks {
   std::uint64_t* special;
   std::uint64_t* lineFeed;

@@ -46,25 +46,34 @@ TCountStats Counted(const std::string& data, const std::string& search, const Co
   return stats;
 }
 
+// Counts `data` with every option set, each with one search text of the table, at every read
+// size, and holds each count against the model.
+void AgreeForEveryOptionSet(const std::string& data, int round,
+                            const std::vector<std::string>& searches,
+                            std::initializer_list<std::size_t> pieces) {
+  for (unsigned bits = 0; bits < 32; ++bits) {
+    CountOptions o;
+    o.countBlankLines = bits & 1;
+    o.countCommentLines = bits & 2;
+    o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+    const std::string& search = searches[(round + bits) % searches.size()];
+    const TCountStats expected = testing::ModelCount(data, search, o);
+    for (std::size_t piece : pieces) {
+      ASSERT_EQ(Counted(data, search, o, piece), expected)
+          << "round " << round << " options " << bits << " search \"" << search << "\" piece "
+          << piece;
+    }
+  }
+}
+
 TEST(LineCounterTest, AgreesWithTheByteByByteModel) {
   const std::vector<std::string> searches = {"",  "c",  "class", "CC", "ccx",    "cCc",
                                              "/", " a", "s\x01", "ss", "xclassx"};
   std::mt19937 random(20261216);
   for (int round = 0; round < 300; ++round) {
     const std::string data = RandomContent(random);
-    for (unsigned bits = 0; bits < 32; ++bits) {
-      CountOptions o;
-      o.countBlankLines = bits & 1;
-      o.countCommentLines = bits & 2;
-      o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
-      const std::string& search = searches[(round + bits) % searches.size()];
-      const TCountStats expected = testing::ModelCount(data, search, o);
-      for (std::size_t piece : {1u, 3u, 64u, 65u, 4096u, 1u << 20}) {
-        ASSERT_EQ(Counted(data, search, o, piece), expected)
-            << "round " << round << " options " << bits << " search \"" << search << "\" piece "
-            << piece;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        AgreeForEveryOptionSet(data, round, searches, {1, 3, 64, 65, 4096, 1 << 20}));
   }
 }
 
@@ -94,19 +103,8 @@ TEST(LineCounterTest, WellFormedLinesAgreeWithTheByteByByteModel) {
     for (std::size_t i = random() % 300; i > 0; --i) data += kPieces[random() % std::size(kPieces)];
     if (round % 7 == 0) data += "\x1a tail\n";  // the rest goes the careful way
     if (round % 5 == 0) data += "lone\rcr\n";
-    for (unsigned bits = 0; bits < 32; ++bits) {
-      CountOptions o;
-      o.countBlankLines = bits & 1;
-      o.countCommentLines = bits & 2;
-      o.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
-      const std::string& search = searches[(round + bits) % searches.size()];
-      const TCountStats expected = testing::ModelCount(data, search, o);
-      for (std::size_t piece : {1u, 64u, 100u, 4096u, 1u << 20}) {
-        ASSERT_EQ(Counted(data, search, o, piece), expected)
-            << "round " << round << " options " << bits << " search \"" << search << "\" piece "
-            << piece;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        AgreeForEveryOptionSet(data, round, searches, {1, 64, 100, 4096, 1 << 20}));
   }
 }
 
