@@ -8,8 +8,8 @@
 namespace tallisk {
 namespace {
 
-// Files that must wait before a sleeping worker is woken for them.
-constexpr std::size_t kWakeBatch = 4;
+// Files a thread takes at once, and that must wait before a sleeping worker is woken.
+constexpr std::size_t kBatch = 16;
 
 unsigned Resolve(unsigned threads) {
   return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
@@ -17,25 +17,39 @@ unsigned Resolve(unsigned threads) {
 
 }  // namespace
 
-void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options,
-               unsigned threads) {
-  step.stats = TCountStats{};
-  try {
-    const std::unique_ptr<InputFile> file =
-        step.directory ? step.directory->OpenFile(step.name) : nullptr;
-    if (file) {
-      CountStream(*file, searchText, options, step.stats, threads);
-      step.stats.Size = file->Size();
-    }
-  } catch (...) {
-    step.error = std::current_exception();
+void CountSteps(FileSystem& fs, std::span<RunStep* const> steps, const std::string& searchText,
+                const CountOptions& options, unsigned threads) {
+  std::vector<FileOpening> openings;
+  openings.reserve(steps.size());
+  for (RunStep* step : steps) {
+    step->stats = TCountStats{};
+    // A directory that has gone since it was listed leaves its files empty.
+    if (step->directory)
+      openings.push_back(FileOpening{step->directory.get(), &step->name, {}, {}});
   }
-  step.directory.reset();  // let the directory close as soon as its files are done
+  fs.OpenFiles(openings);
+  auto opening = openings.begin();
+  for (RunStep* step : steps) {
+    if (!step->directory) continue;
+    try {
+      if (opening->error) std::rethrow_exception(opening->error);
+      if (InputFile* file = opening->file.get()) {
+        CountStream(*file, searchText, options, step->stats, threads);
+        step->stats.Size = file->Size();
+      }
+    } catch (...) {
+      step->error = std::current_exception();
+    }
+    opening->file.reset();
+    ++opening;
+    step->directory.reset();  // let the directory close as soon as its files are done
+  }
 }
 
-CountPool::CountPool(unsigned threads, std::string searchText, const CountOptions& options,
-                     std::function<void(RunStep&)> emit)
-    : searchText_(std::move(searchText)),
+CountPool::CountPool(FileSystem& fs, unsigned threads, std::string searchText,
+                     const CountOptions& options, std::function<void(RunStep&)> emit)
+    : fs_(fs),
+      searchText_(std::move(searchText)),
       options_(options),
       emit_(std::move(emit)),
       threads_(Resolve(threads)),
@@ -57,18 +71,13 @@ CountPool::~CountPool() {
 
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
-  if (!pending->step.isFile || pending->step.kept) {
-    pending->done = true;
-  } else if (workers_.empty()) {
-    CountStep(pending->step, searchText_, options_, threads_);
-    pending->done = true;
-  }
+  if (!pending->step.isFile || pending->step.kept) pending->done = true;
   bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     if (!pending->done) {
       work_.push_back(pending.get());
-      wake = sleeping_ > 0 && work_.size() >= kWakeBatch;
+      wake = sleeping_ > 0 && work_.size() >= kBatch;
     }
     pending_.push_back(std::move(pending));
   }
@@ -85,40 +94,49 @@ void CountPool::Drain() {
 void CountPool::EmitReady(std::size_t keep) {
   for (;;) {
     std::unique_ptr<Pending> front;
-    Pending* job = nullptr;
+    std::vector<Pending*> jobs;
     {
       std::unique_lock lock(mutex_);
       if (pending_.empty()) return;
       if (!pending_.front()->done) {
         if (pending_.size() <= keep) return;
         if (!work_.empty()) {
-          job = work_.front();
-          work_.pop_front();
+          jobs = TakeBatch();
         } else {
           waiting_ = true;
           stepDone_.wait(lock, [this] { return pending_.front()->done; });
           waiting_ = false;
         }
       }
-      if (!job) {
+      if (jobs.empty()) {
         front = std::move(pending_.front());
         pending_.pop_front();
       }
     }
-    if (job) {
-      Count(*job);
+    if (!jobs.empty()) {
+      Count(jobs);
       continue;
     }
     emit_(front->step);
   }
 }
 
-void CountPool::Count(Pending& job) {
-  CountStep(job.step, searchText_, options_, threads_);
+std::vector<CountPool::Pending*> CountPool::TakeBatch() {
+  const std::size_t take = std::min(kBatch, work_.size());
+  std::vector<Pending*> jobs(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  return jobs;
+}
+
+void CountPool::Count(const std::vector<Pending*>& jobs) {
+  std::vector<RunStep*> steps;
+  steps.reserve(jobs.size());
+  for (Pending* job : jobs) steps.push_back(&job->step);
+  CountSteps(fs_, steps, searchText_, options_, threads_);
   bool notify = false;
   {
     const std::lock_guard lock(mutex_);
-    job.done = true;
+    for (Pending* job : jobs) job->done = true;
     notify = waiting_;
   }
   if (notify) stepDone_.notify_one();
@@ -126,7 +144,7 @@ void CountPool::Count(Pending& job) {
 
 void CountPool::Work() {
   for (;;) {
-    Pending* job = nullptr;
+    std::vector<Pending*> jobs;
     {
       std::unique_lock lock(mutex_);
       if (work_.empty() && !stopping_) {
@@ -135,12 +153,11 @@ void CountPool::Work() {
         --sleeping_;
       }
       if (stopping_) return;
-      job = work_.front();
-      work_.pop_front();
-      // Another worker is worth waking only when this one leaves files behind.
-      if (work_.size() >= kWakeBatch && sleeping_ > 0) workReady_.notify_one();
+      jobs = TakeBatch();
+      // Another worker is worth waking only when this one leaves a batch behind.
+      if (work_.size() >= kBatch && sleeping_ > 0) workReady_.notify_one();
     }
-    Count(*job);
+    Count(jobs);
   }
 }
 

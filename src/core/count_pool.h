@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,13 +43,14 @@ struct RunStep {
 // earlier step's kept numbers is handed back after them). Of its threads, the calling thread is
 // one and the others are workers; with one thread each file is counted when it is added.
 //
-// Small files are counted faster than a thread wakes, so the pool wakes a sleeping worker only
-// once a few files wait, and the calling thread, rather than sleep on a step, counts the oldest
-// waiting file itself.
+// Small files are counted faster than a thread wakes, and cost fewer system calls when opened
+// together, so a thread takes up to a batch of waiting files at once, a sleeping worker is
+// woken only once a batch waits, and the calling thread, rather than sleep on a step, counts
+// the oldest waiting files itself.
 class CountPool {
  public:
   // `threads` 0 means one per core, the calling thread included.
-  CountPool(unsigned threads, std::string searchText, const CountOptions& options,
+  CountPool(FileSystem& fs, unsigned threads, std::string searchText, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
   ~CountPool();
@@ -70,8 +72,10 @@ class CountPool {
 
   void Work();
   void EmitReady(std::size_t keep);
-  void Count(Pending& job);
+  std::vector<Pending*> TakeBatch();  // with mutex_ held
+  void Count(const std::vector<Pending*>& jobs);
 
+  FileSystem& fs_;
   const std::string searchText_;
   const CountOptions& options_;
   const std::function<void(RunStep&)> emit_;
@@ -88,9 +92,10 @@ class CountPool {
   std::vector<std::thread> workers_;
 };
 
-// Counts the file `step` names: all zeros and size 0 when it has gone, else its lines by
-// CountStream (a large file on up to `threads` threads) and its size when opened.
-void CountStep(RunStep& step, const std::string& searchText, const CountOptions& options,
-               unsigned threads);
+// Counts the files `steps` name, opened together through `fs`: all zeros and size 0 for one
+// that has gone, else its lines by CountStream (a large file on up to `threads` threads) and
+// its size when opened.
+void CountSteps(FileSystem& fs, std::span<RunStep* const> steps, const std::string& searchText,
+                const CountOptions& options, unsigned threads);
 
 }  // namespace tallisk

@@ -86,7 +86,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   CountReporter reporter(sink, options);
   {
     TreeWalk walk(fs, options);  // outlives the pool: steps point into what it keeps
-    CountPool pool(options.jobs, searchText, options.count,
+    CountPool pool(fs, options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
     for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
       pool.Add(Entry(HeaderEntry(options.directory, options.fileTypes[type])));

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,10 +83,31 @@ class Directory {
   virtual std::unique_ptr<Directory> OpenDirectory(const std::string& name) = 0;
 };
 
+// One of several files to open at once: what Directory::OpenFile would give for it.
+struct FileOpening {
+  Directory* directory = nullptr;
+  const std::string* name = nullptr;
+  std::unique_ptr<InputFile> file;  // nullptr when it has gone or is no regular file
+  std::exception_ptr error;         // the IoError that opening raised
+};
+
 // The operating system's files and directories as the engine sees them.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // Opens each of `files` as its directory's OpenFile does. A file system may open them
+  // together and read their starts on the way, so a read error can come from here; such a
+  // file may have no Id. Each file is for one thread: this one.
+  virtual void OpenFiles(std::span<FileOpening> files) {
+    for (FileOpening& opening : files) {
+      try {
+        opening.file = opening.directory->OpenFile(*opening.name);
+      } catch (...) {
+        opening.error = std::current_exception();
+      }
+    }
+  }
 
   // Opens the directory at `path`, following links. Returns nullptr when it does not exist or
   // is no directory; throws IoError otherwise (access denied among them).

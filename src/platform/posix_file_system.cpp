@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "file_ring.h"
 #include "io_error.h"
+#include "started_file.h"
 #include "unique_fd.h"
 #include "write_all.h"
 
@@ -71,6 +74,8 @@ bool Vanished(int err) {
 class PosixDirectory final : public Directory {
  public:
   explicit PosixDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  int fd() const { return fd_.get(); }
 
   std::vector<DirEntry> Entries() override {
     std::vector<DirEntry> entries;
@@ -196,7 +201,65 @@ class PosixOutputFile final : public OutputFile {
   std::vector<char> buffer_;
 };
 
+// What a batch gave for `opening`, whose start `read` holds in `block`. A file that the batch
+// did not open and read leaves it to be opened the usual way.
+void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
+  const bool unread = read.opened == 0 && (read.got == -EAGAIN || read.got == -ECANCELED);
+  if (!read.done || read.opened == -EAGAIN || unread) {
+    opening.file = opening.directory->OpenFile(*opening.name);
+  } else if (read.opened < 0) {
+    if (!Vanished(-read.opened)) throw IoError::FromErrno(-read.opened);
+  } else if (read.got == -EISDIR) {
+    // It has turned into a directory since it was listed: no regular file.
+  } else if (read.got < 0) {
+    throw IoError::FromErrno(-read.got);
+  } else {
+    const auto got = static_cast<std::size_t>(read.got);
+    // A regular file reads short only at its end; a full block may have more behind it,
+    // read through the file opened again, whose stat also tells whether it is regular.
+    std::unique_ptr<InputFile> rest;
+    if (got == read.capacity) {
+      rest = opening.directory->OpenFile(*opening.name);
+      if (!rest) return;
+    }
+    opening.file = std::make_unique<StartedFile>(std::move(block), got, std::move(rest));
+  }
+}
+
 }  // namespace
+
+void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
+  if (!together_) return FileSystem::OpenFiles(files);
+  while (!files.empty()) {
+    const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
+    files = files.subspan(batch.size());
+    const bool ours = std::all_of(batch.begin(), batch.end(), [](const FileOpening& opening) {
+      return dynamic_cast<const PosixDirectory*>(opening.directory) != nullptr;
+    });
+    if (!ours) {
+      FileSystem::OpenFiles(batch);
+      continue;
+    }
+    RingRead reads[kRingBatch];
+    StartBlock blocks[kRingBatch];
+    const std::size_t count = batch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      blocks[i] = TakeStartBlock();
+      reads[i] =
+          RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
+                   batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
+    }
+    ReadTogether(std::span(reads, count));
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        Settle(batch[i], reads[i], blocks[i]);
+      } catch (...) {
+        batch[i].error = std::current_exception();
+      }
+      GiveBackStartBlock(std::move(blocks[i]));
+    }
+  }
+}
 
 std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& path) {
   UniqueFd fd(open(path.c_str(), kDirectoryFlags));

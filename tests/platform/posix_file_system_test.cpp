@@ -1,13 +1,16 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/io_error.h"
+#include "platform/started_file.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -133,6 +136,122 @@ TEST(PosixFileSystemTest, FullDiskIsReportedOnFlush) {
     EXPECT_EQ(error.code(), 101);
   }
 }
+
+// What a file holds, read to its end in blocks of `block` bytes through Read, or through
+// ReadAt from `from` on.
+std::string ReadWhole(InputFile& file, std::size_t block, std::int64_t from = -1) {
+  std::string content;
+  std::vector<char> buffer(block);
+  for (;;) {
+    const std::size_t got = from < 0 ? file.Read(buffer.data(), block)
+                                     : file.ReadAt(from + static_cast<std::int64_t>(content.size()),
+                                                   buffer.data(), block);
+    if (got == 0) return content;
+    content.append(buffer.data(), got);
+  }
+}
+
+// Opening files together (where the kernel allows it) and one by one give the same files.
+class OpenFilesTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OpenFilesTest, GivesWhatOpeningOneByOneGives) {
+  testing::TempTree tree;
+  std::map<std::string, std::string> contents;
+  // Sizes around the block read on opening, and more files than one batch takes.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kStartBlock - 1, kStartBlock,
+                                 kStartBlock + 1, std::size_t{300000}}) {
+    std::string content(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i * 7 % 26);
+    contents["a/size" + std::to_string(size)] = content;
+  }
+  for (int i = 0; i < 40; ++i) contents["b/f" + std::to_string(i)] = std::to_string(i) + "\r\n";
+  for (const auto& [name, content] : contents) tree.File(name, content);
+  tree.Dir("a/sub");
+  ASSERT_EQ(symlink("size1", tree.Path("a/link").c_str()), 0);
+  ASSERT_EQ(symlink("loop", tree.Path("a/loop").c_str()), 0);
+  ASSERT_EQ(mkfifo(tree.Path("a/fifo").c_str(), 0600), 0);
+  contents["a/link"] = contents["a/size1"];
+
+  PosixFileSystem fs(GetParam());
+  const auto a = fs.OpenDirectory(tree.Path("a"));
+  const auto b = fs.OpenDirectory(tree.Path("b"));
+  ASSERT_TRUE(a && b);
+  // Names of both folders, mixed, with what cannot be opened as a file among them.
+  std::vector<std::string> names;
+  std::vector<FileOpening> openings;
+  for (const auto& [name, content] : contents) names.push_back(name);
+  for (const char* gone : {"a/missing", "a/loop", "a/fifo", "a/sub"}) names.push_back(gone);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& x, const std::string& y) { return x.substr(2) < y.substr(2); });
+  std::vector<std::string> leaves;
+  for (const std::string& name : names) leaves.push_back(name.substr(2));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    openings.push_back(FileOpening{names[i][0] == 'a' ? a.get() : b.get(), &leaves[i], {}, {}});
+  }
+
+  fs.OpenFiles(openings);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_FALSE(openings[i].error);
+    const auto expected = contents.find(names[i]);
+    if (expected == contents.end()) {
+      // Gone, or (a FIFO without a writer, opened together) read as empty: the same count.
+      if (InputFile* file = openings[i].file.get()) {
+        EXPECT_EQ(file->Size(), 0);
+        EXPECT_EQ(ReadWhole(*file, 100), "");
+      }
+      continue;
+    }
+    ASSERT_NE(openings[i].file, nullptr);
+    InputFile& file = *openings[i].file;
+    EXPECT_EQ(file.Size(), static_cast<std::int64_t>(expected->second.size()));
+    EXPECT_EQ(ReadWhole(file, 100000, 3),
+              expected->second.substr(std::min<std::size_t>(3, expected->second.size())));
+    EXPECT_EQ(ReadWhole(file, 128 * 1024), expected->second);
+  }
+}
+
+TEST_P(OpenFilesTest, AFifoWithAWriterButNoDataDoesNotHang) {
+  testing::TempTree tree;
+  ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  const int reader = open(tree.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  const int writer = open(tree.Path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  PosixFileSystem fs(GetParam());
+  const auto dir = fs.OpenDirectory(tree.Root());
+  const std::string name = "fifo";
+  FileOpening opening{dir.get(), &name, {}, {}};
+  fs.OpenFiles(std::span(&opening, 1));
+  EXPECT_EQ(opening.file, nullptr);
+  EXPECT_FALSE(opening.error);
+  close(writer);
+  close(reader);
+}
+
+TEST_P(OpenFilesTest, AFileThatCannotBeOpenedRaisesItsError) {
+  testing::TempTree tree;
+  tree.File("secret", "x");
+  ASSERT_EQ(chmod(tree.Path("secret").c_str(), 0), 0);
+  PosixFileSystem fs(GetParam());
+  const auto dir = fs.OpenDirectory(tree.Root());
+  // Root may read every file; no one may open a name longer than the system allows.
+  std::vector<std::pair<std::string, int>> cases = {{std::string(300, 'n'), ENAMETOOLONG}};
+  if (geteuid() != 0) cases.emplace_back("secret", EACCES);
+  std::vector<FileOpening> openings;
+  for (const auto& [name, code] : cases) openings.push_back({dir.get(), &name, {}, {}});
+  fs.OpenFiles(openings);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(openings[i].error);
+    try {
+      std::rethrow_exception(openings[i].error);
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.systemError(), cases[i].second);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpenFilesTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Together" : "OneByOne"; });
 
 }  // namespace
 }  // namespace tallisk

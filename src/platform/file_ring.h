@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace tallisk {
+
+// One file of a batch: opened by name relative to an open directory, its first bytes read into
+// `buffer`, and closed again.
+struct RingRead {
+  int directory = -1;
+  const char* name = nullptr;
+  char* buffer = nullptr;
+  unsigned capacity = 0;
+  bool done = false;  // the ring took it; else open it the usual way
+  int opened = 0;     // 0, or the negated errno of opening
+  int got = 0;        // the bytes read, or the negated errno of reading (-ECANCELED: not opened)
+};
+
+// The most files one call takes.
+inline constexpr std::size_t kRingBatch = 16;
+
+// Opens, reads and closes up to kRingBatch files with one system call, through this thread's
+// io_uring. Where the kernel offers no such ring (too old, disabled, or refused by a sandbox)
+// no file is done, and the caller opens them one by one.
+void ReadTogether(std::span<RingRead> files);
+
+}  // namespace tallisk

@@ -1,0 +1,63 @@
+#include "started_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace tallisk {
+namespace {
+
+// Enough for a batch in flight and the one being counted.
+constexpr std::size_t kSpareBlocks = 32;
+
+std::vector<StartBlock>& Spares() {
+  static thread_local std::vector<StartBlock> spares;
+  return spares;
+}
+
+}  // namespace
+
+StartBlock TakeStartBlock() {
+  std::vector<StartBlock>& spares = Spares();
+  if (spares.empty()) return std::make_unique_for_overwrite<char[]>(kStartBlock);
+  StartBlock block = std::move(spares.back());
+  spares.pop_back();
+  return block;
+}
+
+void GiveBackStartBlock(StartBlock block) {
+  std::vector<StartBlock>& spares = Spares();
+  if (block && spares.size() < kSpareBlocks) spares.push_back(std::move(block));
+}
+
+StartedFile::StartedFile(StartBlock block, std::size_t size, std::unique_ptr<InputFile> rest)
+    : block_(std::move(block)), size_(size), rest_(std::move(rest)) {}
+
+StartedFile::~StartedFile() {
+  GiveBackStartBlock(std::move(block_));
+}
+
+std::size_t StartedFile::Read(char* buffer, std::size_t capacity) {
+  const std::size_t got = ReadAt(position_, buffer, capacity);
+  position_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+std::size_t StartedFile::ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) {
+  if (offset < static_cast<std::int64_t>(size_)) {
+    const std::size_t got = std::min(capacity, size_ - static_cast<std::size_t>(offset));
+    std::memcpy(buffer, block_.get() + offset, got);
+    return got;
+  }
+  return rest_ ? rest_->ReadAt(offset, buffer, capacity) : 0;
+}
+
+FileId StartedFile::Id() const {
+  return rest_ ? rest_->Id() : FileId{};
+}
+
+std::int64_t StartedFile::Size() const {
+  return rest_ ? rest_->Size() : static_cast<std::int64_t>(size_);
+}
+
+}  // namespace tallisk

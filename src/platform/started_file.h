@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "file_system.h"
+
+namespace tallisk {
+
+// The most of a file's start that is read when it is opened together with others.
+inline constexpr std::size_t kStartBlock = 64 * 1024;
+
+// A buffer of kStartBlock bytes. Freed buffers are kept for the thread's next files: a fresh
+// one per file would cost a page fault per 4 KiB touched.
+using StartBlock = std::unique_ptr<char[]>;
+StartBlock TakeStartBlock();
+void GiveBackStartBlock(StartBlock block);
+
+// A file whose first `size` bytes are read already. `rest`, when the file is longer, is the
+// file opened again to read what follows; without it the file ends after those bytes.
+class StartedFile final : public InputFile {
+ public:
+  StartedFile(StartBlock block, std::size_t size, std::unique_ptr<InputFile> rest);
+  ~StartedFile() override;
+  StartedFile(const StartedFile&) = delete;
+  StartedFile& operator=(const StartedFile&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) override;
+  // Without `rest`, no identity was taken: the default FileId.
+  FileId Id() const override;
+  std::int64_t Size() const override;
+
+ private:
+  StartBlock block_;
+  std::size_t size_;
+  std::unique_ptr<InputFile> rest_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace tallisk
