@@ -67,11 +67,15 @@ class Ring {
       submitted += static_cast<unsigned>(got);
     }
     // Every request taken gives one completion; a file is done once its read has given one.
+    bool broken = submitted < expected;
     for (unsigned seen = 0; seen < submitted;) {
       io_uring_cqe* cqe = nullptr;
       const int waited = io_uring_wait_cqe(&ring_, &cqe);
       if (waited == -EINTR) continue;
-      if (waited != 0) break;
+      if (waited != 0) {
+        broken = true;
+        break;
+      }
       const std::uint64_t tag = io_uring_cqe_get_data64(cqe);
       RingRead& file = files[tag >> 2];
       if ((tag & 3) == kOpen) file.opened = cqe->res < 0 ? cqe->res : 0;
@@ -79,16 +83,17 @@ class Ring {
         file.got = cqe->res;
         file.done = true;
       }
+      if ((tag & 3) == kLimit && cqe->res == -ETIME) file.late = true;
       io_uring_cqe_seen(&ring_, cqe);
       ++seen;
     }
     // Not expected: a ring that failed once is not trusted again.
-    if (submitted < expected) Close();
+    if (broken) Close();
   }
 
  private:
   enum : unsigned { kOpen = 0, kRead = 1, kLimit = 2, kClose = 3 };
-  // Long for a read of a regular file; one that takes longer is only done again.
+  // Long for a read of a regular file; one that takes longer is done again the usual way.
   static inline __kernel_timespec kReadLimit{0, 250'000'000};
   static std::uint64_t Tag(unsigned slot, unsigned request) {
     return (std::uint64_t{slot} << 2) | request;
@@ -116,14 +121,15 @@ class Ring {
 
 }  // namespace
 
-void ReadTogether(std::span<RingRead> files) {
+bool ReadTogether(std::span<RingRead> files) {
+  static thread_local Ring ring;
+  if (!ring.usable() || files.size() > kRingBatch) return false;
   for (RingRead& file : files) {
-    file.done = false;
+    file.done = file.late = false;
     file.opened = file.got = -ECANCELED;
   }
-  if (files.empty() || files.size() > kRingBatch) return;
-  static thread_local Ring ring;
-  if (ring.usable()) ring.Run(files);
+  if (!files.empty()) ring.Run(files);
+  return true;
 }
 
 }  // namespace tallisk

@@ -12,7 +12,8 @@ struct RingRead {
   const char* name = nullptr;
   char* buffer = nullptr;
   unsigned capacity = 0;
-  bool done = false;  // the ring took it; else open it the usual way
+  bool done = false;  // the ring is through with it and its buffer; else open it the usual way
+  bool late = false;  // the read hit its time limit: what it gave may be cut short
   int opened = 0;     // 0, or the negated errno of opening
   int got = 0;        // the bytes read, or the negated errno of reading (-ECANCELED: not opened)
 };
@@ -21,8 +22,9 @@ struct RingRead {
 inline constexpr std::size_t kRingBatch = 16;
 
 // Opens, reads and closes up to kRingBatch files with one system call, through this thread's
-// io_uring. Where the kernel offers no such ring (too old, disabled, or refused by a sandbox)
-// no file is done, and the caller opens them one by one.
-void ReadTogether(std::span<RingRead> files);
+// io_uring. Returns false, having done nothing, where the kernel offers no such ring (too old,
+// disabled, or refused by a sandbox); the caller then opens the files one by one. The buffer
+// of a file that is not done may still be written to: it must not be used again.
+bool ReadTogether(std::span<RingRead> files);
 
 }  // namespace tallisk

@@ -205,7 +205,7 @@ class PosixOutputFile final : public OutputFile {
 // did not open and read leaves it to be opened the usual way.
 void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
   const bool unread = read.opened == 0 && (read.got == -EAGAIN || read.got == -ECANCELED);
-  if (!read.done || read.opened == -EAGAIN || unread) {
+  if (!read.done || read.late || read.opened == -EAGAIN || unread) {
     opening.file = opening.directory->OpenFile(*opening.name);
   } else if (read.opened < 0) {
     if (!Vanished(-read.opened)) throw IoError::FromErrno(-read.opened);
@@ -249,15 +249,22 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
           RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
                    batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
     }
-    ReadTogether(std::span(reads, count));
+    const bool together = ReadTogether(std::span(reads, count));
     for (std::size_t i = 0; i < count; ++i) {
-      try {
-        Settle(batch[i], reads[i], blocks[i]);
-      } catch (...) {
-        batch[i].error = std::current_exception();
+      if (together) {
+        try {
+          Settle(batch[i], reads[i], blocks[i]);
+        } catch (...) {
+          batch[i].error = std::current_exception();
+        }
       }
-      GiveBackStartBlock(std::move(blocks[i]));
+      if (!together || reads[i].done) {
+        GiveBackStartBlock(std::move(blocks[i]));
+      } else {
+        (void)blocks[i].release();  // the kernel may still write to it
+      }
     }
+    if (!together) FileSystem::OpenFiles(batch);
   }
 }
 
