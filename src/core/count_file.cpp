@@ -33,16 +33,21 @@ void CountStream(InputFile& file, const std::string& searchText, const CountOpti
     return CountInParts(file, parts, searchText, options, stats);
   }
   LineCounter counter(searchText, options, stats);
-  char* const buffer = ReadBuffer(counter.Padding());
-  std::int64_t total = 0;
-  for (;;) {
-    const std::size_t got = file.Read(buffer, kReadBlock);
-    if (got == 0) break;
-    total += static_cast<std::int64_t>(got);
-    if (!FeedBlock(counter, buffer, got)) return;
-    // A short read that reaches the size seen at opening is the end: no read is spent to
-    // learn it again.
-    if (got < kReadBlock && total >= size) break;
+  // A start read on opening is counted where it lies.
+  const std::span<char> start = file.TakeStart(counter.Padding());
+  std::int64_t total = static_cast<std::int64_t>(start.size());
+  if (!start.empty() && !FeedBlock(counter, start.data(), start.size())) return;
+  if (start.empty() || total < size) {
+    char* const buffer = ReadBuffer(counter.Padding());
+    for (;;) {
+      const std::size_t got = file.Read(buffer, kReadBlock);
+      if (got == 0) break;
+      total += static_cast<std::int64_t>(got);
+      if (!FeedBlock(counter, buffer, got)) return;
+      // A short read that reaches the size seen at opening is the end: no read is spent to
+      // learn it again.
+      if (got < kReadBlock && total >= size) break;
+    }
   }
   counter.Finish();
 }

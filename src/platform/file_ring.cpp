@@ -1,9 +1,10 @@
 #include "file_ring.h"
 
+#include <fcntl.h>
 #include <liburing.h>
 
 #include <cerrno>
-#include <optional>
+#include <cstdint>
 
 namespace tallisk {
 namespace {

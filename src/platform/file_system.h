@@ -45,6 +45,10 @@ class InputFile {
   virtual FileId Id() const = 0;
   // The file's size in bytes when it was opened.
   virtual std::int64_t Size() const = 0;
+  // The file's first bytes when they were read on opening, to be used where they lie, with
+  // `padding` bytes after them that may be overwritten; Read() then goes on after them. Empty
+  // when there are none, or no room for the padding: Read() gives them then.
+  virtual std::span<char> TakeStart(std::size_t /*padding*/) { return {}; }
 };
 
 // A file open for writing, created or emptied when opened. Writes are buffered.

@@ -19,7 +19,7 @@ std::vector<StartBlock>& Spares() {
 
 StartBlock TakeStartBlock() {
   std::vector<StartBlock>& spares = Spares();
-  if (spares.empty()) return std::make_unique_for_overwrite<char[]>(kStartBlock);
+  if (spares.empty()) return std::make_unique_for_overwrite<char[]>(kStartBlock + kStartPadding);
   StartBlock block = std::move(spares.back());
   spares.pop_back();
   return block;
@@ -54,6 +54,12 @@ std::size_t StartedFile::ReadAt(std::int64_t offset, char* buffer, std::size_t c
 
 FileId StartedFile::Id() const {
   return rest_ ? rest_->Id() : FileId{};
+}
+
+std::span<char> StartedFile::TakeStart(std::size_t padding) {
+  if (position_ != 0 || size_ == 0 || padding > kStartPadding) return {};
+  position_ = static_cast<std::int64_t>(size_);
+  return {block_.get(), size_};
 }
 
 std::int64_t StartedFile::Size() const {

@@ -9,9 +9,11 @@ namespace tallisk {
 
 // The most of a file's start that is read when it is opened together with others.
 inline constexpr std::size_t kStartBlock = 64 * 1024;
+// Room behind it for whoever counts it in place.
+inline constexpr std::size_t kStartPadding = 1024;
 
-// A buffer of kStartBlock bytes. Freed buffers are kept for the thread's next files: a fresh
-// one per file would cost a page fault per 4 KiB touched.
+// A buffer of kStartBlock bytes and kStartPadding more. Freed buffers are kept for the thread's
+// next files: a fresh one per file would cost a page fault per 4 KiB touched.
 using StartBlock = std::unique_ptr<char[]>;
 StartBlock TakeStartBlock();
 void GiveBackStartBlock(StartBlock block);
@@ -30,6 +32,7 @@ class StartedFile final : public InputFile {
   // Without `rest`, no identity was taken: the default FileId.
   FileId Id() const override;
   std::int64_t Size() const override;
+  std::span<char> TakeStart(std::size_t padding) override;
 
  private:
   StartBlock block_;

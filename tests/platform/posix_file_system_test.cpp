@@ -209,6 +209,20 @@ TEST_P(OpenFilesTest, GivesWhatOpeningOneByOneGives) {
               expected->second.substr(std::min<std::size_t>(3, expected->second.size())));
     EXPECT_EQ(ReadWhole(file, 128 * 1024), expected->second);
   }
+
+  // A start read on opening may be taken where it lies; Read goes on after it.
+  for (FileOpening& opening : openings) opening = {opening.directory, opening.name, {}, {}};
+  fs.OpenFiles(openings);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto expected = contents.find(names[i]);
+    if (expected == contents.end()) continue;
+    SCOPED_TRACE(names[i]);
+    InputFile& file = *openings[i].file;
+    const std::span<char> start = file.TakeStart(128);
+    EXPECT_TRUE(file.TakeStart(128).empty());  // taken once
+    EXPECT_EQ(std::string(start.data(), start.size()) + ReadWhole(file, 128 * 1024),
+              expected->second);
+  }
 }
 
 TEST_P(OpenFilesTest, AFifoWithAWriterButNoDataDoesNotHang) {
