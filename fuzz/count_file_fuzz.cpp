@@ -1,13 +1,18 @@
 // Feeds arbitrary bytes, option sets, search texts and read sizes to the block-wise counter
-// and to the line copier of the join, and compares both with the byte-by-byte model.
+// (also from a start read on opening) and to the line copier of the join, and compares both
+// with the byte-by-byte model.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/concat_directory.h"
 #include "core/count_file.h"
 #include "core/count_parts.h"
+#include "platform/started_file.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -44,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::TCountStats stats;
   tallisk::CountStream(file, search, options, stats);
   if (!(stats == expected)) std::abort();
+
+  // The same file with its start read on opening, counted where it lies, the rest read after.
+  const std::size_t startSize = std::min({content.size(), piece * 13, tallisk::kStartBlock});
+  tallisk::StartBlock block = tallisk::TakeStartBlock();
+  std::memcpy(block.get(), content.data(), startSize);
+  std::unique_ptr<tallisk::InputFile> rest;
+  if (startSize < content.size()) {
+    rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
+  }
+  tallisk::StartedFile started(std::move(block), startSize, std::move(rest));
+  tallisk::TCountStats fromStart;
+  tallisk::CountStream(started, search, options, fromStart);
+  if (!(fromStart == expected)) std::abort();
 
   // The same file shared among two to four threads, each taking the lines that start in its part.
   tallisk::testing::MemoryInputFile shared(content, piece);
