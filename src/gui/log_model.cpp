@@ -1,7 +1,5 @@
 #include "log_model.h"
 
-#include <iterator>
-
 #include "local_text.h"
 
 namespace tallisk {
@@ -21,12 +19,11 @@ void LogModel::Clear() {
   endResetModel();
 }
 
-void LogModel::Append(std::vector<std::string>& entries) {
+void LogModel::Append(PackedTexts& entries) {
   if (entries.empty()) return;
   const int first = rowCount();
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(entries.size()) - 1);
-  entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
-                  std::make_move_iterator(entries.end()));
+  entries_.append(entries);
   endInsertRows();
   entries.clear();
 }

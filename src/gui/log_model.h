@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+
+#include "packed_texts.h"
 
 namespace tallisk {
 
@@ -19,13 +19,13 @@ class LogModel final : public QAbstractListModel {
   // Removes every entry.
   void Clear();
   // Appends `entries` in their order and leaves `entries` empty.
-  void Append(std::vector<std::string>& entries);
+  void Append(PackedTexts& entries);
 
   // All entries, first entry first.
-  const std::vector<std::string>& Entries() const { return entries_; }
+  const PackedTexts& Entries() const { return entries_; }
 
  private:
-  std::vector<std::string> entries_;
+  PackedTexts entries_;
 };
 
 }  // namespace tallisk

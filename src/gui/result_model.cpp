@@ -1,7 +1,6 @@
 #include "result_model.h"
 
 #include <algorithm>
-#include <iterator>
 #include <numeric>
 
 #include "local_text.h"
@@ -10,27 +9,8 @@
 
 namespace tallisk {
 
-namespace {
-
-const std::string& Cell(const ResultRow& row, int column) {
-  switch (column) {
-    case 0:
-      return row.path;
-    case 1:
-      return row.lines;
-    case 2:
-      return row.size;
-    case 3:
-      return row.chars;
-    default:
-      return row.hits;
-  }
-}
-
-}  // namespace
-
 int ResultModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + 1;
+  return parent.isValid() ? 0 : static_cast<int>(Rows()) + 1;
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
@@ -44,8 +24,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
                                Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
-  if (static_cast<std::size_t>(index.row()) >= rows_.size()) return QString();
-  return ToQt(Cell(rows_[Source(index.row())], index.column()));
+  if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();
+  return ToQt(Cell(Source(index.row()), index.column()));
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -65,18 +45,19 @@ void ResultModel::sort(int column, Qt::SortOrder order) {
 
   order_.clear();
   if (column >= 0) {
-    order_.resize(rows_.size());
+    order_.resize(Rows());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     const bool ascending = order == Qt::AscendingOrder;
     if (column == 0) {
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? NameLess(rows_[a].path, rows_[b].path)
-                         : NameLess(rows_[b].path, rows_[a].path);
+        return ascending ? NameLess(Cell(a, 0), Cell(b, 0)) : NameLess(Cell(b, 0), Cell(a, 0));
       });
     } else {
       std::vector<double> values;
-      values.reserve(rows_.size());
-      for (const ResultRow& row : rows_) values.push_back(CellValue(Cell(row, column)));
+      values.reserve(Rows());
+      for (std::size_t row = 0; row < Rows(); ++row) {
+        values.push_back(CellValue(Cell(row, column)));
+      }
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         return ascending ? values[a] < values[b] : values[b] < values[a];
       });
@@ -84,12 +65,12 @@ void ResultModel::sort(int column, Qt::SortOrder order) {
   }
 
   // Selection and current row follow their rows to where they are shown now.
-  std::vector<int> shownAt(rows_.size());
-  for (int row = 0; row < static_cast<int>(rows_.size()); ++row) shownAt[Source(row)] = row;
+  std::vector<int> shownAt(Rows());
+  for (int row = 0; row < static_cast<int>(Rows()); ++row) shownAt[Source(row)] = row;
   QModelIndexList moved;
   for (qsizetype i = 0; i < shown.size(); ++i) {
     const std::size_t source = sources[static_cast<std::size_t>(i)];
-    const int row = source < rows_.size() ? shownAt[source] : shown[i].row();
+    const int row = source < Rows() ? shownAt[source] : shown[i].row();
     moved.push_back(index(row, shown[i].column()));
   }
   changePersistentIndexList(shown, moved);
@@ -103,28 +84,29 @@ void ResultModel::SetHeader(const std::array<QString, kColumns>& captions) {
 
 void ResultModel::Clear() {
   beginResetModel();
-  rows_.clear();
+  cells_.clear();
   order_.clear();
   endResetModel();
 }
 
-void ResultModel::Append(std::vector<ResultRow>& rows) {
-  if (rows.empty()) return;
+void ResultModel::Append(PackedTexts& cells) {
+  const std::size_t added = cells.size() / kColumns;
+  if (added == 0) return;
   // The new rows go before the empty last row, which stays last.
-  const int first = static_cast<int>(rows_.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  for (std::size_t i = 0; i < rows.size() && !order_.empty(); ++i) {
-    order_.push_back(rows_.size() + i);
-  }
-  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
+  const int first = static_cast<int>(Rows());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(added) - 1);
+  for (std::size_t i = 0; i < added && !order_.empty(); ++i) order_.push_back(Rows() + i);
+  cells_.append(cells);
   endInsertRows();
-  rows.clear();
+  cells.clear();
 }
 
 ResultRow ResultModel::Row(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return {};
-  return rows_[Source(row)];
+  if (row < 0 || static_cast<std::size_t>(row) >= Rows()) return {};
+  const std::size_t source = Source(row);
+  return ResultRow{std::string(Cell(source, 0)), std::string(Cell(source, 1)),
+                   std::string(Cell(source, 2)), std::string(Cell(source, 3)),
+                   std::string(Cell(source, 4))};
 }
 
 std::size_t ResultModel::Source(int row) const {

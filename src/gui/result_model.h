@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/report_sink.h"
+#include "packed_texts.h"
 
 namespace tallisk {
 
@@ -35,20 +36,24 @@ class ResultModel final : public QAbstractTableModel {
   void SetHeader(const std::array<QString, kColumns>& captions);
   // Leaves the header row and one empty row, in walk order.
   void Clear();
-  // Fills the empty last row with the first of `rows`, appends a new empty row, and so on for
-  // every row; leaves `rows` empty.
-  void Append(std::vector<ResultRow>& rows);
+  // Fills the empty last row with the first row of `cells` (kColumns texts a row, path first),
+  // appends a new empty row, and so on for every row; leaves `cells` empty.
+  void Append(PackedTexts& cells);
 
   // The cell texts of the row shown at `row`; all empty for the last row.
   ResultRow Row(int row) const;
 
  private:
-  // The index into rows_ of the row shown at `row`; the empty last row is its own.
+  // The index in walk order of the row shown at `row`; the empty last row is its own.
   std::size_t Source(int row) const;
+  std::size_t Rows() const { return cells_.size() / kColumns; }
+  std::string_view Cell(std::size_t source, int column) const {
+    return cells_[source * kColumns + static_cast<std::size_t>(column)];
+  }
 
   std::array<QString, kColumns> header_;
-  std::vector<ResultRow> rows_;     // in walk order
-  std::vector<std::size_t> order_;  // rows_ as shown; empty while shown in walk order
+  PackedTexts cells_;               // the rows in walk order, a row's cells one after another
+  std::vector<std::size_t> order_;  // the rows as shown; empty while shown in walk order
 };
 
 }  // namespace tallisk

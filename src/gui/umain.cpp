@@ -320,7 +320,7 @@ void TFMain::btnSaveLogFileClick() {
       dialogs_.ChooseSaveFile(this, saveDialogFolder_, saveDialogFileName_);
   if (!path) return;
   saveDialogFileName_ = *path;
-  SaveLogFile(ToBytes(*path), logModel_->Entries());
+  SaveLogFile(ToBytes(*path), logModel_->Entries().ToVector());
   if (QFileInfo::exists(*path)) ShellOpen("notepad", ToBytes(*path));
 }
 

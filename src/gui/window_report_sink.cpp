@@ -27,18 +27,20 @@ WindowReportSink::~WindowReportSink() {
 }
 
 void WindowReportSink::AddLogEntry(std::string_view entry) {
-  entries_.emplace_back(entry);
+  entries_.push_back(entry);
   KeepWindowAlive();
 }
 
 void WindowReportSink::AddResultRow(const ResultRow& row) {
-  rows_.push_back(row);
+  for (const std::string* cell : {&row.path, &row.lines, &row.size, &row.chars, &row.hits}) {
+    cells_.push_back(*cell);
+  }
   KeepWindowAlive();
 }
 
 void WindowReportSink::Flush() {
   log_.Append(entries_);
-  table_.Append(rows_);
+  table_.Append(cells_);
 }
 
 void WindowReportSink::KeepWindowAlive() {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <string>
-#include <vector>
 
 #include "core/report_sink.h"
+#include "packed_texts.h"
 
 namespace tallisk {
 
@@ -33,8 +32,8 @@ class WindowReportSink final : public ReportSink {
 
   LogModel& log_;
   ResultModel& table_;
-  std::vector<std::string> entries_;
-  std::vector<ResultRow> rows_;
+  PackedTexts entries_;
+  PackedTexts cells_;  // the rows' cells, path first
   QElapsedTimer sinceRefresh_;
 };
 
