@@ -41,7 +41,8 @@ struct RunStep {
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
 // on the calling thread, strictly in the order the steps were added (so a step that takes an
 // earlier step's kept numbers is handed back after them). Of its threads, the calling thread is
-// one and the others are workers; with one thread each file is counted when it is added.
+// one and the others are workers; with one thread the calling thread counts the waiting files,
+// a batch at a time, once enough steps are pending.
 //
 // Small files are counted faster than a thread wakes, and cost fewer system calls when opened
 // together, so a thread takes up to a batch of waiting files at once, a sleeping worker is

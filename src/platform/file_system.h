@@ -102,7 +102,7 @@ class FileSystem {
 
   // Opens each of `files` as its directory's OpenFile does. A file system may open them
   // together and read their starts on the way, so a read error can come from here; such a
-  // file may have no Id. Each file is for one thread: this one.
+  // file may have no Id.
   virtual void OpenFiles(std::span<FileOpening> files) {
     for (FileOpening& opening : files) {
       try {
