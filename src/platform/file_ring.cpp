@@ -120,10 +120,19 @@ class Ring {
   bool usable_ = false;
 };
 
+Ring& ThisThreadsRing() {
+  static thread_local Ring ring;
+  return ring;
+}
+
 }  // namespace
 
+bool CanReadTogether() {
+  return ThisThreadsRing().usable();
+}
+
 bool ReadTogether(std::span<RingRead> files) {
-  static thread_local Ring ring;
+  Ring& ring = ThisThreadsRing();
   if (!ring.usable() || files.size() > kRingBatch) return false;
   for (RingRead& file : files) {
     file.done = file.late = false;

@@ -21,6 +21,9 @@ struct RingRead {
 // The most files one call takes.
 inline constexpr std::size_t kRingBatch = 16;
 
+// Whether this thread has an io_uring that ReadTogether can use.
+bool CanReadTogether();
+
 // Opens, reads and closes up to kRingBatch files with one system call, through this thread's
 // io_uring. Returns false, having done nothing, where the kernel offers no such ring (too old,
 // disabled, or refused by a sandbox); the caller then opens the files one by one. The buffer

@@ -229,7 +229,8 @@ void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
 }  // namespace
 
 void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
-  if (!together_) return FileSystem::OpenFiles(files);
+  // Without a ring no buffer is taken: the files are opened one by one.
+  if (!together_ || !CanReadTogether()) return FileSystem::OpenFiles(files);
   while (!files.empty()) {
     const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
     files = files.subspan(batch.size());
