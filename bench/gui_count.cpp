@@ -17,7 +17,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/count_run.h"
+#include "gui/log_model.h"
+#include "gui/result_model.h"
 #include "gui/umain.h"
+#include "gui/window_report_sink.h"
 #include "platform/posix_file_system.h"
 #include "support/scripted_dialogs.h"
 
@@ -42,6 +46,13 @@ bool MakeTree(const QString& root, int files) {
   }
   return true;
 }
+
+// Drops everything: the engine's own time in this process.
+class NullSink final : public tallisk::ReportSink {
+ public:
+  void AddLogEntry(std::string_view) override {}
+  void AddResultRow(const tallisk::ResultRow&) override {}
+};
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -100,13 +111,38 @@ int main(int argc, char* argv[]) {
     return clock.nsecsElapsed() / 1e6;
   };
 
+  // For reading the difference: the same run in this process, once into a sink that drops
+  // everything and once into the window's sink and models without their views.
+  tallisk::RunOptions options;
+  options.directory = tree.toStdString();
+  options.fileTypes = {"*.cpp", "*.h"};
+  options.searchEnabled = true;
+  options.searchText = "class";
+  tallisk::LogModel log;
+  tallisk::ResultModel table;
+  const auto timeEngine = [&](bool toModels) {
+    log.Clear();
+    table.Clear();
+    clock.restart();
+    if (toModels) {
+      tallisk::WindowReportSink sink(log, table);
+      tallisk::RunCount(fileSystem, sink, options);
+    } else {
+      NullSink sink;
+      tallisk::RunCount(fileSystem, sink, options);
+    }
+    return clock.nsecsElapsed() / 1e6;
+  };
+
   // One untimed round fills the page cache for both.
   timeWindow();
   timeCli();
-  std::vector<double> windowTimes, cliTimes;
+  std::vector<double> windowTimes, cliTimes, engineTimes, modelTimes;
   for (int run = 0; run < runs; ++run) {
     windowTimes.push_back(timeWindow());
     cliTimes.push_back(timeCli());
+    engineTimes.push_back(timeEngine(false));
+    modelTimes.push_back(timeEngine(true));
   }
   for (const QString& error : dialogs.errors) {
     std::fprintf(stderr, "error box: %s\n", qPrintable(error));
@@ -120,5 +156,7 @@ int main(int argc, char* argv[]) {
   std::printf("window:        %8.0f ms (median of %d)\n", windowMs, runs);
   std::printf("tallisk-count: %8.0f ms (median of %d)\n", cliMs, runs);
   std::printf("ratio:         %8.2f (target: at most 1.00)\n", windowMs / cliMs);
+  std::printf("in this process, the engine alone: %.0f ms; into the window's models: %.0f ms\n",
+              Median(engineTimes), Median(modelTimes));
   return 0;
 }

@@ -5,7 +5,7 @@
 namespace tallisk {
 
 int LogModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+  return parent.isValid() ? 0 : static_cast<int>(shown_);
 }
 
 QVariant LogModel::data(const QModelIndex& index, int role) const {
@@ -16,16 +16,15 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
 void LogModel::Clear() {
   beginResetModel();
   entries_.clear();
+  shown_ = 0;
   endResetModel();
 }
 
-void LogModel::Append(PackedTexts& entries) {
-  if (entries.empty()) return;
-  const int first = rowCount();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(entries.size()) - 1);
-  entries_.append(entries);
+void LogModel::ShowAdded() {
+  if (shown_ == entries_.size()) return;
+  beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(entries_.size()) - 1);
+  shown_ = entries_.size();
   endInsertRows();
-  entries.clear();
 }
 
 }  // namespace tallisk

@@ -18,14 +18,17 @@ class LogModel final : public QAbstractListModel {
 
   // Removes every entry.
   void Clear();
-  // Appends `entries` in their order and leaves `entries` empty.
-  void Append(PackedTexts& entries);
+  // Adds an entry after the others; the views see it from the next ShowAdded on.
+  void Add(std::string_view entry) { entries_.push_back(entry); }
+  // Shows the views every entry added so far.
+  void ShowAdded();
 
-  // All entries, first entry first.
+  // All entries, first entry first, also those not shown yet.
   const PackedTexts& Entries() const { return entries_; }
 
  private:
   PackedTexts entries_;
+  std::size_t shown_ = 0;  // the first entries, those the views know of
 };
 
 }  // namespace tallisk

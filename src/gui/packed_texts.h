@@ -21,13 +21,12 @@ class PackedTexts {
 
   void push_back(std::string_view text) {
     bytes_.append(text);
-    ends_.push_back(bytes_.size());
-  }
-
-  void append(const PackedTexts& more) {
-    const std::size_t offset = bytes_.size();
-    bytes_.append(more.bytes_);
-    for (const std::size_t end : more.ends_) ends_.push_back(offset + end);
+    try {
+      ends_.push_back(bytes_.size());
+    } catch (...) {
+      bytes_.resize(bytes_.size() - text.size());  // the next text must not begin with this one
+      throw;
+    }
   }
 
   // Keeps the room for the next texts.

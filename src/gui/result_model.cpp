@@ -85,20 +85,25 @@ void ResultModel::SetHeader(const std::array<QString, kColumns>& captions) {
 void ResultModel::Clear() {
   beginResetModel();
   cells_.clear();
+  shownRows_ = 0;
   order_.clear();
   endResetModel();
 }
 
-void ResultModel::Append(PackedTexts& cells) {
-  const std::size_t added = cells.size() / kColumns;
-  if (added == 0) return;
+void ResultModel::Add(const ResultRow& row) {
+  for (const std::string* cell : {&row.path, &row.lines, &row.size, &row.chars, &row.hits}) {
+    cells_.push_back(*cell);
+  }
+}
+
+void ResultModel::ShowAdded() {
+  const std::size_t rows = cells_.size() / kColumns;
+  if (rows == shownRows_) return;
   // The new rows go before the empty last row, which stays last.
-  const int first = static_cast<int>(Rows());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(added) - 1);
-  for (std::size_t i = 0; i < added && !order_.empty(); ++i) order_.push_back(Rows() + i);
-  cells_.append(cells);
+  beginInsertRows(QModelIndex(), static_cast<int>(shownRows_), static_cast<int>(rows) - 1);
+  for (std::size_t i = shownRows_; i < rows && !order_.empty(); ++i) order_.push_back(i);
+  shownRows_ = rows;
   endInsertRows();
-  cells.clear();
 }
 
 ResultRow ResultModel::Row(int row) const {

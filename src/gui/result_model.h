@@ -36,9 +36,11 @@ class ResultModel final : public QAbstractTableModel {
   void SetHeader(const std::array<QString, kColumns>& captions);
   // Leaves the header row and one empty row, in walk order.
   void Clear();
-  // Fills the empty last row with the first row of `cells` (kColumns texts a row, path first),
-  // appends a new empty row, and so on for every row; leaves `cells` empty.
-  void Append(PackedTexts& cells);
+  // Adds a row after the others; the views see it from the next ShowAdded on.
+  void Add(const ResultRow& row);
+  // Fills the empty last row with the first row added since the last call, appends a new
+  // empty row, and so on for every added row.
+  void ShowAdded();
 
   // The cell texts of the row shown at `row`; all empty for the last row.
   ResultRow Row(int row) const;
@@ -46,13 +48,14 @@ class ResultModel final : public QAbstractTableModel {
  private:
   // The index in walk order of the row shown at `row`; the empty last row is its own.
   std::size_t Source(int row) const;
-  std::size_t Rows() const { return cells_.size() / kColumns; }
+  std::size_t Rows() const { return shownRows_; }
   std::string_view Cell(std::size_t source, int column) const {
     return cells_[source * kColumns + static_cast<std::size_t>(column)];
   }
 
   std::array<QString, kColumns> header_;
   PackedTexts cells_;               // the rows in walk order, a row's cells one after another
+  std::size_t shownRows_ = 0;       // the first rows, those the views know of
   std::vector<std::size_t> order_;  // the rows as shown; empty while shown in walk order
 };
 

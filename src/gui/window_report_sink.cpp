@@ -27,20 +27,18 @@ WindowReportSink::~WindowReportSink() {
 }
 
 void WindowReportSink::AddLogEntry(std::string_view entry) {
-  entries_.push_back(entry);
+  log_.Add(entry);
   KeepWindowAlive();
 }
 
 void WindowReportSink::AddResultRow(const ResultRow& row) {
-  for (const std::string* cell : {&row.path, &row.lines, &row.size, &row.chars, &row.hits}) {
-    cells_.push_back(*cell);
-  }
-  KeepWindowAlive();
+  // A row always comes right after its file's entry, which already looked at the clock.
+  table_.Add(row);
 }
 
 void WindowReportSink::Flush() {
-  log_.Append(entries_);
-  table_.Append(cells_);
+  log_.ShowAdded();
+  table_.ShowAdded();
 }
 
 void WindowReportSink::KeepWindowAlive() {

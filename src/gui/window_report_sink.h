@@ -3,17 +3,16 @@
 #include <QElapsedTimer>
 
 #include "core/report_sink.h"
-#include "packed_texts.h"
 
 namespace tallisk {
 
 class LogModel;
 class ResultModel;
 
-// Reports a run into the window's Log list and Result table. Entries and rows are handed to
-// the views in batches a few times a second, each followed by a pass through the event queue
-// so the window stays painted while the run goes on; the rest is handed over when the sink
-// goes away, also when an error ends the run.
+// Reports a run into the window's Log list and Result table. Entries and rows go straight into
+// the models and are shown to the views in batches a few times a second, each followed by a
+// pass through the event queue so the window stays painted while the run goes on; the rest is
+// shown when the sink goes away, also when an error ends the run.
 class WindowReportSink final : public ReportSink {
  public:
   WindowReportSink(LogModel& log, ResultModel& table);
@@ -24,7 +23,7 @@ class WindowReportSink final : public ReportSink {
   void AddLogEntry(std::string_view entry) override;
   void AddResultRow(const ResultRow& row) override;
 
-  // Hands everything reported so far to the views.
+  // Shows the views everything reported so far.
   void Flush();
 
  private:
@@ -32,8 +31,6 @@ class WindowReportSink final : public ReportSink {
 
   LogModel& log_;
   ResultModel& table_;
-  PackedTexts entries_;
-  PackedTexts cells_;  // the rows' cells, path first
   QElapsedTimer sinceRefresh_;
 };
 
