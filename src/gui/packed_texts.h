@@ -21,12 +21,7 @@ class PackedTexts {
 
   void push_back(std::string_view text) {
     bytes_.append(text);
-    try {
-      ends_.push_back(bytes_.size());
-    } catch (...) {
-      bytes_.resize(bytes_.size() - text.size());  // the next text must not begin with this one
-      throw;
-    }
+    ends_.push_back(bytes_.size());
   }
 
   // Keeps the room for the next texts.

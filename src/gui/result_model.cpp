@@ -101,7 +101,9 @@ void ResultModel::ShowAdded() {
   if (rows == shownRows_) return;
   // The new rows go before the empty last row, which stays last.
   beginInsertRows(QModelIndex(), static_cast<int>(shownRows_), static_cast<int>(rows) - 1);
-  for (std::size_t i = shownRows_; i < rows && !order_.empty(); ++i) order_.push_back(i);
+  if (!order_.empty()) {  // sorted: the new rows are shown after the sorted ones
+    for (std::size_t row = shownRows_; row < rows; ++row) order_.push_back(row);
+  }
   shownRows_ = rows;
   endInsertRows();
 }
