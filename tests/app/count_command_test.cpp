@@ -168,7 +168,6 @@ class FormatsTest : public ::testing::Test {
 };
 
 TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
-  if (!testing::HavePython()) GTEST_SKIP() << "no python3";
   const Result report = RunTool(Args("report"));
   const Result csv = RunTool(Args("csv"));
   const Result json = RunTool(Args("json"));
@@ -272,7 +271,6 @@ TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
 // Names with every byte that CSV or JSON must quote, escape or cannot hold as text, found by
 // a mask and under a directory that need the same care.
 TEST(CountCommandTest, NastyNamesComeBackByteForByte) {
-  if (!testing::HavePython()) GTEST_SKIP() << "no python3";
   testing::TempTree tree;
   const std::string dir = tree.Dir("dir, \"\xff\"");
   const std::vector<std::string> names = {

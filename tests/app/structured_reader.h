@@ -8,12 +8,6 @@
 
 namespace tallisk::testing {
 
-// Whether python3 can be run; the tests that read output with Python skip without it.
-inline bool HavePython() {
-  static const bool have = std::system("python3 -c '' >/dev/null 2>&1") == 0;
-  return have;
-}
-
 // What `command` prints through the shell, or nothing when it fails.
 inline std::optional<std::string> Capture(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
@@ -32,8 +26,8 @@ inline std::optional<std::string> ReadStructured(const std::string& format,
                                                  const std::string& output) {
   TempTree scratch;
   const std::string file = scratch.File("output", output);
-  return Capture("python3 '" TALLISK_TESTS_APP_DIR "/structured_reader.py' " + format + " '" +
-                 file + "'");
+  return Capture("'" TALLISK_PYTHON3 "' '" TALLISK_TESTS_APP_DIR "/structured_reader.py' " +
+                 format + " '" + file + "'");
 }
 
 // The bytes of `text` as lower-case hex, as structured_reader.py prints texts.

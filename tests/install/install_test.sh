@@ -92,6 +92,7 @@ offers() {  # words...: what the completion offers for the last one
 [ "$(offers --format '')" = 'report csv json' ] ||
   fail "'--format ' completes to '$(offers --format '')'"
 [ "$(offers -c /)" = '/\* //' ] || fail "'-c /' completes to '$(offers -c /)'"
+[ -z "$(offers -- --)" ] || fail "after '--', '--' completes to '$(offers -- --)'"
 
 # Start what the entry's Exec line names, from the installed bin folder; a program that is
 # still running after a few seconds has started.
