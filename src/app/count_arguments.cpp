@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -137,17 +138,16 @@ OutputFormat FormatOf(const std::string& name) {
 }
 
 unsigned JobsOf(const std::string& text) {
-  unsigned jobs = 0;
-  bool valid = !text.empty() && text.size() <= 4;
-  for (const char c : text) {
-    valid = valid && c >= '0' && c <= '9';
-    if (valid) jobs = jobs * 10 + static_cast<unsigned>(c - '0');
-  }
+  // Any decimal form of the number, leading zeros too; from_chars takes no sign or blank.
+  unsigned long jobs = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+  const bool valid = !text.empty() && error == std::errc() && stop == end;
   if (!valid || jobs > kMostJobs) {
     throw UsageError("--jobs verlangt eine ganze Zahl von 0 bis " + std::to_string(kMostJobs) +
                      ", nicht \"" + text + "\"");
   }
-  return jobs;
+  return static_cast<unsigned>(jobs);
 }
 
 CountArguments CommandLine::Arguments() const {

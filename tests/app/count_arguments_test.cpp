@@ -46,6 +46,12 @@ TEST(CountArgumentsTest, AfterTwoDashesADirectoryMayBeginWithADash) {
   EXPECT_EQ(Parse({"--", "--no-recurse=3"}).directory, "--no-recurse=3");
 }
 
+TEST(CountArgumentsTest, JobsTakeAnyDecimalFormOfTheirNumber) {
+  const std::pair<const char*, unsigned> cases[] = {
+      {"0", 0}, {"0001", 1}, {"00001", 1}, {"1024", 1024}, {"000000000000000000000001024", 1024}};
+  for (const auto& [text, jobs] : cases) EXPECT_EQ(Parse({"-j", text}).options.jobs, jobs) << text;
+}
+
 TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
   const CountArguments a = Parse({"-j", "5", "-j", "2", "--format", "csv", "--format", "report"});
   EXPECT_EQ(a.options.jobs, 2u);
@@ -106,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"JobsWithSign",
                 {"--jobs=+2"},
                 "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"+2\""},
+        BadCase{"TooManyJobsWithLeadingZeros",
+                {"-j", "01025"},
+                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"01025\""},
         BadCase{"TooManyJobs",
                 {"-j", "99999999999"},
                 "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"99999999999\""}),
