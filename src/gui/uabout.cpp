@@ -39,6 +39,8 @@ constexpr QRect kWebsite(128, 134, 193, 22);
 // Labels and buttons that grow with a wider stand-in font keep this far from the panel's
 // right edge (the design's right edge of "Version 1.3").
 constexpr int kRightMargin = 11;
+// Link buttons that grow taller keep this far from the panel's bottom edge.
+constexpr int kBottomMargin = 8;
 
 const QColor kNavy(0, 0, 128);
 
@@ -201,7 +203,7 @@ void TFAbout::FitToTexts() {
                         std::max(button->height(), needed.height()));
     top = button->geometry().bottom() + 1;
   }
-  const int panelHeight = std::max(kPanelHeight, top + kPanelHeight - kWebsite.bottom() - 1);
+  const int panelHeight = std::max(kPanelHeight, top + kBottomMargin);
   pnlMain->setGeometry(0, 0, width, panelHeight);
   const int closeHeight = std::max(kCloseHeight, btnClose->sizeHint().height());
   btnClose->setGeometry(0, panelHeight, width, closeHeight);
