@@ -1,5 +1,5 @@
 // The desktop program: builds the main window and the about window and runs the event loop.
-// Its only command-line arguments are --help and --version.
+// Its own command-line arguments are --help and --version; Qt takes its standard ones.
 
 #include <QApplication>
 #include <QFile>
@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QtGlobal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -30,13 +31,34 @@ std::filesystem::path SettingsFile() {
   return std::filesystem::path(QFile::encodeName(folder).toStdString()) / "Drevalk" / "Tallisk.reg";
 }
 
+bool IsHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
+}
+
+bool IsVersion(std::string_view argument) {
+  return argument == "--version";
+}
+
+// Whether Qt has a display to take its arguments for: without one it cannot start at all, and
+// the terminal answers must come without it.
+bool HasDisplay(int argc, char* argv[]) {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-platform" || argument == "--platform") return true;
+  }
+  return false;
+}
+
 // The terminal's view of the program: --help and --version answer on standard output, any
 // other argument is refused. Returns the exit status when the program should end here.
 std::optional<int> AnswerArguments(int argc, char* argv[]) {
   if (argc <= 1) return std::nullopt;
   const std::string_view first = argv[1];
-  const bool help = first == "--help" || first == "-h";
-  const bool version = first == "--version";
+  const bool help = IsHelp(first);
+  const bool version = IsVersion(first);
   if (help && argc == 2) {
     std::fputs(
         "Aufruf: tallisk [OPTION]\n"
@@ -44,6 +66,9 @@ std::optional<int> AnswerArguments(int argc, char* argv[]) {
         "\n"
         "Ohne Argument öffnet tallisk sein Fenster. Auf der Kommandozeile zählt\n"
         "tallisk-count mit denselben Regeln.\n"
+        "\n"
+        "Dazu nimmt tallisk die Standardoptionen von Qt an, etwa -style, -platform,\n"
+        "-geometry oder -reverse.\n"
         "\n"
         "Optionen:\n"
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
@@ -66,9 +91,15 @@ std::optional<int> AnswerArguments(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   // Before QApplication, so that the terminal answers need no display.
-  if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
+  const bool ownOnly = argc == 2 && (IsHelp(argv[1]) || IsVersion(argv[1]));
+  if (ownOnly || !HasDisplay(argc, argv)) {
+    if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
+  }
 
+  // QApplication takes Qt's own arguments (-style, -platform, -reverse, ...) out of argv;
+  // what it leaves is ours.
   QApplication app(argc, argv);
+  if (const std::optional<int> status = AnswerArguments(argc, argv)) return *status;
   QApplication::setApplicationName(QString::fromUtf8(tallisk::version::kProductName));
   QApplication::setOrganizationName(QString::fromUtf8(tallisk::version::kCompanyName));
   QApplication::setApplicationVersion(QString::fromLatin1(tallisk::version::kVersion));

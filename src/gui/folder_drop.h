@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 class QLineEdit;
 class QMimeData;
@@ -11,23 +13,24 @@ class QWidget;
 namespace tallisk {
 
 // Takes folders dropped onto `targets`: a local folder, or a local file for the folder it is
-// in, sets `field` to that folder's path with a trailing "/", replacing what was there. Drops
-// of anything else are left to the targets themselves. Lives as long as `field`.
+// in, is handed to `take` as that folder's path (bytes) with a trailing "/". Drops of anything
+// else are left to the targets themselves. Lives as long as `owner`.
 class FolderDrop final : public QObject {
   Q_OBJECT
 
  public:
-  FolderDrop(QLineEdit* field, std::initializer_list<QWidget*> targets);
+  FolderDrop(QObject* owner, std::initializer_list<QWidget*> targets,
+             std::function<void(const std::string&)> take);
 
-  // The folder the first local file or folder of `data` names, with a trailing "/"; a null
-  // text when it names none.
-  static QString FolderOf(const QMimeData* data);
+  // The folder the first local file or folder of `data` names, as the bytes of its path with a
+  // trailing "/"; nothing when it names none. A name that is not valid UTF-8 keeps its bytes.
+  static std::optional<std::string> FolderOf(const QMimeData* data);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* field_;
+  std::function<void(const std::string&)> take_;
 };
 
 }  // namespace tallisk

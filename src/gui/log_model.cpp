@@ -1,6 +1,7 @@
 #include "log_model.h"
 
 #include "local_text.h"
+#include "visible_text.h"
 
 namespace tallisk {
 
@@ -10,7 +11,7 @@ int LogModel::rowCount(const QModelIndex& parent) const {
 
 QVariant LogModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-  return ToQt(entries_[static_cast<std::size_t>(index.row())]);
+  return VisibleText(ToQt(entries_[static_cast<std::size_t>(index.row())]));
 }
 
 void LogModel::Clear() {

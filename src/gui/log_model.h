@@ -14,6 +14,7 @@ class LogModel final : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // An entry as shown: control characters written out visibly.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   // Removes every entry.

@@ -6,15 +6,23 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace tallisk {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tallisk");
+
+// Room in a title bar beside its text, in title bar heights: the window's icon and the buttons
+// to minimise, maximise and close, taken on both sides, as a centred title needs it.
+constexpr int kTitleBarButtons = 8;
 
 // A file dialog's files with their sizes and dates written as the application's default locale
 // writes them; Qt's file model itself takes the system's locale from the environment.
@@ -68,6 +76,31 @@ void Preset(QFileDialog& dialog, const QString& folder, const QString& fileName)
   dialog.selectFile(info.fileName());
 }
 
+// Places the message box `box` with its client area centred over that of `parent`'s window,
+// inside the screen. Qt's own placing guesses the window frame's size while no window has one
+// yet, so a box shown at start-up would sit apart from the later ones.
+void CentreOver(QMessageBox& box, QWidget* parent) {
+  if (parent == nullptr || !parent->window()->isVisible()) return;
+  const QWidget* window = parent->window();
+  QRect area(QPoint(), box.sizeHint().expandedTo(box.minimumSize()));
+  area.moveCenter(window->geometry().center());
+  if (const QScreen* screen = window->screen()) {
+    const QRect room = screen->availableGeometry();
+    area.moveLeft(
+        std::clamp(area.left(), room.left(), std::max(room.left(), room.right() - area.width())));
+    area.moveTop(
+        std::clamp(area.top(), room.top(), std::max(room.top(), room.bottom() - area.height())));
+  }
+  box.setGeometry(area);
+}
+
+// Shows a message box titled "Tallisk" with one OK button over `parent`.
+void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
+  QMessageBox box(icon, kTitle, text, QMessageBox::Ok, parent);
+  CentreOver(box, parent);
+  box.exec();
+}
+
 }  // namespace
 
 std::optional<QString> QtDialogs::ChooseFile(QWidget* parent, const QString& title,
@@ -92,13 +125,11 @@ std::optional<QString> QtDialogs::ChooseSaveFile(QWidget* parent, const QString&
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
-  box.exec();
+  ShowBox(QMessageBox::NoIcon, parent, text);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, parent);
-  box.exec();
+  ShowBox(QMessageBox::Critical, parent, text);
 }
 
 std::optional<QString> QtDialogs::InputQuery(QWidget* parent, const QString& caption,
@@ -109,9 +140,19 @@ std::optional<QString> QtDialogs::InputQuery(QWidget* parent, const QString& cap
   dialog.setTextValue(text);
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+  // Wide enough for the window manager to show the whole title beside its icon and buttons
+  // (titles are often bold). The dialog sizes itself to its layout, so the field takes the width.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+  const int titleWidth =
+      QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarButtons * titleBar;
   if (auto* field = dialog.findChild<QLineEdit*>()) {
     field->setMaxLength(255);
     field->selectAll();
+    const QMargins margins =
+        dialog.layout() != nullptr ? dialog.layout()->contentsMargins() : QMargins();
+    field->setMinimumWidth(titleWidth - margins.left() - margins.right());
   }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();

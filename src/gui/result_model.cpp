@@ -6,6 +6,7 @@
 #include "local_text.h"
 #include "platform/name_order.h"
 #include "result_order.h"
+#include "visible_text.h"
 
 namespace tallisk {
 
@@ -25,7 +26,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole) return {};
   if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();
-  return ToQt(Cell(Source(index.row()), index.column()));
+  return VisibleText(ToQt(Cell(Source(index.row()), index.column())));
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,7 +23,8 @@ class ResultModel final : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  // The cell texts; the number columns are right-aligned.
+  // The cell texts, control characters written out visibly; the number columns are
+  // right-aligned.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;

@@ -1,9 +1,20 @@
 #include "search_text_box.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QItemSelectionModel>
 
 namespace tallisk {
+
+SearchTextBox::SearchTextBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  // Qt's default completer fills in the rest of an entry as the user types, and Enter then
+  // takes it; matched without regard to case, Enter would even swap "Class" for "class".
+  QCompleter* suggestions = completer();
+  suggestions->setCompletionMode(QCompleter::PopupCompletion);
+  suggestions->setCaseSensitivity(Qt::CaseSensitive);
+}
 
 void SearchTextBox::showPopup() {
   const int shown = findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -4,13 +4,16 @@
 
 namespace tallisk {
 
-// An editable combo box whose drop-down list opens with the entry highlighted that the field
-// shows, whatever entry was chosen last; with no entry equal to the field, none is highlighted.
+// The search text's editable combo box. What the user types is the search text: entries of the
+// list that start with it are offered in a pop-up, and only an entry chosen there (or from the
+// drop-down list) replaces the text. The drop-down list opens with the entry highlighted that
+// the field shows, whatever entry was chosen last; with no entry equal to the field, none is
+// highlighted.
 class SearchTextBox final : public QComboBox {
   Q_OBJECT
 
  public:
-  using QComboBox::QComboBox;
+  explicit SearchTextBox(QWidget* parent = nullptr);
 
   void showPopup() override;
 };

@@ -39,6 +39,8 @@ constexpr QRect kWebsite(128, 134, 193, 22);
 // Labels and buttons that grow with a wider stand-in font keep this far from the panel's
 // right edge (the design's right edge of "Version 1.3").
 constexpr int kRightMargin = 11;
+// Link buttons that grow taller keep this far from the panel's bottom edge.
+constexpr int kBottomMargin = 8;
 
 const QColor kNavy(0, 0, 128);
 
@@ -136,6 +138,7 @@ void TFAbout::CreateControls() {
   imgLogo = new QLabel(pnlMain);
   imgLogo->setObjectName("imgLogo");
   imgLogo->setScaledContents(true);  // stretched over the whole area, proportions not kept
+  imgLogo->setAccessibleName(QString::fromUtf8("Logo von Drevalk Tallisk"));
   imgLogo->setGeometry(kLogo);
   LoadLogo();
 
@@ -179,10 +182,15 @@ void TFAbout::LoadLogo() {
 }
 
 // Labels fit themselves to their text and keep their left edge; with a wider stand-in font a
-// control moves or grows only as far as its caption needs, and the window grows only if the
-// close button's caption needs more height.
+// control moves or grows only as far as its caption needs. The link buttons take the system
+// font: where a large one needs it, the window widens and the panel grows for them, as the
+// close button's caption may make the window taller.
 void TFAbout::FitToTexts() {
-  const int right = pnlMain->width() - kRightMargin;
+  int width = kClientWidth;
+  for (QToolButton* button : {btnEmail, btnWebsite}) {
+    width = std::max(width, button->x() + button->sizeHint().width() + kRightMargin);
+  }
+  const int right = width - kRightMargin;
   for (QLabel* label : {labName, labAuthor, labVersion}) {
     label->adjustSize();
     if (label->geometry().right() >= right) label->move(right - label->width(), label->y());
@@ -195,9 +203,11 @@ void TFAbout::FitToTexts() {
                         std::max(button->height(), needed.height()));
     top = button->geometry().bottom() + 1;
   }
+  const int panelHeight = std::max(kPanelHeight, top + kBottomMargin);
+  pnlMain->setGeometry(0, 0, width, panelHeight);
   const int closeHeight = std::max(kCloseHeight, btnClose->sizeHint().height());
-  btnClose->setGeometry(0, kPanelHeight, kClientWidth, closeHeight);
-  setFixedSize(kClientWidth, kPanelHeight + closeHeight);
+  btnClose->setGeometry(0, panelHeight, width, closeHeight);
+  setFixedSize(width, panelHeight + closeHeight);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -38,6 +39,7 @@
 #include "platform/reg_store.h"
 #include "result_model.h"
 #include "shown_bytes.h"
+#include "visible_text.h"
 #include "web_links.h"
 #include "window_report_sink.h"
 
@@ -152,7 +154,9 @@ void TFMain::AddCopyAndDrop() {
   AddCopyActions(lbxResult, [this](int row) -> std::optional<QString> {
     return ToQt(logModel_->Entries()[static_cast<std::size_t>(row)]);
   });
-  new FolderDrop(edtDirectory, {this, edtDirectory});
+  new FolderDrop(edtDirectory, {this, edtDirectory}, [this](const std::string& folder) {
+    edtDirectory->setText(directoryBytes_.Show(folder));
+  });
 }
 
 void TFMain::FormCreate() {
@@ -187,7 +191,7 @@ void TFMain::DisplayHint() {
 }
 
 void TFMain::SetStatusText(const QString& text) {
-  pnlStatusBar->setText(text);
+  pnlStatusBar->setText(VisibleText(text));
 }
 
 RunOptions TFMain::ReadRunOptions() const {
@@ -241,9 +245,14 @@ void TFMain::mniConcatenateFilesClick() {
 
 void TFMain::ClearResults() {
   logModel_->Clear();
-  // A new run shows its rows in walk order.
+  // A new run shows its rows in walk order, from its first row on.
   tblResult->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   resultModel_->Clear();
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(tblResult), static_cast<QAbstractItemView*>(lbxResult)}) {
+    view->verticalScrollBar()->setValue(0);
+    view->horizontalScrollBar()->setValue(0);
+  }
 }
 
 void TFMain::btnBrowseClick() {

@@ -28,6 +28,7 @@
 #include "hint_tracker.h"
 #include "image_list.h"
 #include "local_text.h"
+#include "result_label.h"
 #include "search_text_box.h"
 #include "status_line.h"
 
@@ -146,8 +147,6 @@ void TFMainForm::CreateSetupPage(QWidget* window) {
                    "Zusätzliche Suche nach einer angegebenen Zeichenfolge", /*ticked=*/false);
 
   edtSearchText = Named(new SearchTextBox(tabSetup), "edtSearchText");
-  edtSearchText->setEditable(true);
-  edtSearchText->setInsertPolicy(QComboBox::NoInsert);
   edtSearchText->addItems({QStringLiteral("begin"), QStringLiteral("class"),
                            QStringLiteral("program"), QStringLiteral("unit")});
   edtSearchText->setEditText(QStringLiteral("class"));
@@ -193,12 +192,12 @@ void TFMainForm::CreateResultPage(QWidget* window, QAbstractItemModel* results) 
   tblResult->setModel(results);
   tblResult->setSelectionBehavior(QAbstractItemView::SelectRows);
   tblResult->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  tblResult->setItemDelegate(new FullTextTips(tblResult));
+  tblResult->setItemDelegate(new FullTextTips(tblResult, /*pathColumn=*/0));
   tblResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tblResult->setShowGrid(true);
   tblResult->setWordWrap(false);
-  // A path cut in its middle still shows the file's name.
-  tblResult->setTextElideMode(Qt::ElideMiddle);
+  // Tab leaves the table, as it leaves every other control, instead of walking its cells.
+  tblResult->setTabKeyNavigation(false);
   tblResult->verticalHeader()->hide();
   tblResult->horizontalHeader()->setHighlightSections(false);
   // A click on a header sorts by its column, a second one the other way; shown in walk order
@@ -216,13 +215,13 @@ void TFMainForm::CreateResultPage(QWidget* window, QAbstractItemModel* results) 
   tblResult->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   tblResult->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 6);
 
-  struct ResultLabel {
+  struct Total {
     QLabel** label;
     const char* name;
     const char* caption;
     const char* hint;
   };
-  const ResultLabel labels[] = {
+  const Total labels[] = {
       {&labResultLines, "labResultLines", "0 Zeilen", "Ergebnis der Berechnung: Gefundene Zeilen"},
       {&labResultCharacters, "labResultCharacters", "0 Zeichen",
        "Ergebnis der Berechnung: Gefundene Zeichen"},
@@ -232,8 +231,8 @@ void TFMainForm::CreateResultPage(QWidget* window, QAbstractItemModel* results) 
       {&labResultComments, "labResultComments", "0 Kommentare",
        "Ergebnis der Berechnung: Gefundene Kommentare"},
   };
-  for (const ResultLabel& entry : labels) {
-    auto* label = Named(new QLabel(QString::fromUtf8(entry.caption), tabResult), entry.name);
+  for (const Total& entry : labels) {
+    auto* label = Named(new ResultLabel(QString::fromUtf8(entry.caption), tabResult), entry.name);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -251,7 +250,8 @@ void TFMainForm::CreateLogPage(QWidget* window, QAbstractItemModel* log) {
   lbxResult->setModel(log);
   lbxResult->setUniformItemSizes(true);
   lbxResult->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lbxResult->setItemDelegate(new FullTextTips(lbxResult));
+  lbxResult->setItemDelegate(
+      new FullTextTips(lbxResult, /*pathColumn=*/-1, FullTextTips::Width::kView));
   lbxResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   btnSaveLogFile = MakeButton(tabLogFile, "btnSaveLogFile", Picture(window->style(), 19),
@@ -345,6 +345,7 @@ void TFMainForm::NameUncaptionedControls() {
   };
   describe(edtDirectory, "Verzeichnis", edtDirectory->statusTip());
   describe(btnBrowse, "Ordner wählen", btnBrowse->statusTip());
+  describe(edtSearchText, "Zeichenfolge", edtSearchText->statusTip());
   describe(lbxFileTypes, "Dateitypen", lbxFileTypes->statusTip());
   describe(lbxCommentTypes, "Kommentare", lbxCommentTypes->statusTip());
   describe(tblResult, "Ergebnis",

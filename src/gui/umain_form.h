@@ -47,7 +47,7 @@ struct TFMainForm {
   // Moves the command column onto the pages; right only once the page control has laid out
   // its pages, so it is called when the window is first shown.
   void PlaceCommandButtons();
-  // Shows `caption` in a result label, which fits its text and keeps its right edge.
+  // Shows `caption` in a result label, right-aligned in its room, smaller where it needs to.
   void SetResultCaption(QLabel* label, const QString& caption);
 
   QTabWidget* pcMain = nullptr;

@@ -36,8 +36,10 @@ constexpr int kPageWidth = 570;
 constexpr int kPageHeight = 319;
 constexpr int kColumnLeft = 452;
 constexpr int kColumnWidth = 113;
-// The right edge of the result labels, which grow to the left.
+// The right edge of the result labels, which grow to the left up to a little right of the
+// Result table.
 constexpr int kResultLabelRight = 559;
+constexpr int kResultLabelLeft = 447;
 // The right edge of the labels beside the two check-lists.
 constexpr int kListLabelRight = 315;
 
@@ -145,8 +147,8 @@ void TFMainForm::PlaceResultPage() {
                                                   {labResultFiles, 112},
                                                   {labResultComments, 128}};
   for (const auto& [label, top] : resultLabels) {
-    label->setGeometry(0, Y(top), 0, Y(top + 16) - Y(top));
-    SetResultCaption(label, label->text());
+    label->setGeometry(X(kResultLabelLeft), Y(top), X(kResultLabelRight) - X(kResultLabelLeft),
+                       Y(top + 16) - Y(top));
   }
 }
 
@@ -184,8 +186,6 @@ void TFMainForm::PlaceCommandButtons() {
 
 void TFMainForm::SetResultCaption(QLabel* label, const QString& caption) {
   label->setText(caption);
-  const int width = label->sizeHint().width();
-  label->setGeometry(X(kResultLabelRight) - width, label->y(), width, label->height());
 }
 
 void TFMainForm::SetFocusOrder(QWidget* window) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,25 @@ TEST_F(QtDialogsTest, TitlesAreExactlyTheirCaptions) {
   WhenShown([&] { dialogs_.InputQuery(nullptr, "Neuer Dateityp", "Neuer Dateityp:", "*.*"); },
             keepTitle);
   EXPECT_EQ(title, "Neuer Dateityp");
+}
+
+// The input query is wide enough for a window manager to show its whole title, in a bold font,
+// centred between the title bar's icon and three buttons.
+TEST_F(QtDialogsTest, InputQueryIsWideEnoughForItsTitle) {
+  for (const char* title : {"Neuer Dateityp", "Ein deutlich längerer Titel für eine Abfrage"}) {
+    int width = 0;
+    QFont bold;
+    int titleBar = 0;
+    WhenShown([&] { dialogs_.InputQuery(nullptr, QString::fromUtf8(title), "Eingabe:", "*.*"); },
+              [&](QDialog& dialog) {
+                width = dialog.width();
+                bold = dialog.font();
+                bold.setBold(true);
+                titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+              });
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(title)) + 8 * titleBar)
+        << title;
+  }
 }
 
 TEST_F(QtDialogsTest, FileDialogShowsSizesAndDatesTheGermanWay) {

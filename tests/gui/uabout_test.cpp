@@ -93,6 +93,8 @@ TEST_F(AboutTest, TextsAndHintsAfterCreation) {
     EXPECT_EQ(Control(name)->statusTip(), hint) << name;
   }
   EXPECT_FALSE(about_.windowIcon().isNull());
+  // The logo is the one control without a text of its own.
+  EXPECT_EQ(Control("imgLogo")->accessibleName(), "Logo von Drevalk Tallisk");
 }
 
 TEST_F(AboutTest, DesignTimeTextsAreNeverSeen) {
@@ -211,6 +213,33 @@ TEST_F(AboutTest, LogoIsShownStretchedOverItsArea) {
   // The logo's teal top, not the window's grey, fills the top right corner.
   const QColor corner = shown.pixelColor(92, 2);
   EXPECT_GT(corner.green(), corner.red() + 60);
+}
+
+// At a large system font the link buttons keep their whole captions: the window widens for
+// them and every control stays inside it.
+TEST(AboutFontTest, LargeSystemFontCutsNoCaption) {
+  const QFont system = QApplication::font();
+  for (const int points : {system.pointSize(), 14, 20}) {
+    SCOPED_TRACE(points);
+    QFont font = system;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    TFAbout about;
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_GE(about.width(), 424);
+    for (const char* name : {"btnEmail", "btnWebsite", "btnClose", "labName", "labVersion"}) {
+      const auto* control = about.findChild<QWidget*>(name);
+      ASSERT_NE(control, nullptr) << name;
+      EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+      EXPECT_GE(control->height(), control->sizeHint().height()) << name;
+      EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name;
+    }
+    const auto* close = about.findChild<QWidget*>("btnClose");
+    EXPECT_EQ(close->width(), about.width());
+    EXPECT_EQ(close->geometry().bottom(), about.height() - 1);
+    EXPECT_LE(about.findChild<QWidget*>("pnlMain")->geometry().bottom(), close->y() - 1);
+  }
+  QApplication::setFont(system);
 }
 
 }  // namespace

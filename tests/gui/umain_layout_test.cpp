@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "gui/guarded_handler.h"
 #include "gui/qt_dialogs.h"
+#include "gui/result_label.h"
 #include "umain_fixture.h"
 
 namespace tallisk::testing {
@@ -62,6 +69,7 @@ TEST_F(MainWindowTest, ControlsWithoutCaptionAreNamedForScreenReaders) {
   const AccessibleCase cases[] = {
       {"edtDirectory", "Verzeichnis", "Dieses Verzeichnis wird durchsucht"},
       {"btnBrowse", "Ordner wählen", "Wählen Sie ein Verzeichnis"},
+      {"edtSearchText", "Zeichenfolge", "Nach diesem Text wird zusätzlich gesucht"},
       {"lbxFileTypes", "Dateitypen", "Wählen Sie die zu durchsuchenden Dateiformate aus"},
       {"lbxCommentTypes", "Kommentare", "Wählen Sie die gewünschten Kommentartypen aus"},
       {"tblResult", "Ergebnis",
@@ -91,6 +99,92 @@ TEST_F(MainWindowTest, TickBoxesOfTheCheckListsDoNotTouch) {
   }
 }
 
+// A total of up to 13 digits shows whole in its label, right of the Result table (in a
+// smaller font where it must), and a short one in the label's own font.
+TEST_F(MainWindowTest, ResultLabelsShowLongTotalsWhole) {
+  Open();
+  Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  const QRect table = Find<QTableView>("tblResult")->geometry();
+  const std::pair<const char*, const char*> cases[] = {
+      {"labResultLines", "0 Zeilen"},
+      {"labResultCharacters", "1.625.269.754 Zeichen"},
+      {"labResultSize", "1023.99 Mb"},
+      {"labResultFiles", "9.999.999.999.999 Dateien"},
+      {"labResultComments", "9.999.999.999.999 Kommentare"},
+  };
+  for (const auto& [name, caption] : cases) {
+    SCOPED_TRACE(caption);
+    auto* label = Find<QLabel>(name);
+    label->setText(QString::fromLatin1(caption));
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GT(label->geometry().left(), table.right());
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+    auto* result = qobject_cast<ResultLabel*>(label);
+    ASSERT_NE(result, nullptr);
+    const QFont shown = result->ShownFont();
+    EXPECT_LE(QFontMetrics(shown).horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_GE(QFontInfo(shown).pixelSize(), 7);
+    if (label->text().size() < 12) {
+      EXPECT_EQ(shown, label->font());
+    }
+  }
+}
+
+// Tab and Shift+Tab move the focus out of the Result table, whichever cell is current.
+TEST_F(MainWindowTest, TabLeavesTheResultTable) {
+  Open();
+  CountTree({"*.cpp"});
+  auto* table = Find<QTableView>("tblResult");
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, key);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentIndex(), table->model()->index(0, 0));
+  }
+}
+
+struct TypedCase {
+  const char* typed;
+  int choose;  // how many entries down the pop-up to go before Enter; 0 to choose none
+  const char* searched;
+};
+
+// What the user types is the search text; only an entry chosen from the pop-up replaces it.
+TEST_F(MainWindowTest, SearchTextIsWhatWasTyped) {
+  Open();
+  Find<QLineEdit>("edtDirectory")->setText(tree_);
+  Find<QCheckBox>("cbxSearchText")->setChecked(true);
+  TickOnly({"*.h"});
+  auto* box = Find<QComboBox>("edtSearchText");
+  auto* pages = Find<QTabWidget>("pcMain");
+  const TypedCase cases[] = {{"prog", 0, "prog"}, {"Class", 0, "Class"}, {"b", 0, "b"},
+                             {"unit", 0, "unit"}, {"pro", 1, "program"}, {"cl", 1, "class"}};
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pages->setCurrentIndex(0);
+    box->setFocus();
+    box->clearEditText();
+    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
+    QWidget* popup = box->completer()->popup();
+    for (int step = 0; step < c.choose; ++step) QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup->isVisible() ? popup : box->lineEdit(), Qt::Key_Return);
+    // An Enter that only closed the pop-up leaves the next one to count.
+    if (Page() == 0) QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), QString::fromLatin1(c.searched));
+    // Enter counted with that text.
+    EXPECT_EQ(Page(), 1);
+    ASSERT_FALSE(dialogs_.messages.empty());
+    EXPECT_TRUE(dialogs_.messages.back().startsWith(
+        QString::fromLatin1("Die Zeichenfolge \"%1\" wurde").arg(QString::fromLatin1(c.searched))))
+        << dialogs_.messages.back().toStdString();
+    dialogs_.messages.clear();
+  }
+  EXPECT_EQ(box->count(), 4);
+}
+
 struct DropDownCase {
   const char* shown;  // the text in the field
   int highlighted;    // the entry highlighted when the list opens; -1 for none
@@ -111,7 +205,8 @@ TEST_F(MainWindowTest, SearchTextDropDownOpensOnTheEntryShown) {
   }
 }
 
-TEST_F(MainWindowTest, StartUpErrorBoxStandsCentredOverTheWindow) {
+// The start-up error box and a later one stand at the same place: centred over the window.
+TEST_F(MainWindowTest, ErrorBoxesStandCentredOverTheWindow) {
   Seed("Pfad", "/gespeichert/");
   {
     RegStore store(store_);
@@ -124,23 +219,27 @@ TEST_F(MainWindowTest, StartUpErrorBoxStandsCentredOverTheWindow) {
   }
   QtDialogs real;
   TFMain window(store_, real, fileSystem_);
-  QRect box;
+  std::vector<QRect> boxes;  // client areas, as the boxes came
   QRect shownWindow;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &window, [&] {
     auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (message == nullptr) return;
-    box = message->frameGeometry();
-    shownWindow = window.isVisible() ? window.frameGeometry() : QRect();
+    if (message == nullptr || !message->isVisible()) return;
+    boxes.push_back(message->geometry());
+    shownWindow = window.isVisible() ? window.geometry() : QRect();
     message->accept();
   });
   watch.start(10);
   window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box.isValid(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1; }));
   ASSERT_TRUE(shownWindow.isValid()) << "the box came before the window";
-  EXPECT_LE((box.center() - shownWindow.center()).manhattanLength(), 2)
-      << "box " << box.center().x() << "," << box.center().y() << " window "
-      << shownWindow.center().x() << "," << shownWindow.center().y();
+  ShowErrorBox(real, &window, "Später");
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const QRect& box : boxes) {
+    EXPECT_LE((box.center() - shownWindow.center()).manhattanLength(), 1)
+        << "box " << box.center().x() << "," << box.center().y() << " window "
+        << shownWindow.center().x() << "," << shownWindow.center().y();
+  }
 }
 
 struct DropCase {
@@ -178,6 +277,36 @@ TEST_F(MainWindowTest, DroppedFolderBecomesTheDirectory) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     EXPECT_EQ(directory->text(), c.directory) << c.name;
+  }
+}
+
+// A folder whose name is not valid UTF-8 is taken by its bytes, not swapped for its parent.
+TEST_F(MainWindowTest, DroppedFolderKeepsTheBytesOfItsName) {
+  const QByteArray folder = QFile::encodeName(tree_) + "caf\xE9";  // Latin-1
+  ASSERT_TRUE(std::filesystem::create_directory(folder.toStdString()));
+  std::ofstream((folder + "/d.h").toStdString()) << "class D;\n";
+  Open();
+  std::vector<std::string> walked;
+  fileSystem_.beforeOpenDirectory = [&](const std::string& path) { walked.push_back(path); };
+  const std::pair<const char*, QByteArray> cases[] = {{"the folder", folder},
+                                                      {"the folder with its slash", folder + "/"},
+                                                      {"a file in it", folder + "/d.h"}};
+  for (const auto& [name, path] : cases) {
+    SCOPED_TRACE(name);
+    Find<QLineEdit>("edtDirectory")->setText("/alt/");
+    QMimeData data;
+    data.setData("text/uri-list", "file://" + path.toPercentEncoding("/") + "\r\n");
+    auto* field = Find<QLineEdit>("edtDirectory");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    window_->FormClose();
+    EXPECT_EQ(Stored("Pfad"), folder.toStdString() + "/");
+    walked.clear();
+    ClickCount();
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.front(), folder.toStdString() + "/");
   }
 }
 

@@ -7,9 +7,15 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/status_line.h"
@@ -35,6 +41,30 @@ QString TooltipAt(QAbstractItemView* view, const QModelIndex& index) {
 void ClickAt(QAbstractItemView* view, const QModelIndex& index,
              Qt::KeyboardModifiers modifiers = {}) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+// Keeps the texts a view hands the style to draw in its items, by row and column.
+class RecordingStyle final : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        element == CE_ItemViewItem && item != nullptr) {
+      drawn[{item->index.row(), item->index.column()}] = item->text;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+  mutable std::map<std::pair<int, int>, QString> drawn;
+};
+
+// The texts `view` draws in its items now.
+std::map<std::pair<int, int>, QString> DrawnTexts(QAbstractItemView* view) {
+  RecordingStyle style;
+  view->setStyle(&style);
+  view->grab();
+  view->setStyle(nullptr);
+  return style.drawn;
 }
 
 // The paths of the Result table's rows as shown, the empty last row included.
@@ -185,6 +215,137 @@ TEST_F(MainWindowTest, HeaderClickSortsAndANewCountShowsWalkOrder) {
   ClickCount();
   EXPECT_EQ(Paths(Rows()), walk);
   EXPECT_EQ(header->sortIndicatorSection(), -1);
+}
+
+struct CutPathCase {
+  QString file;   // below the tree
+  QString shown;  // how the path column shows it
+  bool whole;     // shown as that, else beginning so
+};
+
+// Paths cut on the left, at a folder: paths that differ in the middle look different, and a file
+// name is not cut from the left.
+TEST_F(MainWindowTest, PathsAreCutOnTheLeft) {
+  const QString ellipsis(QChar(0x2026));
+  const CutPathCase cases[] = {
+      {"projekt-eins/src/main.cpp", ellipsis + "/projekt-eins/src/main.cpp", true},
+      {"projekt-zwei/src/main.cpp", ellipsis + "/projekt-zwei/src/main.cpp", true},
+      {kLongName, ellipsis + "/ein_recht_langer_", false},
+  };
+  for (const CutPathCase& c : cases) WriteFile(tree_ + c.file, "int x;\n");
+  Open();
+  CountTree({"*.cpp", "*.h"});
+  auto* table = Find<QTableView>("tblResult");
+  // As wide as the user might drag it: room for two folders and a short name.
+  table->setColumnWidth(
+      0, table->fontMetrics().horizontalAdvance(ellipsis + "/projekt-eins/src/main.cpp") + 20);
+  const auto drawn = DrawnTexts(table);
+  const std::vector<ResultRow> rows = Rows();
+  for (const CutPathCase& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    int row = 0;
+    while (row < static_cast<int>(rows.size()) &&
+           rows[static_cast<std::size_t>(row)].path != (tree_ + c.file).toStdString()) {
+      ++row;
+    }
+    ASSERT_LT(row, static_cast<int>(rows.size()));
+    const QString shown = drawn.at({row, 0});
+    if (c.whole) {
+      EXPECT_EQ(shown, c.shown);
+    } else {
+      EXPECT_TRUE(shown.startsWith(c.shown)) << shown.toStdString();
+      EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+    }
+    EXPECT_EQ(TooltipAt(table, table->model()->index(row, 0)), tree_ + c.file);
+  }
+}
+
+// A new count or join shows its first rows, whatever was scrolled to before.
+TEST_F(MainWindowTest, NewRunShowsItsFirstRows) {
+  for (int file = 0; file < 60; ++file) {
+    WriteFile(tree_ + QStringLiteral("viele/datei_%1.cpp").arg(file), "int x;\n");
+  }
+  Open();
+  CountTree({"*.cpp"});
+  auto* table = Find<QTableView>("tblResult");
+  auto* log = Find<QListView>("lbxResult");
+  const QString joined = temp_.path() + "/alle.txt";
+  const std::pair<const char*, QAction*> commands[] = {
+      {"count", Find<QAction>("mniCount")}, {"join", Find<QAction>("mniConcatenateFiles")}};
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    table->setColumnWidth(0, 3 * table->width());  // widened by the user
+    QApplication::processEvents();
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(table), static_cast<QAbstractItemView*>(log)}) {
+      view->scrollToBottom();
+      view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    }
+    ASSERT_GT(table->verticalScrollBar()->value(), 0);
+    ASSERT_GT(table->horizontalScrollBar()->value(), 0);
+    ASSERT_GT(log->verticalScrollBar()->value(), 0);
+    dialogs_.saveAnswers = {joined};
+    command->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(log->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table->rowAt(0), 0);
+    EXPECT_EQ(log->indexAt(QPoint(2, 2)).row(), 0);
+  }
+}
+
+// A last log entry wider than the list is cut with "…" and shows whole as tooltip; the list
+// never scrolls sideways.
+TEST_F(MainWindowTest, WideLastLogEntryIsCutNotScrolledTo) {
+  Open();
+  Find<QLineEdit>("edtDirectory")->setText(tree_);
+  TickOnly({"*.h"});
+  Find<QCheckBox>("cbxSearchText")->setChecked(true);
+  Find<QComboBox>("edtSearchText")->setEditText(QString(150, QLatin1Char('x')));
+  ClickCount();
+  Find<QTabWidget>("pcMain")->setCurrentIndex(2);
+  auto* log = Find<QListView>("lbxResult");
+  QApplication::processEvents();
+  const QModelIndex last = log->model()->index(log->model()->rowCount() - 1, 0);
+  ASSERT_TRUE(last.data().toString().startsWith("Die Zeichenfolge \"xxx"));
+  EXPECT_EQ(log->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(log->visualRect(last).width(), log->viewport()->width());
+  EXPECT_TRUE(DrawnTexts(log).at({last.row(), 0}).startsWith("Die Zeichenfolge"));
+  EXPECT_EQ(TooltipAt(log, last), last.data().toString());
+  EXPECT_EQ(TooltipAt(log, log->model()->index(0, 0)), "");  // "Suche <folder>*.h" fits
+}
+
+// Control characters in a name show visibly in the views and on the status line; the saved
+// log keeps the name's bytes.
+TEST_F(MainWindowTest, ControlCharactersInNamesShowVisibly) {
+  WriteFile(tree_ + "zwei\nZeilen.h", "int x;\n");
+  Open();
+  CountTree({"*.h"});
+  const std::string shown = (tree_ + "zwei\\nZeilen.h").toStdString();
+  const std::vector<ResultRow> rows = Rows();
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.path == shown; });
+  ASSERT_NE(row, rows.end());
+  auto* table = Find<QTableView>("tblResult");
+  ClickAt(table, table->model()->index(static_cast<int>(row - rows.begin()), 0));
+  EXPECT_EQ(Status().toStdString(),
+            shown + " (1 Zeilen, " + row->size + ", " + row->chars + " Zeichen)");
+  const std::vector<std::string> log = Log();
+  const auto entry = std::find_if(log.begin(), log.end(), [](const std::string& e) {
+    return e.find("zwei\\nZeilen.h (1 Zeilen, ") != std::string::npos;
+  });
+  ASSERT_NE(entry, log.end());
+  Find<QTabWidget>("pcMain")->setCurrentIndex(2);
+  auto* list = Find<QListView>("lbxResult");
+  ClickAt(list, list->model()->index(static_cast<int>(entry - log.begin()), 0));
+  EXPECT_EQ(Status().toStdString(), *entry);
+
+  const QString saved = temp_.path() + "/Verzeichnis.txt";
+  dialogs_.saveAnswers = {saved};
+  Find<QPushButton>("btnSaveLogFile")->click();
+  EXPECT_TRUE(ReadFile(saved).contains("zwei\nZeilen.h (1 Zeilen, "));
+  EXPECT_FALSE(ReadFile(saved).contains("zwei\\nZeilen.h"));
 }
 
 }  // namespace
