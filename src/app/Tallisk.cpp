@@ -8,17 +8,20 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "core/error_text.h"
 #include "gui/german_formats.h"
 #include "gui/program_icon.h"
 #include "gui/qt_dialogs.h"
 #include "gui/uabout.h"
 #include "gui/umain.h"
 #include "platform/desktop_shell.h"
+#include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/shell.h"
 #include "tallisk_version.h"
@@ -52,6 +55,15 @@ bool HasDisplay(int argc, char* argv[]) {
   return false;
 }
 
+// Ends a terminal answer: 0 once it is written, otherwise 1 with the reason on standard error,
+// as tallisk-count says it ("tallisk: Standardausgabe: Zu wenig Speicherplatz.").
+int FlushAnswer() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "tallisk: Standardausgabe: %s\n", tallisk::IoError::FromErrno(error).what());
+  return 1;
+}
+
 // The terminal's view of the program: --help and --version answer on standard output, any
 // other argument is refused. Returns the exit status when the program should end here.
 std::optional<int> AnswerArguments(int argc, char* argv[]) {
@@ -62,7 +74,8 @@ std::optional<int> AnswerArguments(int argc, char* argv[]) {
   if (help && argc == 2) {
     std::fputs(
         "Aufruf: tallisk [OPTION]\n"
-        "Zählt die Zeilen, Zeichen und Kommentare der Quelltextdateien eines Verzeichnisses.\n"
+        "Zählt die Zeilen, Zeichen und Kommentare der Quelltextdateien eines\n"
+        "Verzeichnisses.\n"
         "\n"
         "Ohne Argument öffnet tallisk sein Fenster. Auf der Kommandozeile zählt\n"
         "tallisk-count mit denselben Regeln.\n"
@@ -74,11 +87,11 @@ std::optional<int> AnswerArguments(int argc, char* argv[]) {
         "  -h, --help     diese Hilfe anzeigen und beenden\n"
         "      --version  die Versionsnummer anzeigen und beenden\n",
         stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FlushAnswer();
   }
   if (version && argc == 2) {
     std::printf("%d.%d\n", tallisk::version::kVersionMajor, tallisk::version::kVersionMinor);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FlushAnswer();
   }
   std::fprintf(stderr,
                "tallisk: unerwartetes Argument „%s“\n"

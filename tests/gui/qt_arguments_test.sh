@@ -34,4 +34,16 @@ expect 2 "tallisk: unerwartetes Argument „--unbekannt“" QT_QPA_PLATFORM=offs
 # Without a display the answers need no Qt at all.
 expect 0 "1.3" -u QT_QPA_PLATFORM -- --version
 expect 2 "tallisk: unerwartetes Argument „--unbekannt“" -u QT_QPA_PLATFORM -- --unbekannt
+# An answer that cannot be written says why, as tallisk-count does.
+if [ -w /dev/full ]; then
+  for argument in --help --version; do
+    got=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$argument" >/dev/full \
+      2>"$work/err" || got=$?
+    if [ "$got" -ne 1 ] || ! grep -qxF "tallisk: Standardausgabe: Zu wenig Speicherplatz." "$work/err"; then
+      echo "tallisk $argument >/dev/full: status $got, said: $(cat "$work/err")" >&2
+      failed=1
+    fi
+  done
+fi
 exit $failed
