@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/error_text.h"
@@ -60,7 +61,8 @@ bool HasDisplay(int argc, char* argv[]) {
 int FlushAnswer() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const int error = errno;
-  std::fprintf(stderr, "tallisk: Standardausgabe: %s\n", tallisk::IoError::FromErrno(error).what());
+  const std::string reason = tallisk::ErrorBoxText(tallisk::IoError::FromErrno(error).what());
+  std::fprintf(stderr, "tallisk: Standardausgabe: %s\n", reason.c_str());
   return 1;
 }
 
