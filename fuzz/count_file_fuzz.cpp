@@ -24,6 +24,8 @@ class MemoryOutput final : public tallisk::OutputFile {
   void Flush() override {}
   void Close() override {}
   tallisk::FileId Id() const override { return {1, 1}; }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(bytes.size()); }
+  void TruncateTo(std::int64_t size) override { bytes.resize(static_cast<std::size_t>(size)); }
   std::string bytes;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -87,26 +88,87 @@ TEST(PosixFileSystemTest, SubdirectoriesAreOpenedWithoutFollowingLinks) {
   EXPECT_EQ(fs.OpenDirectory(tree.Path("real/a.cpp")), nullptr);
 }
 
-TEST(PosixFileSystemTest, OutputFileIsRecognisedWhenOpenedForReading) {
-  testing::TempTree tree;
-  PosixFileSystem fs;
-  const auto output = fs.Create(tree.Path("out.txt"));
-  output->Write("abc", 3);
-  const auto sameFile = fs.OpenRead(tree.Path("out.txt"));
-  ASSERT_NE(sameFile, nullptr);
-  EXPECT_EQ(sameFile->Id(), output->Id());
-  output->Close();
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "abc");
+// The one file in `folder` besides `known`: where an output writes until it is closed.
+std::string OtherFile(const std::string& folder, const std::string& known) {
+  std::string other;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != known) other = entry.path().string();
+  }
+  return other;
 }
 
-TEST(PosixFileSystemTest, FlushHandsTheBufferToTheSystem) {
+TEST(PosixFileSystemTest, OutputReplacesItsFileOnlyWhenClosed) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    testing::TempTree tree;
+    const std::string path = tree.Path("out.txt");
+    if (existed) tree.File("out.txt", "old");
+    PosixFileSystem fs;
+    const auto output = fs.Create(path);
+    output->Write("abc", 3);
+    output->Flush();
+    // Both the file it replaces and the one it writes are recognised as the output.
+    const std::string temporary = OtherFile(tree.Root(), "out.txt");
+    ASSERT_NE(temporary, "");
+    EXPECT_EQ(testing::ReadBytes(temporary), "abc");
+    for (const std::string& name : {path, temporary}) {
+      const auto sameFile = fs.OpenRead(name);
+      ASSERT_NE(sameFile, nullptr);
+      EXPECT_TRUE(output->Is(sameFile->Id())) << name;
+    }
+    EXPECT_EQ(testing::ReadBytes(path), existed ? "old" : "");
+    output->Close();
+    EXPECT_EQ(testing::ReadBytes(path), "abc");
+    EXPECT_EQ(OtherFile(tree.Root(), "out.txt"), "");
+  }
+}
+
+TEST(PosixFileSystemTest, OutputDroppedUnclosedLeavesItsFileAsItWas) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    testing::TempTree tree;
+    const std::string path = tree.Path("out.txt");
+    if (existed) tree.File("out.txt", "old");
+    PosixFileSystem fs;
+    {
+      const auto output = fs.Create(path);
+      output->Write("abc", 3);
+      output->Flush();
+    }
+    EXPECT_EQ(std::filesystem::exists(path), existed);
+    if (existed) {
+      EXPECT_EQ(testing::ReadBytes(path), "old");
+    }
+    EXPECT_EQ(OtherFile(tree.Root(), "out.txt"), "");
+  }
+}
+
+TEST(PosixFileSystemTest, TruncateTakesTheOutputBack) {
   testing::TempTree tree;
   PosixFileSystem fs;
   const auto output = fs.Create(tree.Path("out.txt"));
+  const std::string big(100000, 'x');
+  output->Write("keep", 4);
+  output->Write(big.data(), big.size());  // written through
+  output->TruncateTo(4);
+  output->Write("-", 1);
+  output->Write("drop", 4);  // still buffered
+  output->TruncateTo(5);
+  EXPECT_EQ(output->Size(), 5);
+  output->Write("end", 3);
+  output->Close();
+  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "keep-end");
+}
+
+TEST(PosixFileSystemTest, DeviceIsWrittenAsItIs) {
+  PosixFileSystem fs;
+  const auto output = fs.Create("/dev/null");
   output->Write("abc", 3);
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "");
-  output->Flush();
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "abc");
+  output->TruncateTo(0);  // what went there stays there
+  output->Close();
+  struct stat st;
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(PosixFileSystemTest, LargeWritesArriveWhole) {
@@ -121,7 +183,8 @@ TEST(PosixFileSystemTest, LargeWritesArriveWhole) {
       output->Write(piece.data(), piece.size());
       expected += piece;
     }
-  }  // closed by its destructor
+    output->Close();
+  }
   EXPECT_EQ(testing::ReadBytes(tree.Path("big.txt")), expected);
 }
 
