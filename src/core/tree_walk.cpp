@@ -79,9 +79,15 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
   try {
     entries = dir->Entries();
   } catch (IoError& error) {
+    // A listing refused for the reasons an open is refused yields nothing, as that open would.
     node.failed = true;
-    error.SetPath(base);
-    visitor.DirectoryFailed(std::move(error));
+    const int reason = error.systemError();
+    if (reason == ENOENT || reason == ENOTDIR) return;
+    const bool denied = reason == EACCES || reason == EPERM;
+    if (!denied || options_.keepGoing) {
+      error.SetPath(base);
+      visitor.DirectoryFailed(std::move(error));
+    }
     return;
   }
   std::sort(entries.begin(), entries.end(),

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "core/concat_run.h"
 #include "core/count_run.h"
@@ -152,11 +153,13 @@ TEST(TreeWalkTest, FileReadAheadForALaterTypeFailsInThatTypesTurn) {
   }
 }
 
-// What becomes of a directory that fails to open with `err`: nothing at all, or the error.
+// What becomes of a directory that fails to open or to be listed with `err`: nothing at all,
+// or the error.
 struct DirectoryFault {
   const char* name;
   int err;
-  std::optional<int> code;  // the code that ends the run; none when passed over silently
+  std::optional<int> code;   // the code that ends the run; none when passed over silently
+  bool listingOnly = false;  // opening reports this as a directory that is not there
 };
 
 class DirectoryFaultTest : public ::testing::TestWithParam<DirectoryFault> {};
@@ -164,13 +167,16 @@ class DirectoryFaultTest : public ::testing::TestWithParam<DirectoryFault> {};
 TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
   testing::TempTree tree;
   tree.Build({}, {"a.cpp", "sub/b.cpp", "z/c.cpp"});
-  testing::HookedFileSystem fs;
   const int err = GetParam().err;
-  fs.beforeOpenDirectory = [&tree, err](const std::string& path) {
-    if (path == tree.Path("sub/")) throw IoError::FromErrno(err);
-  };
-  for (bool join : {false, true}) {
-    SCOPED_TRACE(join ? "join" : "count");
+  for (const auto& [join, listing] :
+       {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+    if (GetParam().listingOnly && !listing) continue;
+    SCOPED_TRACE(std::string(join ? "join" : "count") + (listing ? ", listing" : ", opening"));
+    testing::HookedFileSystem fs;
+    auto fail = [&tree, err](const std::string& path) {
+      if (path == tree.Path("sub/")) throw IoError::FromErrno(err);
+    };
+    (listing ? fs.beforeList : fs.beforeOpenDirectory) = fail;
     testing::RecordingSink sink;
     const RunOptions options = Options(tree.Root(), {"*.cpp"});
     auto run = [&] {
@@ -197,9 +203,9 @@ TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
 }
 
 const DirectoryFault kDirectoryFaults[] = {
-    {"AccessDenied", EACCES, std::nullopt},
-    {"TooManyOpenFiles", EMFILE, 4},
-    {"InputOutputError", EIO, EIO},
+    {"AccessDenied", EACCES, std::nullopt}, {"NotPermitted", EPERM, std::nullopt},
+    {"Gone", ENOENT, std::nullopt, true},   {"NoDirectory", ENOTDIR, std::nullopt, true},
+    {"TooManyOpenFiles", EMFILE, 4},        {"InputOutputError", EIO, EIO},
     {"OutOfMemory", ENOMEM, ENOMEM},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFaultTest, ::testing::ValuesIn(kDirectoryFaults),
