@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,6 +234,53 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
                                       tree.Path("z/d.cpp")));
   // A file that fails is reported once per type that finds it; a directory once per run.
   EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/"), tree.Path("b.cpp")));
+}
+
+// Paths of the rows of a count (one type or two, any number of threads) and of a join.
+std::vector<std::string> WalkedPaths(const std::string& root, const std::string& out) {
+  std::vector<std::string> paths;
+  PosixFileSystem fs;
+  for (const unsigned jobs : {1u, 4u}) {
+    testing::RecordingSink sink;
+    RunOptions options = Options(root, {"*.cpp", "*.h"});
+    options.jobs = jobs;
+    RunCount(fs, sink, options);
+    for (const std::string& path : sink.Paths()) paths.push_back(path);
+  }
+  testing::RecordingSink sink;
+  RunConcat(fs, sink, Options(root, {"*.h"}), out);
+  for (const std::string& path : sink.Paths()) paths.push_back(path);
+  return paths;
+}
+
+TEST(TreeWalkTest, TreeDeeperThanTheDescriptorLimitIsWalkedWhole) {
+  testing::TempTree tree;
+  std::string relative = "in";
+  for (int depth = 1; depth <= 150; ++depth) {
+    relative += "/d";
+    if (depth % 30 == 0) tree.File(relative + "/f.cpp", "x\n");
+    if (depth == 100) tree.File(relative + "/e/side.h", "y\n");  // a branch deep down
+  }
+  tree.File(relative + "/last.h", "z\n");
+  tree.File("in/top.cpp", "t\n");
+  const std::vector<std::string> expected = WalkedPaths(tree.Path("in"), tree.Path("out.txt"));
+  ASSERT_EQ(expected.size(), 2 * 8 + 2u);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    try {
+      _exit(WalkedPaths(tree.Path("in"), tree.Path("out.txt")) == expected ? 0 : 1);
+    } catch (const IoError& error) {
+      _exit(error.code() == 4 ? 3 : 2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other rows; 2: an error; 3: out of descriptors";
 }
 
 // A tree of a few hundred files of random lines in random folders.
