@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (startSize < content.size()) {
     rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
   }
-  tallisk::StartedFile started(std::move(block), startSize, std::move(rest));
+  tallisk::StartedFile started(std::move(block), startSize, tallisk::FileId{},
+                               static_cast<std::int64_t>(content.size()), std::move(rest));
   tallisk::TCountStats fromStart;
   tallisk::CountStream(started, search, options, fromStart);
   if (!(fromStart == expected)) std::abort();

@@ -111,8 +111,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Opens each of `files` as its directory's OpenFile does. A file system may open them
-  // together and read their starts on the way, so a read error can come from here; such a
-  // file may have no Id.
+  // together and read their starts on the way, so a read error can come from here.
   virtual void OpenFiles(std::span<FileOpening> files) {
     for (FileOpening& opening : files) {
       try {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "file_ring.h"
@@ -275,8 +276,9 @@ std::unique_ptr<OutputFile> WriteInPlace(const std::string& path) {
 }
 
 // What a batch gave for `opening`, whose start `read` holds in `block`. A file that the batch
-// did not open and read leaves it to be opened the usual way.
-void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
+// did not open and read leaves it to be opened the usual way. Returns the device of a file
+// that the batch read more of than it holds: that file is opened again to be read plainly.
+std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
   const bool unread = read.opened == 0 && (read.got == -EAGAIN || read.got == -ECANCELED);
   if (!read.done || read.late || read.opened == -EAGAIN || unread) {
     opening.file = opening.directory->OpenFile(*opening.name);
@@ -288,15 +290,30 @@ void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
     throw IoError::FromErrno(-read.got);
   } else {
     const auto got = static_cast<std::size_t>(read.got);
-    // A regular file reads short only at its end; a full block may have more behind it,
-    // read through the file opened again, whose stat also tells whether it is regular.
-    std::unique_ptr<InputFile> rest;
-    if (got == read.capacity) {
-      rest = opening.directory->OpenFile(*opening.name);
-      if (!rest) return;
+    // The batch read whatever the name held: it is taken only from a regular file, and never
+    // beyond its size (some file systems hand a batched read the file over and over).
+    struct stat st;
+    const int directory = static_cast<const PosixDirectory*>(opening.directory)->fd();
+    if (fstatat(directory, opening.name->c_str(), &st, 0) != 0) {
+      if (!Vanished(errno)) throw IoError::FromErrno(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      // It has turned into something else since it was listed: no regular file.
+    } else if (std::cmp_greater(got, st.st_size)) {
+      opening.file = opening.directory->OpenFile(*opening.name);
+      return st.st_dev;
+    } else {
+      // A regular file reads short only at its end; a full block may have more behind it,
+      // read through the file opened again.
+      std::unique_ptr<InputFile> rest;
+      if (got == read.capacity) {
+        rest = opening.directory->OpenFile(*opening.name);
+        if (!rest) return {};
+      }
+      opening.file = std::make_unique<StartedFile>(
+          std::move(block), got, IdOf(st), static_cast<std::int64_t>(st.st_size), std::move(rest));
     }
-    opening.file = std::make_unique<StartedFile>(std::move(block), got, std::move(rest));
   }
+  return {};
 }
 
 }  // namespace
@@ -307,8 +324,9 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
   while (!files.empty()) {
     const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
     files = files.subspan(batch.size());
-    const bool ours = std::all_of(batch.begin(), batch.end(), [](const FileOpening& opening) {
-      return dynamic_cast<const PosixDirectory*>(opening.directory) != nullptr;
+    const bool ours = std::all_of(batch.begin(), batch.end(), [this](const FileOpening& opening) {
+      const auto* directory = dynamic_cast<const PosixDirectory*>(opening.directory);
+      return directory != nullptr && !ReadPlainly(directory->fd());
     });
     if (!ours) {
       FileSystem::OpenFiles(batch);
@@ -323,11 +341,13 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
           RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
                    batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
     }
-    const bool together = ReadTogether(std::span(reads, count));
+    const bool together = readTogether_(std::span(reads, count));
     for (std::size_t i = 0; i < count; ++i) {
       if (together) {
         try {
-          Settle(batch[i], reads[i], blocks[i]);
+          if (const std::optional<dev_t> misread = Settle(batch[i], reads[i], blocks[i])) {
+            MarkPlain(*misread);
+          }
         } catch (...) {
           batch[i].error = std::current_exception();
         }
@@ -340,6 +360,22 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
     }
     if (!together) FileSystem::OpenFiles(batch);
   }
+}
+
+bool PosixFileSystem::ReadPlainly(int directory) {
+  if (!anyPlain_.load(std::memory_order_acquire)) return false;
+  struct stat st;
+  if (fstat(directory, &st) != 0) return true;
+  const std::lock_guard lock(plainMutex_);
+  return std::find(plainDevices_.begin(), plainDevices_.end(), st.st_dev) != plainDevices_.end();
+}
+
+void PosixFileSystem::MarkPlain(dev_t device) {
+  const std::lock_guard lock(plainMutex_);
+  if (std::find(plainDevices_.begin(), plainDevices_.end(), device) == plainDevices_.end()) {
+    plainDevices_.push_back(device);
+  }
+  anyPlain_.store(true, std::memory_order_release);
 }
 
 std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& path) {
