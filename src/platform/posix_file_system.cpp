@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -291,12 +292,20 @@ std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlo
   } else {
     const auto got = static_cast<std::size_t>(read.got);
     // The batch read whatever the name held: it is taken only from a regular file, and never
-    // beyond its size (some file systems hand a batched read the file over and over).
+    // beyond its size (some file systems hand a batched read the file over and over). The
+    // batch took the name's statx alongside; where that failed, it is taken here.
     struct stat st;
     const int directory = static_cast<const PosixDirectory*>(opening.directory)->fd();
-    if (fstatat(directory, opening.name->c_str(), &st, 0) != 0) {
+    if (read.stat && read.statted == 0) {
+      st.st_mode = read.stat->stx_mode;
+      st.st_size = static_cast<off_t>(read.stat->stx_size);
+      st.st_ino = read.stat->stx_ino;
+      st.st_dev = makedev(read.stat->stx_dev_major, read.stat->stx_dev_minor);
+    } else if (fstatat(directory, opening.name->c_str(), &st, 0) != 0) {
       if (!Vanished(errno)) throw IoError::FromErrno(errno);
-    } else if (!S_ISREG(st.st_mode)) {
+      return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
       // It has turned into something else since it was listed: no regular file.
     } else if (std::cmp_greater(got, st.st_size)) {
       opening.file = opening.directory->OpenFile(*opening.name);
@@ -333,6 +342,8 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
       continue;
     }
     RingRead reads[kRingBatch];
+    // Kept with the thread: a broken batch may still write to them.
+    static thread_local struct statx stats[kRingBatch];
     StartBlock blocks[kRingBatch];
     const std::size_t count = batch.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -340,6 +351,7 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
       reads[i] =
           RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
                    batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
+      reads[i].stat = &stats[i];
     }
     const bool together = readTogether_(std::span(reads, count));
     for (std::size_t i = 0; i < count; ++i) {
