@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, option sets, search texts and read sizes to the block-wise counter
 // (also from a start read on opening) and to the line copier of the join, and compares both
-// with the byte-by-byte model.
+// with the byte-by-byte model. Starts no threads, so it runs many inputs a second;
+// count_parts_fuzz shares files among threads.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,6 @@
 
 #include "core/concat_directory.h"
 #include "core/count_file.h"
-#include "core/count_parts.h"
 #include "platform/started_file.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
@@ -24,6 +24,8 @@ class MemoryOutput final : public tallisk::OutputFile {
   void Flush() override {}
   void Close() override {}
   tallisk::FileId Id() const override { return {1, 1}; }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(bytes.size()); }
+  void TruncateTo(std::int64_t size) override { bytes.resize(static_cast<std::size_t>(size)); }
   std::string bytes;
 };
 
@@ -58,16 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (startSize < content.size()) {
     rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
   }
-  tallisk::StartedFile started(std::move(block), startSize, std::move(rest));
+  tallisk::StartedFile started(std::move(block), startSize, tallisk::FileId{},
+                               static_cast<std::int64_t>(content.size()), std::move(rest));
   tallisk::TCountStats fromStart;
   tallisk::CountStream(started, search, options, fromStart);
   if (!(fromStart == expected)) std::abort();
-
-  // The same file shared among two to four threads, each taking the lines that start in its part.
-  tallisk::testing::MemoryInputFile shared(content, piece);
-  tallisk::TCountStats parts;
-  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts);
-  if (!(parts == expected)) std::abort();
 
   tallisk::testing::MemoryInputFile again(content, piece);
   MemoryOutput output;

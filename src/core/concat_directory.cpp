@@ -33,6 +33,11 @@ class WatchedOutput final : public OutputFile {
     Watch([&] { output_.Close(); });
   }
   FileId Id() const override { return output_.Id(); }
+  bool Is(const FileId& id) const override { return output_.Is(id); }
+  std::int64_t Size() const override { return output_.Size(); }
+  void TruncateTo(std::int64_t size) override {
+    Watch([&] { output_.TruncateTo(size); });
+  }
   bool failed() const { return failed_; }
 
  private:
@@ -60,6 +65,7 @@ class FileAppender final : public WalkVisitor {
   void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
             KeptCount* /*kept*/) override {
     TCountStats file;
+    const std::int64_t start = output_.Size();
     try {
       const std::unique_ptr<InputFile> input = directory ? directory->OpenFile(name) : nullptr;
       if (input) {
@@ -68,6 +74,8 @@ class FileAppender final : public WalkVisitor {
       }
     } catch (IoError& error) {
       if (output_.failed()) throw;
+      // A file that fails contributes nothing, not even the lines read before the error.
+      if (options_.keepGoing) output_.TruncateTo(start);
       error.SetPath(path);
       return DirectoryFailed(std::move(error));
     }
@@ -101,7 +109,7 @@ void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output) {
 void AppendStream(InputFile& input, OutputFile& output) {
   // The original platform refused to open a file held open for writing; without such locks
   // the output file is recognised by its identity, so it is never copied into itself.
-  if (input.Id() == output.Id()) throw IoError(kSharingViolation);
+  if (output.Is(input.Id())) throw IoError(kSharingViolation);
   LineCopier copier(output);
   ReadLines(input, copier);
   output.Flush();

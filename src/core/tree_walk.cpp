@@ -8,6 +8,14 @@
 #include "trailing_delimiter.h"
 
 namespace tallisk {
+namespace {
+
+// How many directories down from the base a walk keeps open while it walks below them. Deeper
+// ones are closed while their subdirectories are walked and opened again by name from the
+// deepest one kept, so a tree of any depth needs a bounded number of descriptors.
+constexpr std::size_t kOpenLevels = 16;
+
+}  // namespace
 
 // A listed directory as later types need it: the names of its files that a later type may
 // admit, packed one after another with a NUL after each, what was counted of each, and the
@@ -26,7 +34,12 @@ class TreeWalk::Reopened {
   // `parent` nullptr: the walk's base directory, opened by `name`.
   Reopened(TreeWalk& walk, Reopened* parent, const std::string& name, std::string path,
            WalkVisitor& visitor)
-      : walk_(walk), parent_(parent), name_(name), path_(std::move(path)), visitor_(visitor) {}
+      : walk_(walk),
+        parent_(parent),
+        name_(name),
+        path_(std::move(path)),
+        visitor_(visitor),
+        depth_(parent ? parent->depth_ + 1 : 0) {}
 
   // nullptr when it has gone or could not be opened (reported when that is an error).
   const std::shared_ptr<Directory>& Get() {
@@ -36,6 +49,9 @@ class TreeWalk::Reopened {
         dir_ = walk_.Open(nullptr, name_, path_, visitor_);
       } else if (Directory* parent = parent_->Get().get()) {
         dir_ = walk_.Open(parent, name_, path_, visitor_);
+        // Deep down only the directory at hand stays open; its parent is opened again from
+        // its own when needed.
+        if (depth_ > kOpenLevels) parent_->Release();
       }
     }
     return dir_;
@@ -43,11 +59,17 @@ class TreeWalk::Reopened {
   const std::string& path() const { return path_; }
 
  private:
+  void Release() {
+    if (!dir_) return;
+    dir_.reset();
+    tried_ = false;
+  }
   TreeWalk& walk_;
   Reopened* parent_;
   const std::string& name_;
   std::string path_;
   WalkVisitor& visitor_;
+  std::size_t depth_;
   bool tried_ = false;
   std::shared_ptr<Directory> dir_;
 };
@@ -60,8 +82,10 @@ TreeWalk::~TreeWalk() = default;
 void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   if (type == 0) {
     root_ = std::make_unique<Node>();
-    if (const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
-      ListAndVisit(*root_, dir, base_, visitor);
+    names_.clear();
+    anchor_.reset();
+    if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
+      ListAndVisit(*root_, std::move(dir), base_, visitor);
     } else {
       root_->failed = true;
     }
@@ -73,15 +97,21 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   VisitAgain(*root_, dir, options_.fileTypes[type], visitor);
 }
 
-void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
-                            const std::string& base, WalkVisitor& visitor) {
+void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const std::string& base,
+                            WalkVisitor& visitor) {
   std::vector<DirEntry> entries;
   try {
     entries = dir->Entries();
   } catch (IoError& error) {
+    // A listing refused for the reasons an open is refused yields nothing, as that open would.
     node.failed = true;
-    error.SetPath(base);
-    visitor.DirectoryFailed(std::move(error));
+    const int reason = error.systemError();
+    if (reason == ENOENT || reason == ENOTDIR) return;
+    const bool denied = reason == EACCES || reason == EPERM;
+    if (!denied || options_.keepGoing) {
+      error.SetPath(base);
+      visitor.DirectoryFailed(std::move(error));
+    }
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -139,15 +169,35 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
   files = {};
   entries = {};
 
+  const std::size_t depth = names_.size();
+  if (depth == kOpenLevels) anchor_ = dir;
+  bool gone = false;
   for (Node& child : node.children) {
+    if (!dir && !gone) {
+      dir = Reopen(base, visitor);
+      gone = !dir;
+    }
     const std::string path = base + child.name + "/";
-    if (const std::shared_ptr<Directory> sub = Open(dir.get(), child.name, path, visitor)) {
-      ListAndVisit(child, sub, path, visitor);
+    std::shared_ptr<Directory> sub = dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
+    if (sub) {
+      if (depth > kOpenLevels) dir.reset();  // opened again from the anchor when needed
+      names_.push_back(&child.name);
+      ListAndVisit(child, std::move(sub), path, visitor);
+      names_.pop_back();
     } else {
       child.failed = true;
     }
     if (!keep) child = Node{};  // nothing later needs it
   }
+  if (depth == kOpenLevels) anchor_.reset();
+}
+
+std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
+  std::shared_ptr<Directory> dir = anchor_;
+  for (std::size_t level = kOpenLevels; dir && level < names_.size(); ++level) {
+    dir = Open(dir.get(), *names_[level], path, visitor);
+  }
+  return dir;
 }
 
 void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,

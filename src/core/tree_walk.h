@@ -55,8 +55,11 @@ class TreeWalk {
   struct Node;
   class Reopened;
 
-  void ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir, const std::string& base,
+  void ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const std::string& base,
                     WalkVisitor& visitor);
+  // The directory being walked, opened again from the anchor by the names on the way down;
+  // nullptr when it has gone (reported as Open reports).
+  std::shared_ptr<Directory> Reopen(const std::string& path, WalkVisitor& visitor);
   void VisitAgain(Node& node, Reopened& dir, const std::string& mask, WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
@@ -66,6 +69,10 @@ class TreeWalk {
   const RunOptions& options_;
   std::string base_;
   std::unique_ptr<Node> root_;  // what later types need of the tree
+  // The first walk's way down: the name of each directory below the base, and the directory
+  // kept open at the deepest level that stays open.
+  std::vector<const std::string*> names_;
+  std::shared_ptr<Directory> anchor_;
 };
 
 }  // namespace tallisk

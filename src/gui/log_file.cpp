@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <random>
 #include <stdexcept>
 
 #include "core/OrvoTools.h"
 #include "platform/system_reason.h"
+#include "platform/temporary_file.h"
 #include "platform/unique_fd.h"
 #include "platform/write_all.h"
 
@@ -28,50 +28,6 @@ namespace {
 [[noreturn]] void ThrowWriteError() {
   throw std::runtime_error("Stream-Schreibfehler");
 }
-
-// A new file beside `target` under a name of its own, removed again unless it has been
-// renamed onto the target.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = target + ".";
-      for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-      // Created with the usual permissions, so the user's umask applies as to any new file.
-      fd_ = UniqueFd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (fd_) {
-        name_ = std::move(name);
-        return;
-      }
-      error_ = errno;
-      if (error_ != EEXIST) return;
-    }
-  }
-  ~TemporaryFile() {
-    if (!name_.empty()) ::unlink(name_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  UniqueFd& Fd() { return fd_; }
-  // Why the file could not be created.
-  int Error() const { return error_; }
-
-  // Renames the file onto `target`; returns 0 or the errno of the failed rename.
-  int RenameTo(const std::string& target) {
-    if (::rename(name_.c_str(), target.c_str()) != 0) return errno;
-    name_.clear();
-    return 0;
-  }
-
- private:
-  UniqueFd fd_;
-  std::string name_;
-  int error_ = 0;
-};
 
 }  // namespace
 
@@ -94,6 +50,18 @@ void SaveLogFile(const std::string& path, const std::vector<std::string>& entrie
     if (::access(path.c_str(), W_OK) != 0) ThrowCannotCreate(path, errno);
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+  }
+
+  // A device or a FIFO is written as it is: only a file is replaced.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // Non-blocking, so a FIFO that no one reads refuses at once instead of hanging.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) ThrowCannotCreate(path, errno);
+    if (::fcntl(fd.get(), F_SETFL, 0) != 0 || WriteAll(fd.get(), text.data(), text.size()) != 0 ||
+        fd.Close() != 0) {
+      ThrowWriteError();
+    }
+    return;
   }
 
   TemporaryFile file(target);

@@ -9,8 +9,9 @@
 namespace tallisk {
 namespace {
 
-// Four requests a file: open into a fixed slot, read, a time limit on the read, close the slot.
-constexpr unsigned kRequestsPerFile = 4;
+// Five requests a file: open into a fixed slot, read, a time limit on the read, close the
+// slot; and beside them a statx of the name.
+constexpr unsigned kRequestsPerFile = 5;
 constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;  // no O_CLOEXEC on a fixed slot
 
 class Ring {
@@ -37,6 +38,7 @@ class Ring {
   bool usable() const { return usable_; }
 
   void Run(std::span<RingRead> files) {
+    unsigned extra = 0;
     for (unsigned slot = 0; slot < files.size(); ++slot) {
       RingRead& file = files[slot];
       io_uring_sqe* open = io_uring_get_sqe(&ring_);
@@ -58,8 +60,15 @@ class Ring {
       io_uring_sqe* close = io_uring_get_sqe(&ring_);
       io_uring_prep_close_direct(close, slot);
       io_uring_sqe_set_data64(close, Tag(slot, kClose));
+      if (file.stat) {
+        io_uring_sqe* stat = io_uring_get_sqe(&ring_);
+        io_uring_prep_statx(stat, file.directory, file.name, 0, STATX_TYPE | STATX_SIZE | STATX_INO,
+                            file.stat);
+        io_uring_sqe_set_data64(stat, Tag(slot, kStat));
+        ++extra;
+      }
     }
-    const unsigned expected = static_cast<unsigned>(files.size()) * kRequestsPerFile;
+    const unsigned expected = static_cast<unsigned>(files.size()) * (kRequestsPerFile - 1) + extra;
     unsigned submitted = 0;
     while (submitted < expected) {
       const int got = io_uring_submit_and_wait(&ring_, expected - submitted);
@@ -78,13 +87,15 @@ class Ring {
         break;
       }
       const std::uint64_t tag = io_uring_cqe_get_data64(cqe);
-      RingRead& file = files[tag >> 2];
-      if ((tag & 3) == kOpen) file.opened = cqe->res < 0 ? cqe->res : 0;
-      if ((tag & 3) == kRead) {
+      RingRead& file = files[tag >> 3];
+      const unsigned request = tag & 7;
+      if (request == kOpen) file.opened = cqe->res < 0 ? cqe->res : 0;
+      if (request == kRead) {
         file.got = cqe->res;
         file.done = true;
       }
-      if ((tag & 3) == kLimit && cqe->res == -ETIME) file.late = true;
+      if (request == kLimit && cqe->res == -ETIME) file.late = true;
+      if (request == kStat) file.statted = cqe->res < 0 ? cqe->res : 0;
       io_uring_cqe_seen(&ring_, cqe);
       ++seen;
     }
@@ -93,11 +104,11 @@ class Ring {
   }
 
  private:
-  enum : unsigned { kOpen = 0, kRead = 1, kLimit = 2, kClose = 3 };
+  enum : unsigned { kOpen = 0, kRead = 1, kLimit = 2, kClose = 3, kStat = 4 };
   // Long for a read of a regular file; one that takes longer is done again the usual way.
   static inline __kernel_timespec kReadLimit{0, 250'000'000};
   static std::uint64_t Tag(unsigned slot, unsigned request) {
-    return (std::uint64_t{slot} << 2) | request;
+    return (std::uint64_t{slot} << 3) | request;
   }
 
   void Close() {
@@ -111,7 +122,8 @@ class Ring {
     const bool all = io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
                      io_uring_opcode_supported(probe, IORING_OP_READ) &&
                      io_uring_opcode_supported(probe, IORING_OP_LINK_TIMEOUT) &&
-                     io_uring_opcode_supported(probe, IORING_OP_CLOSE);
+                     io_uring_opcode_supported(probe, IORING_OP_CLOSE) &&
+                     io_uring_opcode_supported(probe, IORING_OP_STATX);
     io_uring_free_probe(probe);
     return all;
   }
@@ -136,7 +148,7 @@ bool ReadTogether(std::span<RingRead> files) {
   if (!ring.usable() || files.size() > kRingBatch) return false;
   for (RingRead& file : files) {
     file.done = file.late = false;
-    file.opened = file.got = -ECANCELED;
+    file.opened = file.got = file.statted = -ECANCELED;
   }
   if (!files.empty()) ring.Run(files);
   return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <span>
 
@@ -16,6 +18,9 @@ struct RingRead {
   bool late = false;  // the read hit its time limit: what it gave may be cut short
   int opened = 0;     // 0, or the negated errno of opening
   int got = 0;        // the bytes read, or the negated errno of reading (-ECANCELED: not opened)
+  // Where the name's statx goes (type, size, identity), taken alongside; none when null.
+  struct statx* stat = nullptr;
+  int statted = 0;  // 0, or the negated errno of the statx (-ECANCELED: not taken)
 };
 
 // The most files one call takes.

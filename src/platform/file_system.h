@@ -51,17 +51,27 @@ class InputFile {
   virtual std::span<char> TakeStart(std::size_t /*padding*/) { return {}; }
 };
 
-// A file open for writing, created or emptied when opened. Writes are buffered.
+// A file open for writing, starting empty. Writes are buffered.
 class OutputFile {
  public:
-  virtual ~OutputFile() = default;  // flushes what is buffered; errors there are swallowed
+  // An output that replaces its file at Close() removes what it wrote and leaves the file as
+  // it was; one written in place flushes what is buffered. Errors there are swallowed.
+  virtual ~OutputFile() = default;
   // Appends bytes; throws IoError when a write fails (a full disk gives code 101).
   virtual void Write(const char* data, std::size_t size) = 0;
   // Hands everything written so far to the operating system; throws IoError on failure.
   virtual void Flush() = 0;
-  // Writes out the buffer and closes the file; throws IoError on failure.
+  // Writes out the buffer and closes the file, putting it in place; throws IoError on failure.
   virtual void Close() = 0;
+  // The file written now.
   virtual FileId Id() const = 0;
+  // Whether `id` is this output: the file written now, or the one it replaces at Close().
+  virtual bool Is(const FileId& id) const { return id == Id(); }
+  // The bytes written so far.
+  virtual std::int64_t Size() const = 0;
+  // Takes the output back to its first `size` bytes (at most Size()) and goes on writing
+  // there. What went to a device or a pipe cannot be taken back: it stays. Throws IoError.
+  virtual void TruncateTo(std::int64_t size) = 0;
 };
 
 // An open directory: listed once, and its files and subdirectories opened by name relative to
@@ -101,8 +111,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Opens each of `files` as its directory's OpenFile does. A file system may open them
-  // together and read their starts on the way, so a read error can come from here; such a
-  // file may have no Id.
+  // together and read their starts on the way, so a read error can come from here.
   virtual void OpenFiles(std::span<FileOpening> files) {
     for (FileOpening& opening : files) {
       try {
@@ -122,7 +131,9 @@ class FileSystem {
   // but cannot be opened.
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
 
-  // Creates the file, or empties it when it exists; throws IoError when that fails.
+  // Opens `path` for writing from empty; throws IoError when that fails. A file system may
+  // write a new or regular file beside it and put it in place only at Close(), so a failed
+  // run leaves the old file as it was.
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
 };
 

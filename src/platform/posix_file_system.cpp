@@ -3,16 +3,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "file_ring.h"
 #include "io_error.h"
 #include "started_file.h"
+#include "temporary_file.h"
 #include "unique_fd.h"
 #include "write_all.h"
 
@@ -145,14 +151,35 @@ class PosixDirectory final : public Directory {
   UniqueFd fd_;
 };
 
+// A new or regular file that an output replaces at Close(): written under a name of its own
+// beside it, so a run that fails leaves it as it was.
+struct Replacement {
+  std::string target;  // where links lead
+  FileId targetId;
+  bool placeholder = false;  // the target did not exist: an empty file holds its name meanwhile
+  bool done = false;
+  std::optional<TemporaryFile> temporary;
+
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() {
+    struct stat st;
+    if (placeholder && !done && stat(target.c_str(), &st) == 0 && IdOf(st) == targetId) {
+      unlink(target.c_str());
+    }
+  }
+};
+
 class PosixOutputFile final : public OutputFile {
  public:
-  PosixOutputFile(UniqueFd fd, FileId id) : fd_(std::move(fd)), id_(id) {
+  PosixOutputFile(UniqueFd fd, FileId id, std::unique_ptr<Replacement> replacement = nullptr)
+      : fd_(std::move(fd)), id_(id), replacement_(std::move(replacement)) {
     buffer_.reserve(kCapacity);
   }
 
   ~PosixOutputFile() override {
-    if (!fd_) return;
+    if (!fd_ || replacement_) return;
     try {
       Flush();
     } catch (const IoError&) {
@@ -164,6 +191,7 @@ class PosixOutputFile final : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void Write(const char* data, std::size_t size) override {
+    written_ += static_cast<std::int64_t>(size);
     if (buffer_.size() + size > kCapacity) {
       Flush();
       if (size >= kCapacity) {
@@ -184,10 +212,35 @@ class PosixOutputFile final : public OutputFile {
   void Close() override {
     if (!fd_) return;
     Flush();
+    if (replacement_ && fsync(fd_.get()) != 0) throw IoError::FromErrno(errno);
     if (fd_.Close() != 0 && errno != EINTR) throw IoError::FromErrno(errno);
+    if (!replacement_) return;
+    if (const int err = replacement_->temporary->RenameTo(replacement_->target)) {
+      throw IoError::FromErrno(err);
+    }
+    replacement_->done = true;
+    SyncFolderOf(replacement_->target);
   }
 
   FileId Id() const override { return id_; }
+  bool Is(const FileId& id) const override {
+    return id == id_ || (replacement_ && id == replacement_->targetId);
+  }
+  std::int64_t Size() const override { return written_; }
+
+  void TruncateTo(std::int64_t size) override {
+    if (!replacement_ || size >= written_) return;
+    const auto flushed = written_ - static_cast<std::int64_t>(buffer_.size());
+    if (size >= flushed) {
+      buffer_.resize(static_cast<std::size_t>(size - flushed));
+    } else {
+      buffer_.clear();
+      if (ftruncate(fd_.get(), size) != 0 || lseek(fd_.get(), size, SEEK_SET) < 0) {
+        throw IoError::FromErrno(errno);
+      }
+    }
+    written_ = size;
+  }
 
  private:
   static constexpr std::size_t kCapacity = 64 * 1024;
@@ -196,14 +249,37 @@ class PosixOutputFile final : public OutputFile {
     if (const int err = WriteAll(fd_.get(), data, size)) throw IoError::FromErrno(err);
   }
 
+  // The rename is on disk only once its folder is; a failure here changes nothing the user
+  // can act on.
+  static void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (const UniqueFd fd(open(folder.c_str(), kDirectoryFlags)); fd) fsync(fd.get());
+  }
+
   UniqueFd fd_;
   FileId id_;
+  std::unique_ptr<Replacement> replacement_;
   std::vector<char> buffer_;
+  std::int64_t written_ = 0;
 };
 
+// A device or a pipe, written as it is.
+std::unique_ptr<OutputFile> WriteInPlace(const std::string& path) {
+  UniqueFd fd(
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!fd) throw IoError::FromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0 || fcntl(fd.get(), F_SETFL, 0) != 0) {
+    throw IoError::FromErrno(errno);
+  }
+  return std::make_unique<PosixOutputFile>(std::move(fd), IdOf(st));
+}
+
 // What a batch gave for `opening`, whose start `read` holds in `block`. A file that the batch
-// did not open and read leaves it to be opened the usual way.
-void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
+// did not open and read leaves it to be opened the usual way. Returns the device of a file
+// that the batch read more of than it holds: that file is opened again to be read plainly.
+std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
   const bool unread = read.opened == 0 && (read.got == -EAGAIN || read.got == -ECANCELED);
   if (!read.done || read.late || read.opened == -EAGAIN || unread) {
     opening.file = opening.directory->OpenFile(*opening.name);
@@ -215,15 +291,38 @@ void Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
     throw IoError::FromErrno(-read.got);
   } else {
     const auto got = static_cast<std::size_t>(read.got);
-    // A regular file reads short only at its end; a full block may have more behind it,
-    // read through the file opened again, whose stat also tells whether it is regular.
-    std::unique_ptr<InputFile> rest;
-    if (got == read.capacity) {
-      rest = opening.directory->OpenFile(*opening.name);
-      if (!rest) return;
+    // The batch read whatever the name held: it is taken only from a regular file, and never
+    // beyond its size (some file systems hand a batched read the file over and over). The
+    // batch took the name's statx alongside; where that failed, it is taken here.
+    struct stat st;
+    const int directory = static_cast<const PosixDirectory*>(opening.directory)->fd();
+    if (read.stat && read.statted == 0) {
+      st.st_mode = read.stat->stx_mode;
+      st.st_size = static_cast<off_t>(read.stat->stx_size);
+      st.st_ino = read.stat->stx_ino;
+      st.st_dev = makedev(read.stat->stx_dev_major, read.stat->stx_dev_minor);
+    } else if (fstatat(directory, opening.name->c_str(), &st, 0) != 0) {
+      if (!Vanished(errno)) throw IoError::FromErrno(errno);
+      return {};
     }
-    opening.file = std::make_unique<StartedFile>(std::move(block), got, std::move(rest));
+    if (!S_ISREG(st.st_mode)) {
+      // It has turned into something else since it was listed: no regular file.
+    } else if (std::cmp_greater(got, st.st_size)) {
+      opening.file = opening.directory->OpenFile(*opening.name);
+      return st.st_dev;
+    } else {
+      // A regular file reads short only at its end; a full block may have more behind it,
+      // read through the file opened again.
+      std::unique_ptr<InputFile> rest;
+      if (got == read.capacity) {
+        rest = opening.directory->OpenFile(*opening.name);
+        if (!rest) return {};
+      }
+      opening.file = std::make_unique<StartedFile>(
+          std::move(block), got, IdOf(st), static_cast<std::int64_t>(st.st_size), std::move(rest));
+    }
   }
+  return {};
 }
 
 }  // namespace
@@ -234,14 +333,17 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
   while (!files.empty()) {
     const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
     files = files.subspan(batch.size());
-    const bool ours = std::all_of(batch.begin(), batch.end(), [](const FileOpening& opening) {
-      return dynamic_cast<const PosixDirectory*>(opening.directory) != nullptr;
+    const bool ours = std::all_of(batch.begin(), batch.end(), [this](const FileOpening& opening) {
+      const auto* directory = dynamic_cast<const PosixDirectory*>(opening.directory);
+      return directory != nullptr && !ReadPlainly(directory->fd());
     });
     if (!ours) {
       FileSystem::OpenFiles(batch);
       continue;
     }
     RingRead reads[kRingBatch];
+    // Kept with the thread: a broken batch may still write to them.
+    static thread_local struct statx stats[kRingBatch];
     StartBlock blocks[kRingBatch];
     const std::size_t count = batch.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -249,12 +351,15 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
       reads[i] =
           RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
                    batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
+      reads[i].stat = &stats[i];
     }
-    const bool together = ReadTogether(std::span(reads, count));
+    const bool together = readTogether_(std::span(reads, count));
     for (std::size_t i = 0; i < count; ++i) {
       if (together) {
         try {
-          Settle(batch[i], reads[i], blocks[i]);
+          if (const std::optional<dev_t> misread = Settle(batch[i], reads[i], blocks[i])) {
+            MarkPlain(*misread);
+          }
         } catch (...) {
           batch[i].error = std::current_exception();
         }
@@ -267,6 +372,22 @@ void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
     }
     if (!together) FileSystem::OpenFiles(batch);
   }
+}
+
+bool PosixFileSystem::ReadPlainly(int directory) {
+  if (!anyPlain_.load(std::memory_order_acquire)) return false;
+  struct stat st;
+  if (fstat(directory, &st) != 0) return true;
+  const std::lock_guard lock(plainMutex_);
+  return std::find(plainDevices_.begin(), plainDevices_.end(), st.st_dev) != plainDevices_.end();
+}
+
+void PosixFileSystem::MarkPlain(dev_t device) {
+  const std::lock_guard lock(plainMutex_);
+  if (std::find(plainDevices_.begin(), plainDevices_.end(), device) == plainDevices_.end()) {
+    plainDevices_.push_back(device);
+  }
+  anyPlain_.store(true, std::memory_order_release);
 }
 
 std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& path) {
@@ -288,14 +409,42 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
-  UniqueFd fd(
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-  if (!fd) throw IoError::FromErrno(errno);
   struct stat st;
-  if (fstat(fd.get(), &st) != 0 || fcntl(fd.get(), F_SETFL, 0) != 0) {
-    throw IoError::FromErrno(errno);
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) throw IoError::FromErrno(errno);
+  if (exists && S_ISDIR(st.st_mode)) throw IoError::FromErrno(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(path);
+
+  auto replacement = std::make_unique<Replacement>();
+  replacement->target = path;
+  if (exists) {
+    // Replaced only where it could have been written.
+    if (access(path.c_str(), W_OK) != 0) throw IoError::FromErrno(errno);
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) replacement->target = resolved;
+  } else {
+    // The name is taken at once, so the run meets its output where it would have met a file
+    // written in place.
+    const UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) throw IoError::FromErrno(errno);
+    if (fstat(fd.get(), &st) != 0) throw IoError::FromErrno(errno);
+    replacement->placeholder = true;
   }
-  return std::make_unique<PosixOutputFile>(std::move(fd), IdOf(st));
+  replacement->targetId = IdOf(st);
+
+  TemporaryFile& temporary = replacement->temporary.emplace(replacement->target);
+  if (!temporary.Fd()) throw IoError::FromErrno(temporary.Error());
+  UniqueFd fd = std::move(temporary.Fd());
+  if (exists) {
+    // The replaced file keeps its owner where that may be given, and its permissions.
+    if (fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+      // Only root may give a file away: it is then the user's own.
+    }
+    fchmod(fd.get(), st.st_mode & 07777);
+  }
+  struct stat written;
+  if (fstat(fd.get(), &written) != 0) throw IoError::FromErrno(errno);
+  return std::make_unique<PosixOutputFile>(std::move(fd), IdOf(written), std::move(replacement));
 }
 
 }  // namespace tallisk

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "file_ring.h"
 #include "file_system.h"
 
 namespace tallisk {
@@ -7,10 +15,16 @@ namespace tallisk {
 // FileSystem over POSIX calls; paths are used as bytes, never decoded. Directories are read
 // with getdents64 and files opened with openat relative to their directory. OpenFiles opens,
 // reads and closes a batch of small files with one system call where the kernel has io_uring.
+// A batched read is taken only from a regular file and never beyond its size: a file system
+// whose batched reads gave more is read plainly from then on.
 class PosixFileSystem final : public FileSystem {
  public:
+  // How a batch is read; tests may stand in for ReadTogether.
+  using BatchReader = bool (*)(std::span<RingRead> files);
+
   // `together` false: OpenFiles opens one by one, as on a kernel without io_uring.
-  explicit PosixFileSystem(bool together = true) : together_(together) {}
+  explicit PosixFileSystem(bool together = true, BatchReader readTogether = &ReadTogether)
+      : together_(together), readTogether_(readTogether) {}
 
   void OpenFiles(std::span<FileOpening> files) override;
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
@@ -18,7 +32,15 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
 
  private:
+  // Whether files below `directory` are read plainly.
+  bool ReadPlainly(int directory);
+  void MarkPlain(dev_t device);
+
   bool together_;
+  BatchReader readTogether_;
+  std::atomic<bool> anyPlain_ = false;
+  std::mutex plainMutex_;
+  std::vector<dev_t> plainDevices_;  // file systems whose batched reads gave too much
 };
 
 }  // namespace tallisk

@@ -173,8 +173,14 @@ RegResult RegFile::Change(const std::function<RegResult(RegDocument& doc, bool* 
   const fs::path file = WriteTarget(path_);
   fs::path lock_path = file;
   lock_path += ".lock";
-  const UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock) return CodeFromErrno(errno);
+  // A lock planted as a link, a FIFO or a device is refused: opening it could create or touch
+  // another file.
+  const UniqueFd lock(::open(
+      lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
+  if (!lock) return errno == ELOOP ? ERROR_ACCESS_DENIED : CodeFromErrno(errno);
+  struct stat st;
+  if (::fstat(lock.get(), &st) != 0) return CodeFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return CodeFromErrno(errno);
   }

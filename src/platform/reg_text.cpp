@@ -49,13 +49,18 @@ class LineCursor {
     if (rest_.empty()) return false;
     const std::size_t end = rest_.find('\n');
     *line = rest_.substr(0, end);
-    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    ended_ = end != std::string_view::npos;
+    rest_.remove_prefix(ended_ ? end + 1 : rest_.size());
     if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
     return true;
   }
 
+  // Whether the line last taken had its line end: a text cut short ends without one.
+  bool ended() const { return ended_; }
+
  private:
   std::string_view rest_;
+  bool ended_ = true;
 };
 
 // 1 to `max_digits` hexadecimal digits, either case, and nothing else.
@@ -118,7 +123,8 @@ class Parser {
       if (line.front() == '[') {
         key = ParseSection(TrimRight(line));
         if (key == nullptr) return false;
-      } else if (key == nullptr || !ParseValue(line, key)) {
+      } else if (key == nullptr || !ParseValue(line, key) || !lines_.ended()) {
+        // A value whose line does not end may have been cut anywhere: "dword:0000", "58,5".
         return false;
       }
     }

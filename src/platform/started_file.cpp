@@ -30,8 +30,9 @@ void GiveBackStartBlock(StartBlock block) {
   if (block && spares.size() < kSpareBlocks) spares.push_back(std::move(block));
 }
 
-StartedFile::StartedFile(StartBlock block, std::size_t size, std::unique_ptr<InputFile> rest)
-    : block_(std::move(block)), size_(size), rest_(std::move(rest)) {}
+StartedFile::StartedFile(StartBlock block, std::size_t size, FileId id, std::int64_t fileSize,
+                         std::unique_ptr<InputFile> rest)
+    : block_(std::move(block)), size_(size), id_(id), fileSize_(fileSize), rest_(std::move(rest)) {}
 
 StartedFile::~StartedFile() {
   GiveBackStartBlock(std::move(block_));
@@ -53,7 +54,7 @@ std::size_t StartedFile::ReadAt(std::int64_t offset, char* buffer, std::size_t c
 }
 
 FileId StartedFile::Id() const {
-  return rest_ ? rest_->Id() : FileId{};
+  return rest_ ? rest_->Id() : id_;
 }
 
 std::span<char> StartedFile::TakeStart(std::size_t padding) {
@@ -63,7 +64,7 @@ std::span<char> StartedFile::TakeStart(std::size_t padding) {
 }
 
 std::int64_t StartedFile::Size() const {
-  return rest_ ? rest_->Size() : static_cast<std::int64_t>(size_);
+  return rest_ ? rest_->Size() : fileSize_;
 }
 
 }  // namespace tallisk

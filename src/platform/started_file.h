@@ -18,18 +18,19 @@ using StartBlock = std::unique_ptr<char[]>;
 StartBlock TakeStartBlock();
 void GiveBackStartBlock(StartBlock block);
 
-// A file whose first `size` bytes are read already. `rest`, when the file is longer, is the
-// file opened again to read what follows; without it the file ends after those bytes.
+// A file whose first `size` bytes are read already; `id` and `fileSize` are what its stat
+// gave. `rest`, when the file is longer, is the file opened again to read what follows;
+// without it the file ends after those bytes.
 class StartedFile final : public InputFile {
  public:
-  StartedFile(StartBlock block, std::size_t size, std::unique_ptr<InputFile> rest);
+  StartedFile(StartBlock block, std::size_t size, FileId id, std::int64_t fileSize,
+              std::unique_ptr<InputFile> rest);
   ~StartedFile() override;
   StartedFile(const StartedFile&) = delete;
   StartedFile& operator=(const StartedFile&) = delete;
 
   std::size_t Read(char* buffer, std::size_t capacity) override;
   std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) override;
-  // Without `rest`, no identity was taken: the default FileId.
   FileId Id() const override;
   std::int64_t Size() const override;
   std::span<char> TakeStart(std::size_t padding) override;
@@ -37,6 +38,8 @@ class StartedFile final : public InputFile {
  private:
   StartBlock block_;
   std::size_t size_;
+  FileId id_;
+  std::int64_t fileSize_;
   std::unique_ptr<InputFile> rest_;
   std::int64_t position_ = 0;
 };

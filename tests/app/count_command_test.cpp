@@ -121,10 +121,13 @@ TEST(CountCommandTest, JoinWritesTheFileAndPrintsItsLog) {
 TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
   testing::TempTree tree;
   tree.File("a.txt", "a\n");
+  tree.File("b.txt", "kept\n");
   const Result r = RunTool({"--join", tree.Path("b.txt"), "-t", "*.txt", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.txt\n\n" + tree.Path("a.txt") + "\n");
   EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("b.txt") + ": E/A-Fehler 32.\n");
+  // The chosen output is replaced only by a join that succeeds.
+  EXPECT_EQ(testing::ReadBytes(tree.Path("b.txt")), "kept\n");
 }
 
 TEST(CountCommandTest, BadUsageExitsWithTwo) {

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "core/concat_run.h"
 #include "core/count_run.h"
@@ -152,11 +155,13 @@ TEST(TreeWalkTest, FileReadAheadForALaterTypeFailsInThatTypesTurn) {
   }
 }
 
-// What becomes of a directory that fails to open with `err`: nothing at all, or the error.
+// What becomes of a directory that fails to open or to be listed with `err`: nothing at all,
+// or the error.
 struct DirectoryFault {
   const char* name;
   int err;
-  std::optional<int> code;  // the code that ends the run; none when passed over silently
+  std::optional<int> code;   // the code that ends the run; none when passed over silently
+  bool listingOnly = false;  // opening reports this as a directory that is not there
 };
 
 class DirectoryFaultTest : public ::testing::TestWithParam<DirectoryFault> {};
@@ -164,13 +169,16 @@ class DirectoryFaultTest : public ::testing::TestWithParam<DirectoryFault> {};
 TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
   testing::TempTree tree;
   tree.Build({}, {"a.cpp", "sub/b.cpp", "z/c.cpp"});
-  testing::HookedFileSystem fs;
   const int err = GetParam().err;
-  fs.beforeOpenDirectory = [&tree, err](const std::string& path) {
-    if (path == tree.Path("sub/")) throw IoError::FromErrno(err);
-  };
-  for (bool join : {false, true}) {
-    SCOPED_TRACE(join ? "join" : "count");
+  for (const auto& [join, listing] :
+       {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+    if (GetParam().listingOnly && !listing) continue;
+    SCOPED_TRACE(std::string(join ? "join" : "count") + (listing ? ", listing" : ", opening"));
+    testing::HookedFileSystem fs;
+    auto fail = [&tree, err](const std::string& path) {
+      if (path == tree.Path("sub/")) throw IoError::FromErrno(err);
+    };
+    (listing ? fs.beforeList : fs.beforeOpenDirectory) = fail;
     testing::RecordingSink sink;
     const RunOptions options = Options(tree.Root(), {"*.cpp"});
     auto run = [&] {
@@ -197,9 +205,9 @@ TEST_P(DirectoryFaultTest, OnlyDeniedDirectoriesArePassedOverSilently) {
 }
 
 const DirectoryFault kDirectoryFaults[] = {
-    {"AccessDenied", EACCES, std::nullopt},
-    {"TooManyOpenFiles", EMFILE, 4},
-    {"InputOutputError", EIO, EIO},
+    {"AccessDenied", EACCES, std::nullopt}, {"NotPermitted", EPERM, std::nullopt},
+    {"Gone", ENOENT, std::nullopt, true},   {"NoDirectory", ENOTDIR, std::nullopt, true},
+    {"TooManyOpenFiles", EMFILE, 4},        {"InputOutputError", EIO, EIO},
     {"OutOfMemory", ENOMEM, ENOMEM},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFaultTest, ::testing::ValuesIn(kDirectoryFaults),
@@ -226,6 +234,53 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
                                       tree.Path("z/d.cpp")));
   // A file that fails is reported once per type that finds it; a directory once per run.
   EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/"), tree.Path("b.cpp")));
+}
+
+// Paths of the rows of a count (one type or two, any number of threads) and of a join.
+std::vector<std::string> WalkedPaths(const std::string& root, const std::string& out) {
+  std::vector<std::string> paths;
+  PosixFileSystem fs;
+  for (const unsigned jobs : {1u, 4u}) {
+    testing::RecordingSink sink;
+    RunOptions options = Options(root, {"*.cpp", "*.h"});
+    options.jobs = jobs;
+    RunCount(fs, sink, options);
+    for (const std::string& path : sink.Paths()) paths.push_back(path);
+  }
+  testing::RecordingSink sink;
+  RunConcat(fs, sink, Options(root, {"*.h"}), out);
+  for (const std::string& path : sink.Paths()) paths.push_back(path);
+  return paths;
+}
+
+TEST(TreeWalkTest, TreeDeeperThanTheDescriptorLimitIsWalkedWhole) {
+  testing::TempTree tree;
+  std::string relative = "in";
+  for (int depth = 1; depth <= 150; ++depth) {
+    relative += "/d";
+    if (depth % 30 == 0) tree.File(relative + "/f.cpp", "x\n");
+    if (depth == 100) tree.File(relative + "/e/side.h", "y\n");  // a branch deep down
+  }
+  tree.File(relative + "/last.h", "z\n");
+  tree.File("in/top.cpp", "t\n");
+  const std::vector<std::string> expected = WalkedPaths(tree.Path("in"), tree.Path("out.txt"));
+  ASSERT_EQ(expected.size(), 2 * 8 + 2u);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    try {
+      _exit(WalkedPaths(tree.Path("in"), tree.Path("out.txt")) == expected ? 0 : 1);
+    } catch (const IoError& error) {
+      _exit(error.code() == 4 ? 3 : 2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other rows; 2: an error; 3: out of descriptors";
 }
 
 // A tree of a few hundred files of random lines in random folders.

@@ -1,5 +1,6 @@
 #include "gui/log_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -115,6 +116,26 @@ TEST_F(LogFileTest, LinkIsWrittenThroughToItsFile) {
   SaveLogFile(link, {"neu"});
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadBytes(file), "neu\r\n");
+}
+
+TEST_F(LogFileTest, FifoIsWrittenIntoAsItIs) {
+  const std::string fifo = tree_.Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SaveLogFile(fifo, {"a", "b"});
+  char buffer[16] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
+  EXPECT_EQ(std::string(buffer), "a\r\nb\r\n");
+  ::close(reader);
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Names(tree_.Root()), std::vector<std::string>{"fifo"});
+  // No one reading: refused at once, and the FIFO stays.
+  EXPECT_THROW(SaveLogFile(fifo, {"c"}), std::runtime_error);
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 struct CannotCreateCase {

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
+#include "platform/file_ring.h"
 #include "platform/io_error.h"
 #include "platform/started_file.h"
+#include "platform/unique_fd.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -87,26 +91,87 @@ TEST(PosixFileSystemTest, SubdirectoriesAreOpenedWithoutFollowingLinks) {
   EXPECT_EQ(fs.OpenDirectory(tree.Path("real/a.cpp")), nullptr);
 }
 
-TEST(PosixFileSystemTest, OutputFileIsRecognisedWhenOpenedForReading) {
-  testing::TempTree tree;
-  PosixFileSystem fs;
-  const auto output = fs.Create(tree.Path("out.txt"));
-  output->Write("abc", 3);
-  const auto sameFile = fs.OpenRead(tree.Path("out.txt"));
-  ASSERT_NE(sameFile, nullptr);
-  EXPECT_EQ(sameFile->Id(), output->Id());
-  output->Close();
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "abc");
+// The one file in `folder` besides `known`: where an output writes until it is closed.
+std::string OtherFile(const std::string& folder, const std::string& known) {
+  std::string other;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != known) other = entry.path().string();
+  }
+  return other;
 }
 
-TEST(PosixFileSystemTest, FlushHandsTheBufferToTheSystem) {
+TEST(PosixFileSystemTest, OutputReplacesItsFileOnlyWhenClosed) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    testing::TempTree tree;
+    const std::string path = tree.Path("out.txt");
+    if (existed) tree.File("out.txt", "old");
+    PosixFileSystem fs;
+    const auto output = fs.Create(path);
+    output->Write("abc", 3);
+    output->Flush();
+    // Both the file it replaces and the one it writes are recognised as the output.
+    const std::string temporary = OtherFile(tree.Root(), "out.txt");
+    ASSERT_NE(temporary, "");
+    EXPECT_EQ(testing::ReadBytes(temporary), "abc");
+    for (const std::string& name : {path, temporary}) {
+      const auto sameFile = fs.OpenRead(name);
+      ASSERT_NE(sameFile, nullptr);
+      EXPECT_TRUE(output->Is(sameFile->Id())) << name;
+    }
+    EXPECT_EQ(testing::ReadBytes(path), existed ? "old" : "");
+    output->Close();
+    EXPECT_EQ(testing::ReadBytes(path), "abc");
+    EXPECT_EQ(OtherFile(tree.Root(), "out.txt"), "");
+  }
+}
+
+TEST(PosixFileSystemTest, OutputDroppedUnclosedLeavesItsFileAsItWas) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    testing::TempTree tree;
+    const std::string path = tree.Path("out.txt");
+    if (existed) tree.File("out.txt", "old");
+    PosixFileSystem fs;
+    {
+      const auto output = fs.Create(path);
+      output->Write("abc", 3);
+      output->Flush();
+    }
+    EXPECT_EQ(std::filesystem::exists(path), existed);
+    if (existed) {
+      EXPECT_EQ(testing::ReadBytes(path), "old");
+    }
+    EXPECT_EQ(OtherFile(tree.Root(), "out.txt"), "");
+  }
+}
+
+TEST(PosixFileSystemTest, TruncateTakesTheOutputBack) {
   testing::TempTree tree;
   PosixFileSystem fs;
   const auto output = fs.Create(tree.Path("out.txt"));
+  const std::string big(100000, 'x');
+  output->Write("keep", 4);
+  output->Write(big.data(), big.size());  // written through
+  output->TruncateTo(4);
+  output->Write("-", 1);
+  output->Write("drop", 4);  // still buffered
+  output->TruncateTo(5);
+  EXPECT_EQ(output->Size(), 5);
+  output->Write("end", 3);
+  output->Close();
+  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "keep-end");
+}
+
+TEST(PosixFileSystemTest, DeviceIsWrittenAsItIs) {
+  PosixFileSystem fs;
+  const auto output = fs.Create("/dev/null");
   output->Write("abc", 3);
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "");
-  output->Flush();
-  EXPECT_EQ(testing::ReadBytes(tree.Path("out.txt")), "abc");
+  output->TruncateTo(0);  // what went there stays there
+  output->Close();
+  struct stat st;
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(PosixFileSystemTest, LargeWritesArriveWhole) {
@@ -121,7 +186,8 @@ TEST(PosixFileSystemTest, LargeWritesArriveWhole) {
       output->Write(piece.data(), piece.size());
       expected += piece;
     }
-  }  // closed by its destructor
+    output->Close();
+  }
   EXPECT_EQ(testing::ReadBytes(tree.Path("big.txt")), expected);
 }
 
@@ -262,6 +328,72 @@ TEST_P(OpenFilesTest, AFileThatCannotBeOpenedRaisesItsError) {
       EXPECT_EQ(error.systemError(), cases[i].second);
     }
   }
+}
+
+// A batch reader that hands back each file twice over, as io_uring reads do on a FUSE mount
+// with direct_io, counting its calls.
+int doubledBatches = 0;
+bool ReadDoubled(std::span<RingRead> files) {
+  ++doubledBatches;
+  if (!ReadTogether(files)) return false;
+  for (RingRead& file : files) {
+    if (!file.done || file.got <= 0 || 2 * static_cast<unsigned>(file.got) > file.capacity) {
+      continue;
+    }
+    std::memcpy(file.buffer + file.got, file.buffer, static_cast<std::size_t>(file.got));
+    file.got *= 2;
+  }
+  return true;
+}
+
+TEST(OpenTogetherTest, ABatchedReadIsTakenOnlyFromARegularFileAndUpToItsSize) {
+  if (!CanReadTogether()) GTEST_SKIP() << "no io_uring here";
+  testing::TempTree tree;
+  const std::string content = "line\n" + std::string(900, 'x') + "\n";
+  tree.File("a.txt", content);
+  tree.File("b.txt", content);
+  ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  const UniqueFd reader(open(tree.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK));
+  const UniqueFd writer(open(tree.Path("fifo").c_str(), O_WRONLY | O_NONBLOCK));
+  ASSERT_EQ(write(writer.get(), "piped\n", 6), 6);
+
+  doubledBatches = 0;
+  PosixFileSystem fs(true, &ReadDoubled);
+  const auto dir = fs.OpenDirectory(tree.Root());
+  const std::string names[] = {"a.txt", "fifo"};
+  FileOpening openings[] = {{dir.get(), &names[0], {}, {}}, {dir.get(), &names[1], {}, {}}};
+  fs.OpenFiles(openings);
+  EXPECT_EQ(doubledBatches, 1);
+  ASSERT_NE(openings[0].file, nullptr);
+  EXPECT_EQ(openings[0].file->Size(), static_cast<std::int64_t>(content.size()));
+  EXPECT_EQ(ReadWhole(*openings[0].file, 100000), content);  // read again plainly
+  EXPECT_EQ(openings[1].file, nullptr);  // a FIFO is no file, whatever a read gave
+
+  // That file system is read plainly from then on.
+  const std::string b = "b.txt";
+  FileOpening next{dir.get(), &b, {}, {}};
+  fs.OpenFiles(std::span(&next, 1));
+  EXPECT_EQ(doubledBatches, 1);
+  ASSERT_NE(next.file, nullptr);
+  EXPECT_EQ(ReadWhole(*next.file, 100000), content);
+}
+
+TEST(OpenTogetherTest, AFileReadInOneGoShowsItsStatSize) {
+  if (!CanReadTogether()) GTEST_SKIP() << "no io_uring here";
+  // A file of the kernel's that holds less than its stat size tells.
+  struct stat st;
+  if (stat("/sys/devices/system/cpu/online", &st) != 0 || st.st_size != 4096) {
+    GTEST_SKIP() << "no such file here";
+  }
+  PosixFileSystem fs;
+  const auto dir = fs.OpenDirectory("/sys/devices/system/cpu");
+  ASSERT_NE(dir, nullptr);
+  const std::string name = "online";
+  FileOpening opening{dir.get(), &name, {}, {}};
+  fs.OpenFiles(std::span(&opening, 1));
+  ASSERT_NE(opening.file, nullptr);
+  EXPECT_EQ(opening.file->Size(), 4096);
+  EXPECT_LT(ReadWhole(*opening.file, 100000).size(), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OpenFilesTest, ::testing::Values(false, true),

@@ -1,9 +1,11 @@
 #include "platform/reg_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -58,6 +60,25 @@ TEST_F(RegFileTest, LinkedStoreStaysALinkAndItsTargetIsWritten) {
   ASSERT_EQ(SetV(file, "1"), ERROR_SUCCESS);
   EXPECT_TRUE(fs::is_symlink(file_));
   EXPECT_NE(ReadFile().find("\"V\"=\"1\"\n"), std::string::npos);
+}
+
+TEST_F(RegFileTest, ALockThatIsNoPlainFileIsRefusedAndLeftAlone) {
+  const fs::path lock = folder_ / "Tallisk.reg.lock";
+  const fs::path planted = root_ / "planted";
+  const std::function<void()> plant[] = {
+      [&] { fs::create_symlink(planted, lock); },
+      [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
+      [&] { fs::create_directory(lock); },
+  };
+  for (const auto& make : plant) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    make();
+    RegFile file(file_);
+    EXPECT_EQ(SetV(file, "1"), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(planted));
+    EXPECT_FALSE(fs::exists(file_));
+  }
 }
 
 TEST_F(RegFileTest, TheNextWriteRemovesTheTemporariesOfKilledWriters) {

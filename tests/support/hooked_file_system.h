@@ -17,6 +17,12 @@ class HookedFileSystem : public FileSystem {
   std::function<void(const std::string&)> beforeOpen;
   // Runs with the full path (ending in "/") before a directory is opened; may throw.
   std::function<void(const std::string&)> beforeOpenDirectory;
+  // Runs with the full path (ending in "/") before a directory opened through another is
+  // listed; may throw to make the listing fail.
+  std::function<void(const std::string&)> beforeList;
+  // Runs with the full path and the offset before each read of a file opened through a
+  // directory; may throw to make that read fail.
+  std::function<void(const std::string&, std::int64_t)> beforeRead;
   // Counted on whichever thread opens or lists.
   std::atomic<int> opened = 0;    // files opened for reading
   std::atomic<int> listings = 0;  // directories listed
@@ -39,6 +45,30 @@ class HookedFileSystem : public FileSystem {
   }
 
  private:
+  class HookedInput final : public InputFile {
+   public:
+    HookedInput(HookedFileSystem& fs, std::unique_ptr<InputFile> real, std::string path)
+        : fs_(fs), real_(std::move(real)), path_(std::move(path)) {}
+    std::size_t Read(char* buffer, std::size_t capacity) override {
+      fs_.beforeRead(path_, offset_);
+      const std::size_t got = real_->Read(buffer, capacity);
+      offset_ += static_cast<std::int64_t>(got);
+      return got;
+    }
+    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t capacity) override {
+      fs_.beforeRead(path_, offset);
+      return real_->ReadAt(offset, buffer, capacity);
+    }
+    FileId Id() const override { return real_->Id(); }
+    std::int64_t Size() const override { return real_->Size(); }
+
+   private:
+    HookedFileSystem& fs_;
+    std::unique_ptr<InputFile> real_;
+    std::string path_;
+    std::int64_t offset_ = 0;
+  };
+
   class HookedDirectory final : public Directory {
    public:
     HookedDirectory(HookedFileSystem& fs, std::unique_ptr<Directory> real, std::string path)
@@ -47,12 +77,15 @@ class HookedFileSystem : public FileSystem {
     }
     std::vector<DirEntry> Entries() override {
       ++fs_.listings;
+      if (fs_.beforeList) fs_.beforeList(path_);
       return real_->Entries();
     }
     EntryKind Resolve(const std::string& name) override { return real_->Resolve(name); }
     std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
       fs_.Opening(path_ + name);
-      return real_->OpenFile(name);
+      std::unique_ptr<InputFile> real = real_->OpenFile(name);
+      if (!real || !fs_.beforeRead) return real;
+      return std::make_unique<HookedInput>(fs_, std::move(real), path_ + name);
     }
     std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
       ++fs_.directoriesOpened;
