@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,11 @@ class CommandLine {
                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_option("--exclude", excludes_,
                     "Dateien und Verzeichnisse überspringen, auf deren Namen MUSTER passt "
-                    "(Platzhalter wie bei --type); ein übersprungenes Verzeichnis wird nicht "
-                    "betreten; wiederholbar")
+                    "(Platzhalter wie bei --type); ein MUSTER mit \"/\" gilt für den Pfad "
+                    "unterhalb des durchsuchten Verzeichnisses (src/gen/*, **/generated/*; * "
+                    "überschreitet kein \"/\", ** steht für beliebig viele Verzeichnisse), eines "
+                    "mit \"/\" am Ende nur für Verzeichnisse; ein übersprungenes Verzeichnis "
+                    "wird nicht betreten; wiederholbar")
         ->type_name("MUSTER")
         ->allow_extra_args(false);
     join_ = app_.add_option("--join", joinFile_,
@@ -92,11 +96,21 @@ class CommandLine {
 };
 
 // CLI11 reads "--no-recurse=true" and "--help=3" as the bare flag; an option that takes no
-// value must refuse one.
+// value must refuse one. What CLI11 took as an option, rather than as a value, a directory or
+// a leftover, is each argument that none of those holds.
 void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
+  std::multiset<std::string_view> taken;
+  for (const CLI::Option* option : app_.get_options()) {
+    if (option->get_expected_max() == 0) continue;
+    for (const std::string& value : option->results()) taken.insert(value);
+  }
+  for (const std::string& leftover : app_.remaining()) taken.insert(leftover);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--") return;
+    if (const auto it = taken.find(arg); it != taken.end()) {
+      taken.erase(it);
+      continue;
+    }
     const std::size_t equals = arg.find('=');
     if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
     const std::string name(arg.substr(0, equals));
@@ -164,6 +178,7 @@ CountArguments CommandLine::Arguments() const {
   options.excludes = excludes_;
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;
+  options.nameDeniedFolders = true;
   if (join_->count() > 0) arguments.joinFile = joinFile_;
   arguments.format = FormatOf(format_);
   arguments.summaryOnly = summary_;
@@ -171,14 +186,15 @@ CountArguments CommandLine::Arguments() const {
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {
-  RejectFlagValues(argc, argv);
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
+    RejectFlagValues(argc, argv);
     CountArguments help;
     help.action = CountArguments::Action::kHelp;
     return help;
   } catch (const CLI::CallForVersion&) {
+    RejectFlagValues(argc, argv);
     CountArguments version;
     version.action = CountArguments::Action::kVersion;
     return version;
@@ -188,9 +204,16 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
     const std::string what = e.what();
     throw UsageError("Die Option " + what.substr(0, what.find(':')) + " verlangt einen Wert");
   } catch (const CLI::ParseError& e) {
+    // CLI11 stops at "--version=x"; everything before it was read.
+    RejectFlagValues(argc, argv);
     throw UsageError("Die Argumente können nicht gelesen werden");
   }
+  RejectFlagValues(argc, argv);
   RejectLeftovers();
+  if (app_.count("DIRECTORY") > 0 && directory_.empty()) {
+    // An unset variable in tallisk-count "$SRC" must not walk the whole file system.
+    throw UsageError("VERZEICHNIS darf nicht leer sein");
+  }
   return Arguments();
 }
 
@@ -273,9 +296,10 @@ std::string CommandLine::Help() const {
       "\n"
       "Exit-Status:\n"
       "  0  die Zählung oder das Zusammenfügen ist vollständig\n"
-      "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, oder --keep-going hat etwas\n"
-      "     übersprungen\n"
-      "  2  falsche Argumente, oder VERZEICHNIS ist kein Verzeichnis\n"
+      "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
+      "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
+      "  2  falsche Argumente, oder VERZEICHNIS ist leer, kein Verzeichnis oder darf\n"
+      "     nicht betreten werden\n"
       "\n"
       "Beispiele:\n"
       "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"

@@ -74,13 +74,18 @@ class ThrowOnBadWrite {
 };
 
 // Why `directory` cannot be walked, or empty when it can: it must exist and be a directory,
-// or a link to one.
-std::string DirectoryProblem(const std::string& directory) {
+// or a link to one, that may be entered.
+std::string DirectoryProblem(FileSystem& fs, const std::string& directory) {
   std::error_code error;
   const std::filesystem::file_status status =
       std::filesystem::status(IncludeTrailingDelimiter(directory), error);
   if (error) return SystemReason(error.value());
   if (!std::filesystem::is_directory(status)) return SystemReason(ENOTDIR);
+  try {
+    fs.OpenDirectory(IncludeTrailingDelimiter(directory));
+  } catch (const IoError& e) {
+    return e.what();
+  }
   return {};
 }
 
@@ -96,7 +101,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     }
     options.directory = IncludeTrailingDelimiter(current);
   }
-  if (const std::string problem = DirectoryProblem(options.directory); !problem.empty()) {
+  if (const std::string problem = DirectoryProblem(fs, options.directory); !problem.empty()) {
     PrintMessage(err, options.directory, problem);
     return kExitUsage;
   }

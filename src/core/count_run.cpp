@@ -24,7 +24,7 @@ class CountReporter {
   CountReporter(ReportSink& sink, const RunOptions& options) : sink_(sink), options_(options) {}
 
   void operator()(RunStep& step) {
-    if (step.failure) return Fail(std::move(*step.failure));
+    if (step.failure) return Fail(std::move(*step.failure), true);
     if (!step.isFile) return sink_.AddLogEntry(step.entry);
     if (step.kept) {
       step.stats = step.kept->stats;
@@ -40,7 +40,7 @@ class CountReporter {
         std::rethrow_exception(step.error);
       } catch (IoError& error) {
         error.SetPath(step.path);
-        return Fail(std::move(error));
+        return Fail(std::move(error), false);
       }
     }
     const TCountStats& file = step.stats;
@@ -54,8 +54,9 @@ class CountReporter {
   const TCountStats& totals() const { return totals_; }
 
  private:
-  void Fail(IoError error) {
-    if (!options_.keepGoing) throw std::move(error);
+  void Fail(IoError error, bool folder) {
+    // The walk hands over a folder that may not be entered only when it is to be named.
+    if (!options_.keepGoing && !(folder && IsAccessDenied(error))) throw std::move(error);
     sink_.AddFailure(error);
   }
 

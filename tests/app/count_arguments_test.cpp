@@ -46,6 +46,17 @@ TEST(CountArgumentsTest, AfterTwoDashesADirectoryMayBeginWithADash) {
   EXPECT_EQ(Parse({"--", "--no-recurse=3"}).directory, "--no-recurse=3");
 }
 
+// A value that looks like a switch with a value is a value all the same.
+TEST(CountArgumentsTest, AValueMayLookLikeASwitchWithAValue) {
+  const CountArguments a =
+      Parse({"-s", "--summary=1", "--summary", "--exclude=--keep-going=x", "src"});
+  EXPECT_EQ(a.options.searchText, "--summary=1");
+  EXPECT_TRUE(a.summaryOnly);
+  EXPECT_FALSE(a.options.keepGoing);
+  EXPECT_EQ(a.options.excludes, std::vector<std::string>{"--keep-going=x"});
+  EXPECT_EQ(a.directory, "src");
+}
+
 TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
   const CountArguments a = Parse({"-j", "5", "-j", "2", "--format", "csv", "--format", "report"});
   EXPECT_EQ(a.options.jobs, 2u);
@@ -81,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FlagWithNothing",
                 {"--summary="},
                 "Die Option --summary nimmt keinen Wert an: --summary="},
+        BadCase{"FlagWithValueAfterASearchForTwoDashes",
+                {"-s", "--", "--no-recurse=3", "src"},
+                "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
+        BadCase{"EmptyDirectory", {""}, "VERZEICHNIS darf nicht leer sein"},
         BadCase{"HelpWithValue", {"--help=1"}, "Die Option --help nimmt keinen Wert an: --help=1"},
         BadCase{"VersionWithValue",
                 {"--version=x"},

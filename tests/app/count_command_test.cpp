@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "app/fd_output_buffer.h"
 #include "app/structured_reader.h"
 #include "core/OrvoTools.h"
+#include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
+#include "support/hooked_file_system.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -134,9 +137,11 @@ TEST(CountCommandTest, BadUsageExitsWithTwo) {
                                                {"-t"},
                                                {"--no-recurse=3"},
                                                {"--format", "xml"},
-                                               {"-j", "-1"}}) {
+                                               {"-j", "-1"},
+                                               {""},
+                                               {"-t", "*.cpp", "--", ""}}) {
     const Result r = RunTool(args);
-    EXPECT_EQ(r.status, kExitUsage) << args[0];
+    EXPECT_EQ(r.status, kExitUsage) << args[0] << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("tallisk-count: "), std::string::npos);
     EXPECT_NE(r.err.find("--no-recurse"), std::string::npos);  // the usage follows
@@ -385,6 +390,65 @@ TEST(CountCommandTest, WithoutKeepGoingTheFirstUnreadableFileEndsTheRun) {
   EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n");
+}
+
+// The window passes a folder it may not enter over silently; the command line says so and
+// ends with status 1, its report unchanged. Every type walks the tree, the message comes once.
+TEST(CountCommandTest, AFolderThatMayNotBeEnteredIsNamedAndTheRunGoesOn) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  tree.File("sub/b.cpp", "b\n");
+  tree.File("z/c.h", "c\n");
+  testing::HookedFileSystem fs;
+  fs.beforeOpenDirectory = [&tree](const std::string& path) {
+    if (path == tree.Path("sub/")) throw IoError::FromErrno(EACCES);
+  };
+  const Result r = RunTool({tree.Root()}, fs);
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("sub/") + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') + "\nSuche " +
+                       tree.Root() + "*.h\n\n" + tree.Path("z/c.h") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') +
+                       "\nZusammenfassung:\n\n2 Zeilen gesamt\n2 Zeichen gesamt\n"
+                       " 4.00 Byte gesamt\n2 Dateien gesamt\n0 Kommentare gesamt\n");
+
+  const Result join = RunTool({"--join", tree.Path("all.txt"), tree.Root()}, fs);
+  EXPECT_EQ(join.status, kExitError);
+  EXPECT_EQ(join.err, r.err);
+  EXPECT_EQ(testing::ReadBytes(tree.Path("all.txt")), "a\r\nc\r\n");
+}
+
+TEST(CountCommandTest, ADirectoryThatMayNotBeEnteredIsAUsageErrorNamingIt) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  testing::HookedFileSystem fs;
+  fs.beforeOpenDirectory = [&tree](const std::string& path) {
+    if (path == tree.Root() + "/") throw IoError::FromErrno(EACCES);
+  };
+  for (const char* format : {"report", "csv", "json"}) {
+    const Result r = RunTool({"--format", format, tree.Root()}, fs);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tallisk-count: " + tree.Root() + ": Dateizugriff verweigert.\n");
+  }
+}
+
+// The same with real permissions (not for root, who enters every folder).
+TEST(CountCommandTest, FoldersWithoutPermissionAreNamed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  const std::string sub = tree.Dir("sub");
+  tree.File("sub/b.cpp", "b\n");
+  ASSERT_EQ(chmod(sub.c_str(), 0), 0);
+  const Result r = RunTool({"--format", "csv", tree.Root()});
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + sub + "/: Dateizugriff verweigert.\n");
+  const Result top = RunTool({sub});
+  EXPECT_EQ(top.status, kExitUsage);
+  EXPECT_EQ(top.out, "");
+  chmod(sub.c_str(), 0755);
 }
 
 // The same through the real file system, where permissions stop reading (not for root).
