@@ -18,7 +18,7 @@ void CsvPrinter::Print(const std::string& record) {
 
 void CsvPrinter::Begin(const RunOptions&) {
   if (scope_.summaryOnly) return;
-  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits\n");
+  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits,blanks\n");
 }
 
 void CsvPrinter::AddFile(const FileReport& file) {
@@ -36,6 +36,7 @@ void CsvPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     AppendNumber(record_, stats.Comments);
     AppendNumber(record_, stats.SearchHits);
+    AppendNumber(record_, stats.Blanks);
   }
   record_ += '\n';
   Print(record_);
@@ -44,12 +45,14 @@ void CsvPrinter::AddFile(const FileReport& file) {
 void CsvPrinter::EndCount(const CountSummary& summary) {
   if (!scope_.summaryOnly) return;
   const TCountStats& totals = summary.totals;
-  std::string record = "files,lines,chars,bytes,comments,hits\n" + std::to_string(totals.Files);
+  std::string record =
+      "files,lines,chars,bytes,comments,hits,blanks\n" + std::to_string(totals.Files);
   AppendNumber(record, totals.Lines);
   AppendNumber(record, totals.Chars);
   AppendNumber(record, totals.Size);
   AppendNumber(record, totals.Comments);
   AppendNumber(record, totals.SearchHits);
+  AppendNumber(record, totals.Blanks);
   record += '\n';
   Print(record);
 }

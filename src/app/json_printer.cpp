@@ -51,6 +51,7 @@ void JsonPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     record["comments"] = stats.Comments;
     record["hits"] = stats.SearchHits;
+    record["blanks"] = stats.Blanks;
   }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));
@@ -72,7 +73,8 @@ void JsonPrinter::EndCount(const CountSummary& summary) {
                         {"chars", totals.Chars},
                         {"bytes", totals.Size},
                         {"comments", totals.Comments},
-                        {"hits", totals.SearchHits}}));
+                        {"hits", totals.SearchHits},
+                        {"blanks", totals.Blanks}}));
 }
 
 void JsonPrinter::EndJoin(const TCountStats& totals) {

@@ -8,8 +8,8 @@ namespace tallisk {
 
 // Prints a run as one JSON document:
 //   {"directory": ..., "types": [...], "files": [{"type", "path", "lines", "chars", "bytes",
-//    "comments", "hits"}, ...], "totals": {"files", "lines", "chars", "bytes", "comments",
-//    "hits"}}
+//    "comments", "hits", "blanks"}, ...], "totals": {"files", "lines", "chars", "bytes",
+//    "comments", "hits", "blanks"}}
 // with one file per line, in walk order; a join's files have "type", "path" and "bytes" and
 // its totals "files" and "bytes". With summaryOnly only {"totals": {...}}. A text that is not
 // valid UTF-8 stands as {"bytes": "<its bytes in Base64>"} in place of the string.

@@ -194,8 +194,8 @@ TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
   ASSERT_EQ(entries.size(), records.size()) << report.out;
   for (std::size_t i = 0; i < records.size(); ++i) {
     std::istringstream fields(records[i]);
-    std::string type, path, lines, chars, bytes, comments, hits;
-    fields >> type >> path >> lines >> chars >> bytes >> comments >> hits;
+    std::string type, path, lines, chars, bytes, comments, hits, blanks;
+    fields >> type >> path >> lines >> chars >> bytes >> comments >> hits >> blanks;
     EXPECT_EQ(entries[i], ShortenPath(Unhex(path), 60) + " (" + Grouped(lines) + " Zeilen, " +
                               FormatFileSize(std::stoll(bytes)) + ", " + Grouped(chars) +
                               " Zeichen)");
@@ -206,9 +206,10 @@ TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
 
   // The totals of json, of both summaries and of the report are the same numbers.
   const std::string totals = Lines(*jsonRead).back();
-  EXPECT_EQ(totals, "totals 6 12 47 60 2 5");  // files lines chars bytes comments hits
+  // files lines chars bytes comments hits blanks
+  EXPECT_EQ(totals, "totals 6 12 47 60 2 5 2");
   EXPECT_EQ(Lines(*testing::ReadStructured("csv", RunTool(Plus(Args("csv"), {"--summary"})).out)),
-            std::vector<std::string>{"6 12 47 60 2 5"});
+            std::vector<std::string>{"6 12 47 60 2 5 2"});
   EXPECT_EQ(Lines(*testing::ReadStructured("json", RunTool(Plus(Args("json"), {"--summary"})).out)),
             std::vector<std::string>{totals});
   for (const char* summary : {"\n12 Zeilen gesamt\n47 Zeichen gesamt\n60.00 Byte gesamt\n"
@@ -222,16 +223,19 @@ TEST_F(FormatsTest, JsonIsOneDocumentWithAFilePerLine) {
   tree.File("sub/e.txt");
   const Result r = RunTool({"--format", "json", "-t", "*.h", "-t", "*.txt", tree.Root()});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out, "{\n  \"directory\": \"" + tree.Root() +
-                       "\",\n  \"types\": [\"*.h\",\"*.txt\"],\n  \"files\": [\n    "
-                       "{\"type\":\"*.h\",\"path\":\"" +
-                       tree.Path("b.h") +
-                       "\",\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,\"hits\":0},\n    "
-                       "{\"type\":\"*.txt\",\"path\":\"" +
-                       tree.Path("sub/e.txt") +
-                       "\",\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,\"hits\":0}\n  ],\n"
-                       "  \"totals\": {\"files\":2,\"lines\":2,\"chars\":6,\"bytes\":8,"
-                       "\"comments\":0,\"hits\":0}\n}\n");
+  EXPECT_EQ(r.out,
+            "{\n  \"directory\": \"" + tree.Root() +
+                "\",\n  \"types\": [\"*.h\",\"*.txt\"],\n  \"files\": [\n    "
+                "{\"type\":\"*.h\",\"path\":\"" +
+                tree.Path("b.h") +
+                "\",\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,\"hits\":0,\"blanks\":0},"
+                "\n    "
+                "{\"type\":\"*.txt\",\"path\":\"" +
+                tree.Path("sub/e.txt") +
+                "\",\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,\"hits\":0,\"blanks\":0}"
+                "\n  ],\n"
+                "  \"totals\": {\"files\":2,\"lines\":2,\"chars\":6,\"bytes\":8,"
+                "\"comments\":0,\"hits\":0,\"blanks\":0}\n}\n");
 }
 
 TEST_F(FormatsTest, NoFileStillGivesAWholeDocumentAndAHeader) {
@@ -239,9 +243,23 @@ TEST_F(FormatsTest, NoFileStillGivesAWholeDocumentAndAHeader) {
   EXPECT_EQ(json.out, "{\n  \"directory\": \"" + tree.Root() +
                           "\",\n  \"types\": [\"*.none\"],\n  \"files\": [],\n  \"totals\": "
                           "{\"files\":0,\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,"
-                          "\"hits\":0}\n}\n");
+                          "\"hits\":0,\"blanks\":0}\n}\n");
   EXPECT_EQ(RunTool({"--format", "csv", "-t", "*.none", tree.Root()}).out,
-            "type,path,lines,chars,bytes,comments,hits\n");
+            "type,path,lines,chars,bytes,comments,hits,blanks\n");
+}
+
+// Blank lines stand in their own last column, also when the lines total leaves them out.
+TEST_F(FormatsTest, BlankLinesAreTheirOwnNumberWhateverTheLinesTotalSays) {
+  for (const bool blank : {true, false}) {
+    std::vector<std::string> args = {"--format", "csv", "-t", "a.cpp", tree.Root()};
+    if (!blank) args.insert(args.begin(), "--no-blank-lines");
+    const std::string lines = blank ? "3" : "2";
+    EXPECT_EQ(RunTool(args).out, "type,path,lines,chars,bytes,comments,hits,blanks\na.cpp," +
+                                     tree.Path("a.cpp") + "," + lines + ",18,21,0,0,1\n");
+    args.insert(args.begin(), "--summary");
+    EXPECT_EQ(RunTool(args).out,
+              "files,lines,chars,bytes,comments,hits,blanks\n1," + lines + ",18,21,0,0,1\n");
+  }
 }
 
 TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
@@ -251,10 +269,10 @@ TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
       "Zusammenfassung:\n\n2 Zeilen gesamt\n6 Zeichen gesamt\n 8.00 Byte gesamt\n"
       "1 Dateien gesamt\n0 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 1 mal gezählt!\n");
   EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out,
-            "files,lines,chars,bytes,comments,hits\n1,2,6,8,0,1\n");
+            "files,lines,chars,bytes,comments,hits,blanks\n1,2,6,8,0,1,0\n");
   EXPECT_EQ(RunTool(Plus(args, {"--format", "json"})).out,
             "{\"totals\": {\"files\":1,\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,"
-            "\"hits\":1}}\n");
+            "\"hits\":1,\"blanks\":0}}\n");
 }
 
 TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
@@ -324,8 +342,8 @@ TEST(CountCommandTest, ExcludedNamesArePassedOverFilesAndFoldersAlike) {
   const Result r = RunTool({"--format", "csv", "-t", "*.cpp", "-t", "build", "--exclude", "build",
                             "--exclude", "*_TEST.cpp", tree.Root()});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
-                       ",0,0,0,0,0\n*.cpp," + tree.Path("src/c.cpp") + ",0,0,0,0,0\n");
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits,blanks\n*.cpp," + tree.Path("a.cpp") +
+                       ",0,0,0,0,0,0\n*.cpp," + tree.Path("src/c.cpp") + ",0,0,0,0,0,0\n");
 }
 
 TEST(CountCommandTest, JobsGiveTheSameReport) {
@@ -461,8 +479,8 @@ TEST(CountCommandTest, KeepGoingPassesOverAFileWithoutReadPermission) {
   const Result r = RunTool({"--keep-going", "--format", "csv", "-t", "*.cpp", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
   EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
-  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
-                       ",1,1,2,0,0\n");
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits,blanks\n*.cpp," + tree.Path("a.cpp") +
+                       ",1,1,2,0,0,0\n");
 }
 
 TEST(CountCommandTest, AFailedWriteOfTheOutputEndsTheRunWithItsReason) {
