@@ -66,6 +66,10 @@ class CommandLine {
         ->type_name("FORMAT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
+    app_.add_flag("--by-type", byType_,
+                  "nach der Zusammenfassung die Summen je Dateityp ausgeben, in der Reihenfolge "
+                  "der Typen (bei csv zusammen mit --summary); eine Datei, die zwei Typen "
+                  "finden, zählt in beiden Typen mit, in der Gesamtsumme der Tabelle einmal");
     app_.add_option("-j,--jobs", jobs_,
                     "N Threads lesen die Dateien; 0 (Vorgabe): einer je Prozessorkern, "
                     "höchstens " +
@@ -89,7 +93,7 @@ class CommandLine {
   std::string directory_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
-  bool summary_ = false, keepGoing_ = false;
+  bool summary_ = false, keepGoing_ = false, byType_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
@@ -182,6 +186,14 @@ CountArguments CommandLine::Arguments() const {
   if (join_->count() > 0) arguments.joinFile = joinFile_;
   arguments.format = FormatOf(format_);
   arguments.summaryOnly = summary_;
+  arguments.byType = byType_;
+  if (byType_ && arguments.joinFile) {
+    throw UsageError("--by-type gilt nur für eine Zählung, nicht für --join");
+  }
+  if (byType_ && arguments.format == OutputFormat::kCsv && !summary_) {
+    throw UsageError(
+        "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+  }
   return arguments;
 }
 

@@ -18,6 +18,7 @@ struct CountArguments {
   std::optional<std::string> joinFile;   // --join FILE
   OutputFormat format = OutputFormat::kReport;
   bool summaryOnly = false;
+  bool byType = false;  // --by-type
 };
 
 // A command line that cannot be carried out; what() is the German message, without the

@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/count_arguments.h"
 #include "app/run_printer.h"
+#include "app/totals_by_key.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
@@ -37,7 +39,10 @@ class CommandSink final : public ReportSink {
 
   void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
   void AddResultRow(const ResultRow& row) override { printer_.AddResultRow(row); }
-  void AddFile(const FileReport& file) override { printer_.AddFile(file); }
+  void AddFile(const FileReport& file) override {
+    printer_.AddFile(file);
+    if (byType_) byType_->AddFile(file.mask, file);
+  }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
     PrintMessage(err_, error.path(), error.what());
@@ -46,7 +51,11 @@ class CommandSink final : public ReportSink {
 
   bool passedOver() const { return passedOver_; }
 
+  // Adds each file also to `byType` under its type.
+  void CollectByType(TotalsByKey& byType) { byType_ = &byType; }
+
  private:
+  TotalsByKey* byType_ = nullptr;
   RunPrinter& printer_;
   std::ostream& out_;
   std::ostream& err_;
@@ -113,7 +122,15 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   if (arguments.joinFile) {
     printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
   } else {
-    printer->EndCount(RunCount(fs, sink, options));
+    TotalsByKey byType(kTypeTotalsNames);
+    std::vector<const TotalsByKey*> byKey;
+    if (arguments.byType) {
+      for (const std::string& type : options.fileTypes) byType.AddKey(type);
+      sink.CollectByType(byType);
+      byKey.push_back(&byType);
+    }
+    const CountSummary summary = RunCount(fs, sink, options);
+    printer->EndCount(summary, byKey);
   }
   out.flush();
   return sink.passedOver() ? kExitError : kExitOk;

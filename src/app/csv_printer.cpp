@@ -42,18 +42,36 @@ void CsvPrinter::AddFile(const FileReport& file) {
   Print(record_);
 }
 
-void CsvPrinter::EndCount(const CountSummary& summary) {
+void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
   if (!scope_.summaryOnly) return;
-  const TCountStats& totals = summary.totals;
-  std::string record =
-      "files,lines,chars,bytes,comments,hits,blanks\n" + std::to_string(totals.Files);
-  AppendNumber(record, totals.Lines);
-  AppendNumber(record, totals.Chars);
-  AppendNumber(record, totals.Size);
-  AppendNumber(record, totals.Comments);
-  AppendNumber(record, totals.SearchHits);
-  AppendNumber(record, totals.Blanks);
-  record += '\n';
+  std::string record;
+  auto appendTotals = [&record](const TCountStats& totals) {
+    AppendNumber(record, totals.Lines);
+    AppendNumber(record, totals.Chars);
+    AppendNumber(record, totals.Size);
+    AppendNumber(record, totals.Comments);
+    AppendNumber(record, totals.SearchHits);
+    AppendNumber(record, totals.Blanks);
+    record += '\n';
+  };
+  if (byKey.empty()) {
+    record =
+        "files,lines,chars,bytes,comments,hits,blanks\n" + std::to_string(summary.totals.Files);
+    appendTotals(summary.totals);
+    return Print(record);
+  }
+  // One record per key, then the total with an empty key: one table, whatever the keys.
+  record = std::string(byKey.front()->names().csvColumn) +
+           ",files,lines,chars,bytes,comments,hits,blanks\n";
+  for (const TotalsByKey* table : byKey) {
+    for (const TotalsByKey::Row& row : table->rows()) {
+      AppendCsvField(record, row.key);
+      AppendNumber(record, row.stats.Files);
+      appendTotals(row.stats);
+    }
+    AppendNumber(record, table->total().Files);
+    appendTotals(table->total());
+  }
   Print(record);
 }
 

@@ -21,7 +21,7 @@ class CsvPrinter final : public RunPrinter {
   void AddResultRow(const ResultRow&) override {}
   void AddFile(const FileReport& file) override;
   void Begin(const RunOptions& options) override;
-  void EndCount(const CountSummary& summary) override;
+  void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 
  private:

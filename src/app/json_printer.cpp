@@ -66,15 +66,33 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
   }
 }
 
-void JsonPrinter::EndCount(const CountSummary& summary) {
-  const TCountStats& totals = summary.totals;
-  PrintTotals(Text(Json{{"files", totals.Files},
-                        {"lines", totals.Lines},
-                        {"chars", totals.Chars},
-                        {"bytes", totals.Size},
-                        {"comments", totals.Comments},
-                        {"hits", totals.SearchHits},
-                        {"blanks", totals.Blanks}}));
+namespace {
+
+Json Numbers(const TCountStats& totals) {
+  return Json{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
+              {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
+              {"blanks", totals.Blanks}};
+}
+
+}  // namespace
+
+void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
+  Json totals = Numbers(summary.totals);
+  // Each table as the csv summary has it: one record per key, then the total with an empty
+  // key, in which a file found under several keys counts once.
+  for (const TotalsByKey* table : byKey) {
+    const std::string key(table->names().csvColumn);
+    Json records = Json::array();
+    auto add = [&](const std::string& name, const TCountStats& stats) {
+      Json record{{key, Name(name)}};
+      record.update(Numbers(stats));
+      records.push_back(std::move(record));
+    };
+    for (const TotalsByKey::Row& row : table->rows()) add(row.key, row.stats);
+    add("", table->total());
+    totals[std::string(table->names().jsonMember)] = std::move(records);
+  }
+  PrintTotals(Text(totals));
 }
 
 void JsonPrinter::EndJoin(const TCountStats& totals) {

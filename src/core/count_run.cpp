@@ -46,9 +46,13 @@ class CountReporter {
     const TCountStats& file = step.stats;
     totals_ += file;
     totals_.Files += 1;
+    // Reported on this thread in walk order, so the first report of a file marks it.
+    KeptCount* const kept = step.kept ? step.kept : step.keep;
+    const bool repeated = kept && kept->reported;
+    if (kept) kept->reported = true;
     sink_.AddLogEntry(FileLogEntry(step.path, file));
     sink_.AddResultRow(FileResultRow(step.path, file));
-    sink_.AddFile(FileReport{options_.fileTypes[step.type], step.path, file});
+    sink_.AddFile(FileReport{options_.fileTypes[step.type], step.path, file, repeated});
   }
 
   const TCountStats& totals() const { return totals_; }

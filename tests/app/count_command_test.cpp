@@ -262,6 +262,58 @@ TEST_F(FormatsTest, BlankLinesAreTheirOwnNumberWhateverTheLinesTotalSays) {
   }
 }
 
+// One total per type in walk order, then the total, in which a file that several types find
+// counts once; also a file that only later types find (read ahead by the first walk).
+TEST_F(FormatsTest, ByTypeTotalsFollowTheSummaryInEveryFormat) {
+  const std::vector<std::string> args = {"--by-type", "-c", "line",   "-s",       "x",   "-t",
+                                         "*.cpp",     "-t", "?.h",    "-t",       "*.H", "-t",
+                                         "a.*",       "-t", "*.none", tree.Root()};
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv", "--summary"})).out,
+            "type,files,lines,chars,bytes,comments,hits,blanks\n"
+            "*.cpp,3,6,22,29,1,3,1\n"
+            "?.h,1,2,6,8,0,1,0\n"
+            "*.H,1,2,6,8,0,1,0\n"
+            "a.*,1,3,18,21,1,1,1\n"
+            "*.none,0,0,0,0,0,0,0\n"
+            ",4,8,28,37,1,4,1\n");
+
+  const Result report = RunTool(args);
+  EXPECT_EQ(report.status, kExitOk);
+  const std::string table =
+      "\n2 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 6 mal gezählt!\n\n"
+      "Summen je Dateityp:\n\n"
+      "Typ     Dateien  Zeilen  Zeichen  Bytes  Kommentare  Treffer  Leerzeilen\n"
+      "*.cpp         3       6       22     29           1        3           1\n"
+      "?.h           1       2        6      8           0        1           0\n"
+      "*.H           1       2        6      8           0        1           0\n"
+      "a.*           1       3       18     21           1        1           1\n"
+      "*.none        0       0        0      0           0        0           0\n"
+      "Gesamt        4       8       28     37           1        4           1\n";
+  EXPECT_TRUE(report.out.ends_with(table)) << report.out;
+  EXPECT_EQ(RunTool(Plus(args, {"--summary"})).out,
+            "Zusammenfassung:\n\n13 Zeilen gesamt\n52 Zeichen gesamt\n66.00 Byte gesamt\n"
+            "6 Dateien gesamt\n2 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 6 mal "
+            "gezählt!" +
+                table.substr(table.find("\n\nSummen")));
+
+  const std::string json = RunTool(Plus(args, {"--format", "json"})).out;
+  EXPECT_NE(json.find("\n  \"totals\": {\"files\":6,\"lines\":13,\"chars\":52,\"bytes\":66,"
+                      "\"comments\":2,\"hits\":6,\"blanks\":2,\"types\":[{\"type\":\"*.cpp\","
+                      "\"files\":3,\"lines\":6,\"chars\":22,\"bytes\":29,\"comments\":1,"
+                      "\"hits\":3,\"blanks\":1},"),
+            std::string::npos)
+      << json;
+  EXPECT_TRUE(
+      json.ends_with(",{\"type\":\"\",\"files\":4,\"lines\":8,\"chars\":28,"
+                     "\"bytes\":37,\"comments\":1,\"hits\":4,\"blanks\":1}]}\n}\n"))
+      << json;
+}
+
+TEST_F(FormatsTest, ByTypeNeedsACountAndInCsvTheSummary) {
+  EXPECT_EQ(RunTool({"--by-type", "--format", "csv", tree.Root()}).status, kExitUsage);
+  EXPECT_EQ(RunTool({"--by-type", "--join", tree.Path("all.txt"), tree.Root()}).status, kExitUsage);
+}
+
 TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
   const std::vector<std::string> args = {"--summary", "-t", "*.h", "-s", "x", tree.Root()};
   EXPECT_EQ(
