@@ -25,7 +25,7 @@ class CommandLine {
     app_.set_help_flag("-h,--help", "diese Hilfe zeigen und beenden");
     app_.set_version_flag("--version", CountVersionText(), "die Versionsnummer zeigen und beenden");
 
-    app_.add_option("DIRECTORY", directory_)->type_name("VERZEICHNIS");
+    app_.add_option("PATH", paths_)->type_name("PFAD");
     app_.add_option("-t,--type", types_,
                     "einen Dateityp durchsuchen: Dateinamen, auf die MUSTER passt (* und ?, "
                     "A bis Z in beliebiger Schreibung); wiederholbar, die Typen werden in der "
@@ -90,7 +90,7 @@ class CommandLine {
   CountArguments Arguments() const;
 
   CLI::App app_{"Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses."};
-  std::string directory_;
+  std::vector<std::string> paths_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
   bool summary_ = false, keepGoing_ = false, byType_ = false;
@@ -100,8 +100,8 @@ class CommandLine {
 };
 
 // CLI11 reads "--no-recurse=true" and "--help=3" as the bare flag; an option that takes no
-// value must refuse one. What CLI11 took as an option, rather than as a value, a directory or
-// a leftover, is each argument that none of those holds.
+// value must refuse one. What CLI11 took as an option, rather than as a value, a path or a
+// leftover, is each argument that none of those holds.
 void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
   std::multiset<std::string_view> taken;
   for (const CLI::Option* option : app_.get_options()) {
@@ -133,7 +133,7 @@ void CommandLine::RejectLeftovers() const {
     } else if (!afterSeparator && arg.size() > 1 && arg[0] == '-') {
       throw UsageError("Unbekannte Option: " + arg);
     } else {
-      throw UsageError("Überzähliges Argument: " + arg + " (es gibt nur ein VERZEICHNIS)");
+      throw UsageError("Überzähliges Argument: " + arg);
     }
   }
 }
@@ -171,7 +171,7 @@ unsigned JobsOf(const std::string& text) {
 CountArguments CommandLine::Arguments() const {
   CountArguments arguments;
   RunOptions& options = arguments.options;
-  if (app_.count("DIRECTORY") > 0) arguments.directory = directory_;
+  arguments.paths = paths_;
   options.fileTypes = types_.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : types_;
   options.searchSubdirectories = !noRecurse_;
   options.searchEnabled = search_->count() > 0;
@@ -187,6 +187,9 @@ CountArguments CommandLine::Arguments() const {
   arguments.format = FormatOf(format_);
   arguments.summaryOnly = summary_;
   arguments.byType = byType_;
+  if (arguments.joinFile && paths_.size() > 1) {
+    throw UsageError("--join fügt die Dateien eines einzigen VERZEICHNISSES zusammen");
+  }
   if (byType_ && arguments.joinFile) {
     throw UsageError("--by-type gilt nur für eine Zählung, nicht für --join");
   }
@@ -222,9 +225,9 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
   }
   RejectFlagValues(argc, argv);
   RejectLeftovers();
-  if (app_.count("DIRECTORY") > 0 && directory_.empty()) {
+  if (std::any_of(paths_.begin(), paths_.end(), [](const std::string& p) { return p.empty(); })) {
     // An unset variable in tallisk-count "$SRC" must not walk the whole file system.
-    throw UsageError("VERZEICHNIS darf nicht leer sein");
+    throw UsageError("Ein PFAD darf nicht leer sein");
   }
   return Arguments();
 }
@@ -273,13 +276,15 @@ std::string OptionNames(const CLI::Option& option) {
 
 std::string CommandLine::Help() const {
   std::string help =
-      "Aufruf: tallisk-count [OPTIONEN] [VERZEICHNIS]\n"
+      "Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n"
       "Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses, deren Namen\n"
       "zu einem Dateityp passen, und gibt den Bericht des Fensters \"Protokoll\", CSV oder\n"
       "JSON aus.\n"
       "\n"
-      "VERZEICHNIS wird so durchsucht, wie es angegeben ist; ohne VERZEICHNIS das aktuelle\n"
-      "Verzeichnis.\n"
+      "Jeder PFAD wird so durchsucht, wie er angegeben ist, einer nach dem anderen, mit einer\n"
+      "Zusammenfassung über alle; ohne PFAD das aktuelle Verzeichnis. Eine Datei als PFAD\n"
+      "wird einmal gezählt, auf welchen Dateityp sie auch passt (ihr Typ ist in CSV und JSON\n"
+      "leer).\n"
       "\n"
       "Optionen:\n";
   // CLI11 lists the help and version flags first; they read better last.
@@ -304,15 +309,16 @@ std::string CommandLine::Help() const {
       "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
       "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
       "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines\n"
-      "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}; ein\n"
+      "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
+      "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt \"directory\"); ein\n"
       "          Name, der kein gültiges UTF-8 ist, steht dort als {\"bytes\": \"<Base64>\"}\n"
       "\n"
       "Exit-Status:\n"
       "  0  die Zählung oder das Zusammenfügen ist vollständig\n"
       "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
       "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
-      "  2  falsche Argumente, oder VERZEICHNIS ist leer, kein Verzeichnis oder darf\n"
-      "     nicht betreten werden\n"
+      "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei, oder\n"
+      "     darf nicht betreten werden\n"
       "\n"
       "Beispiele:\n"
       "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"

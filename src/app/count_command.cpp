@@ -82,43 +82,62 @@ class ThrowOnBadWrite {
   std::ios::iostate mask_;
 };
 
-// Why `directory` cannot be walked, or empty when it can: it must exist and be a directory,
-// or a link to one, that may be entered.
-std::string DirectoryProblem(FileSystem& fs, const std::string& directory) {
+// What `path` is to a count: a directory that may be entered, or a regular file (or a link to
+// either); otherwise why it cannot be counted.
+struct PathCheck {
+  bool isFile = false;
+  std::string problem;  // empty when the path can be counted
+};
+
+PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status =
-      std::filesystem::status(IncludeTrailingDelimiter(directory), error);
-  if (error) return SystemReason(error.value());
-  if (!std::filesystem::is_directory(status)) return SystemReason(ENOTDIR);
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return {false, SystemReason(error.value())};
+  if (std::filesystem::is_regular_file(status)) return {true, {}};
+  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
   try {
-    fs.OpenDirectory(IncludeTrailingDelimiter(directory));
+    fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {
-    return e.what();
+    return {false, e.what()};
   }
   return {};
 }
 
 int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
   RunOptions options = arguments.options;
-  if (arguments.directory) {
-    options.directory = *arguments.directory;
-  } else {
+  std::vector<CountTarget> targets;
+  if (arguments.paths.empty()) {
     const std::string current = CurrentDir();
     if (current.empty()) {
       PrintMessage(err, "", "Das aktuelle Verzeichnis ist nicht erreichbar");
       return kExitUsage;
     }
-    options.directory = IncludeTrailingDelimiter(current);
+    targets.push_back(CountTarget{IncludeTrailingDelimiter(current), false});
   }
-  if (const std::string problem = DirectoryProblem(fs, options.directory); !problem.empty()) {
-    PrintMessage(err, options.directory, problem);
-    return kExitUsage;
+  // Every path is checked before anything is printed.
+  for (const std::string& path : arguments.paths) {
+    const PathCheck check = CheckPath(fs, path);
+    if (!check.problem.empty()) {
+      PrintMessage(err, path, check.problem);
+      return kExitUsage;
+    }
+    if (check.isFile && arguments.joinFile) {
+      PrintMessage(err, path, SystemReason(ENOTDIR));
+      return kExitUsage;
+    }
+    targets.push_back(CountTarget{path, check.isFile});
+  }
+  options.directory = targets.front().path;
+  // One directory prints as it always did; several paths, or a file, are listed.
+  std::vector<std::string> listed;
+  if (targets.size() > 1 || targets.front().isFile) {
+    for (const CountTarget& target : targets) listed.push_back(target.path);
   }
 
   const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
       arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
   CommandSink sink(*printer, out, err);
-  printer->Begin(options);
+  printer->Begin(options, listed);
   if (arguments.joinFile) {
     printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
   } else {
@@ -129,7 +148,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       sink.CollectByType(byType);
       byKey.push_back(&byType);
     }
-    const CountSummary summary = RunCount(fs, sink, options);
+    const CountSummary summary = RunCount(fs, sink, options, targets);
     printer->EndCount(summary, byKey);
   }
   out.flush();

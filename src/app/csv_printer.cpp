@@ -16,7 +16,7 @@ void CsvPrinter::Print(const std::string& record) {
   out_.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 
-void CsvPrinter::Begin(const RunOptions&) {
+void CsvPrinter::Begin(const RunOptions&, const std::vector<std::string>&) {
   if (scope_.summaryOnly) return;
   Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits,blanks\n");
 }

@@ -29,12 +29,18 @@ void JsonPrinter::Print(std::string_view text) {
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void JsonPrinter::Begin(const RunOptions& options) {
+void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string>& paths) {
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
-  Print("{\n  \"directory\": " + Text(Name(options.directory)) + ",\n  \"types\": " + Text(types) +
-        ",\n  \"files\": [");
+  if (paths.empty()) {
+    Print("{\n  \"directory\": " + Text(Name(options.directory)));
+  } else {
+    Json listed = Json::array();
+    for (const std::string& path : paths) listed.push_back(Name(path));
+    Print("{\n  \"paths\": " + Text(listed));
+  }
+  Print(",\n  \"types\": " + Text(types) + ",\n  \"files\": [");
 }
 
 void JsonPrinter::AddFile(const FileReport& file) {

@@ -20,7 +20,7 @@ class JsonPrinter final : public RunPrinter {
   void AddLogEntry(std::string_view) override {}
   void AddResultRow(const ResultRow&) override {}
   void AddFile(const FileReport& file) override;
-  void Begin(const RunOptions& options) override;
+  void Begin(const RunOptions& options, const std::vector<std::string>& paths) override;
   void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 

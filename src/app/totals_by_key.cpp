@@ -13,9 +13,11 @@ void TotalsByKey::AddKey(std::string_view key) {
 }
 
 void TotalsByKey::AddFile(std::string_view key, const FileReport& file) {
-  TCountStats& row = RowOf(key).stats;
-  row += file.stats;
-  row.Files += 1;
+  if (!key.empty()) {
+    TCountStats& row = RowOf(key).stats;
+    row += file.stats;
+    row.Files += 1;
+  }
   if (file.repeated) return;
   total_ += file.stats;
   total_.Files += 1;

@@ -36,8 +36,8 @@ class TotalsByKey {
 
   // Makes a row for `key` now, so it stands in its place also when no file adds to it.
   void AddKey(std::string_view key);
-  // Adds one reported file to the row of `key`, made when missing, and to the total unless
-  // the file was reported before.
+  // Adds one reported file to the row of `key`, made when missing (none for an empty key: a
+  // file named as a PATH has no type), and to the total unless the file was reported before.
   void AddFile(std::string_view key, const FileReport& file);
 
   const TotalsKeyNames& names() const { return names_; }

@@ -133,7 +133,7 @@ TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
 TEST(CountCommandTest, BadUsageExitsWithTwo) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", "hash"},
                                                {"--bogus"},
-                                               {"a", "b"},
+                                               {"--join", "x", "a", "b"},
                                                {"-t"},
                                                {"--no-recurse=3"},
                                                {"--format", "xml"},
@@ -344,6 +344,46 @@ TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
   EXPECT_EQ(testing::ReadBytes(out.Path("all.txt")), "CLASS\r\nx\r\n");
 }
 
+// Each path in turn, its sections as for one, then one summary; a file named is counted once
+// under no type, whatever the types.
+TEST_F(FormatsTest, SeveralPathsAndFilesMakeOneRun) {
+  testing::TempTree other;
+  other.File("x.h", "a\n\n");
+  const std::string b = tree.Path("b.h");
+  const std::vector<std::string> args = {"-t", "*.h", "-t", "?.h", "--", b, other.Root(), b};
+  const Result report = RunTool(args);
+  EXPECT_EQ(report.status, kExitOk);
+  const std::string bEntry = b + " (2 Zeilen,  8.00 Byte, 6 Zeichen)\n";
+  const std::string xEntry = other.Path("x.h") + " (2 Zeilen,  3.00 Byte, 1 Zeichen)\n";
+  const std::string sep = std::string(65, '_') + "\n";
+  EXPECT_EQ(report.out, "Datei " + b + "\n\n" + bEntry + sep + "Suche " + other.Root() + "*.h\n\n" +
+                            xEntry + sep + "Suche " + other.Root() + "?.h\n\n" + xEntry + sep +
+                            "Datei " + b + "\n\n" + bEntry + sep +
+                            "Zusammenfassung:\n\n8 Zeilen gesamt\n14 Zeichen gesamt\n"
+                            "22.00 Byte gesamt\n4 Dateien gesamt\n0 Kommentare gesamt\n");
+
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out,
+            "type,path,lines,chars,bytes,comments,hits,blanks\n," + b + ",2,6,8,0,0,0\n*.h," +
+                other.Path("x.h") + ",2,1,3,0,0,1\n?.h," + other.Path("x.h") + ",2,1,3,0,0,1\n," +
+                b + ",2,6,8,0,0,0\n");
+  const std::string json = RunTool(Plus(args, {"--format", "json"})).out;
+  EXPECT_EQ(json.rfind("{\n  \"paths\": [\"" + b + "\",\"" + other.Root() + "\",\"" + b +
+                           "\"],\n  \"types\": [\"*.h\",\"?.h\"],\n  \"files\": [\n    "
+                           "{\"type\":\"\",\"path\":\"" +
+                           b + "\",",
+                       0),
+            0u)
+      << json;
+  // One file alone is listed as a path too; the types do not matter to it.
+  EXPECT_EQ(RunTool({"--format", "json", "--summary", "-t", "*.none", b}).out,
+            "{\"totals\": {\"files\":1,\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,"
+            "\"hits\":0,\"blanks\":0}}\n");
+  // Under --by-type a file named has no type: it adds to the total only.
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv", "--summary", "--by-type"})).out,
+            "type,files,lines,chars,bytes,comments,hits,blanks\n*.h,1,2,1,3,0,0,1\n"
+            "?.h,1,2,1,3,0,0,1\n,3,6,13,19,0,0,1\n");
+}
+
 // Names with every byte that CSV or JSON must quote, escape or cannot hold as text, found by
 // a mask and under a directory that need the same care.
 TEST(CountCommandTest, NastyNamesComeBackByteForByte) {
@@ -418,9 +458,10 @@ TEST(CountCommandTest, ADirectoryThatCannotBeWalkedIsAUsageErrorNamingIt) {
   };
   for (const Case& c :
        {Case{tree.Path("missing"), "Datei oder Verzeichnis nicht gefunden"},
-        Case{file, "Ist kein Verzeichnis"}, Case{file + "/", "Ist kein Verzeichnis"}}) {
+        Case{file + "/", "Ist kein Verzeichnis"}, Case{"/dev/null", "Ist kein Verzeichnis"}}) {
     for (const char* format : {"report", "csv", "json"}) {
-      const Result r = RunTool({"--format", format, c.directory});
+      // Nothing is printed, also when a good path comes first.
+      const Result r = RunTool({"--format", format, tree.Root(), c.directory});
       EXPECT_EQ(r.status, kExitUsage);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "tallisk-count: " + c.directory + ": " + c.reason + ".\n");
