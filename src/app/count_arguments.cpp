@@ -326,7 +326,11 @@ std::string CommandLine::Help() const {
       "  tallisk-count --format csv --exclude build > zeilen.csv\n"
       "                      eine Zeile je Datei, ohne die Verzeichnisse namens build\n"
       "  tallisk-count --format json --summary -t '*.py' ~/src\n"
-      "                      nur die Summen der Python-Dateien, als JSON\n";
+      "                      nur die Summen der Python-Dateien, als JSON\n"
+      "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
+      "                      zwei Verzeichnisse und eine Datei, mit den Summen je Dateityp\n"
+      "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
+      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n";
   return help;
 }
 
