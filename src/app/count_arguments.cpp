@@ -66,6 +66,11 @@ class CommandLine {
         ->type_name("FORMAT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
+    app_.add_flag("--gitignore", gitignore_,
+                  "überspringen, was git übergeht: die Muster der .gitignore-Dateien jedes "
+                  "Verzeichnisses, aus .git/info/exclude und aus core.excludesFile, nach "
+                  "gitignore(5); ein übergangenes Verzeichnis wird nicht betreten; --type und "
+                  "--exclude gelten zusätzlich");
     app_.add_flag("--by-type", byType_,
                   "nach der Zusammenfassung die Summen je Dateityp ausgeben, in der Reihenfolge "
                   "der Typen (bei csv zusammen mit --summary); eine Datei, die zwei Typen "
@@ -93,7 +98,7 @@ class CommandLine {
   std::vector<std::string> paths_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
-  bool summary_ = false, keepGoing_ = false, byType_ = false;
+  bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
@@ -183,6 +188,7 @@ CountArguments CommandLine::Arguments() const {
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;
   options.nameDeniedFolders = true;
+  options.gitignore = gitignore_;
   if (join_->count() > 0) arguments.joinFile = joinFile_;
   arguments.format = FormatOf(format_);
   arguments.summaryOnly = summary_;
@@ -329,6 +335,8 @@ std::string CommandLine::Help() const {
       "                      nur die Summen der Python-Dateien, als JSON\n"
       "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
       "                      zwei Verzeichnisse und eine Datei, mit den Summen je Dateityp\n"
+      "  tallisk-count --gitignore --format csv .\n"
+      "                      eine Zeile je Datei, die git nicht übergeht\n"
       "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
       "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n";
   return help;

@@ -31,6 +31,7 @@ struct RunOptions {
   unsigned jobs = 0;               // threads that read files; 0 for one per core
   bool keepGoing = false;          // report a file or folder that cannot be read, go on
   bool nameDeniedFolders = false;  // report a folder that may not be entered, go on
+  bool gitignore = false;          // pass over what git ignores (.gitignore and the rest)
 };
 
 }  // namespace tallisk

@@ -8,6 +8,23 @@
 #include "trailing_delimiter.h"
 
 namespace tallisk {
+namespace {
+
+// The text of the folder's .gitignore; empty when it cannot be read, as git has it.
+std::string ReadGitignore(Directory& dir) {
+  std::string text;
+  try {
+    if (const std::unique_ptr<InputFile> file = dir.OpenFile(".gitignore")) {
+      char buffer[16384];
+      while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
+    }
+  } catch (const IoError&) {
+    text.clear();
+  }
+  return text;
+}
+
+}  // namespace
 
 // A listed directory as later types need it: the names of its files that a later type may
 // admit, packed one after another with a NUL after each, what was counted of each, and the
@@ -68,12 +85,14 @@ TreeWalk::~TreeWalk() = default;
 void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   if (type == 0) {
     root_ = std::make_unique<Node>();
+    if (options_.gitignore) gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_);
     if (const std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, dir, base_, visitor);
     } else {
       root_->failed = true;
     }
     if (options_.fileTypes.size() <= 1) root_.reset();
+    gitIgnore_.reset();
     return;
   }
   if (!root_ || root_->failed) return;
@@ -94,6 +113,13 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
   }
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  if (gitIgnore_) {
+    std::string text;
+    for (const DirEntry& entry : entries) {
+      if (entry.name == ".gitignore") text = ReadGitignore(*dir);
+    }
+    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+  }
 
   const std::vector<std::string>& types = options_.fileTypes;
   const bool keep = types.size() > 1;
@@ -124,11 +150,11 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
       kind = dir->Resolve(name);
     }
     if (kind == EntryKind::kFile && wanted) {
-      if (PathExcluded(base, name, false)) continue;
+      if (PathExcluded(base, name, false) || GitIgnored(base, name, false)) continue;
       files.push_back(Admitted{&name, first, later});
       laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
-      if (PathExcluded(base, name, true)) continue;
+      if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
       node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
     }
   }
@@ -158,6 +184,7 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
     }
     if (!keep) child = Node{};  // nothing later needs it
   }
+  if (gitIgnore_) gitIgnore_->Leave();
 }
 
 void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
@@ -197,6 +224,12 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
 bool TreeWalk::Excluded(const std::string& name) const {
   return std::any_of(nameExcludes_.begin(), nameExcludes_.end(),
                      [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+}
+
+bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool folder) const {
+  if (!gitIgnore_) return false;
+  relative_.assign(base, base_.size()).append(name);
+  return gitIgnore_->Ignored(relative_, folder);
 }
 
 // `base` is the full path of the entry's directory, ending in "/".

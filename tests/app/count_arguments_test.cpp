@@ -17,13 +17,14 @@ CountArguments Parse(std::vector<std::string> args) {
 
 TEST(CountArgumentsTest, FillsTheRunOptions) {
   const CountArguments a =
-      Parse({"--exclude", "build", "--exclude", "*_test.cpp", "-j", "3", "--keep-going", "--format",
-             "json", "--summary", "-t", "*.pas", "src"});
+      Parse({"--gitignore", "--exclude", "build", "--exclude", "*_test.cpp", "-j", "3",
+             "--keep-going", "--format", "json", "--summary", "-t", "*.pas", "src"});
   EXPECT_EQ(a.action, CountArguments::Action::kRun);
   EXPECT_EQ(a.paths, std::vector<std::string>{"src"});
   EXPECT_EQ(a.options.excludes, (std::vector<std::string>{"build", "*_test.cpp"}));
   EXPECT_EQ(a.options.jobs, 3u);
   EXPECT_TRUE(a.options.keepGoing);
+  EXPECT_TRUE(a.options.gitignore);
   EXPECT_EQ(a.format, OutputFormat::kJson);
   EXPECT_TRUE(a.summaryOnly);
   EXPECT_EQ(a.options.fileTypes, std::vector<std::string>{"*.pas"});
@@ -35,6 +36,7 @@ TEST(CountArgumentsTest, DefaultsWhenNothingIsGiven) {
   EXPECT_TRUE(a.paths.empty());
   EXPECT_EQ(a.options.jobs, 0u);
   EXPECT_FALSE(a.options.keepGoing);
+  EXPECT_FALSE(a.options.gitignore);
   EXPECT_TRUE(a.options.excludes.empty());
   EXPECT_EQ(a.format, OutputFormat::kReport);
   EXPECT_FALSE(a.summaryOnly);
@@ -152,8 +154,8 @@ TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
        {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
         "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
         "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
-        "      --summary  ", "      --by-type  ", "  -j, --jobs N  ", "      --keep-going  ",
-        "  -h, --help  ", "      --version  "}) {
+        "      --summary  ", "      --by-type  ", "      --gitignore  ", "  -j, --jobs N  ",
+        "      --keep-going  ", "  -h, --help  ", "      --version  "}) {
     const std::size_t at = help.find(std::string("\n") + option);
     EXPECT_TRUE(at > options && at < examples) << option;
   }
