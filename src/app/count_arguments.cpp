@@ -108,7 +108,7 @@ class CommandLine {
 // value must refuse one. What CLI11 took as an option, rather than as a value, a path or a
 // leftover, is each argument that none of those holds.
 void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
-  std::multiset<std::string_view> taken;
+  std::multiset<std::string, std::less<>> taken;  // copies: remaining() is a temporary
   for (const CLI::Option* option : app_.get_options()) {
     if (option->get_expected_max() == 0) continue;
     for (const std::string& value : option->results()) taken.insert(value);
