@@ -16,9 +16,9 @@ void CsvPrinter::Print(const std::string& record) {
   out_.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 
-void CsvPrinter::Begin(const RunOptions&) {
+void CsvPrinter::Begin(const RunOptions&, const std::vector<std::string>&) {
   if (scope_.summaryOnly) return;
-  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits\n");
+  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits,blanks\n");
 }
 
 void CsvPrinter::AddFile(const FileReport& file) {
@@ -36,21 +36,42 @@ void CsvPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     AppendNumber(record_, stats.Comments);
     AppendNumber(record_, stats.SearchHits);
+    AppendNumber(record_, stats.Blanks);
   }
   record_ += '\n';
   Print(record_);
 }
 
-void CsvPrinter::EndCount(const CountSummary& summary) {
+void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
   if (!scope_.summaryOnly) return;
-  const TCountStats& totals = summary.totals;
-  std::string record = "files,lines,chars,bytes,comments,hits\n" + std::to_string(totals.Files);
-  AppendNumber(record, totals.Lines);
-  AppendNumber(record, totals.Chars);
-  AppendNumber(record, totals.Size);
-  AppendNumber(record, totals.Comments);
-  AppendNumber(record, totals.SearchHits);
-  record += '\n';
+  std::string record;
+  auto appendTotals = [&record](const TCountStats& totals) {
+    AppendNumber(record, totals.Lines);
+    AppendNumber(record, totals.Chars);
+    AppendNumber(record, totals.Size);
+    AppendNumber(record, totals.Comments);
+    AppendNumber(record, totals.SearchHits);
+    AppendNumber(record, totals.Blanks);
+    record += '\n';
+  };
+  if (byKey.empty()) {
+    record =
+        "files,lines,chars,bytes,comments,hits,blanks\n" + std::to_string(summary.totals.Files);
+    appendTotals(summary.totals);
+    return Print(record);
+  }
+  // One record per key, then the total with an empty key: one table, whatever the keys.
+  record = std::string(byKey.front()->names().csvColumn) +
+           ",files,lines,chars,bytes,comments,hits,blanks\n";
+  for (const TotalsByKey* table : byKey) {
+    for (const TotalsByKey::Row& row : table->rows()) {
+      AppendCsvField(record, row.key);
+      AppendNumber(record, row.stats.Files);
+      appendTotals(row.stats);
+    }
+    AppendNumber(record, table->total().Files);
+    appendTotals(table->total());
+  }
   Print(record);
 }
 

@@ -29,12 +29,18 @@ void JsonPrinter::Print(std::string_view text) {
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void JsonPrinter::Begin(const RunOptions& options) {
+void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string>& paths) {
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
-  Print("{\n  \"directory\": " + Text(Name(options.directory)) + ",\n  \"types\": " + Text(types) +
-        ",\n  \"files\": [");
+  if (paths.empty()) {
+    Print("{\n  \"directory\": " + Text(Name(options.directory)));
+  } else {
+    Json listed = Json::array();
+    for (const std::string& path : paths) listed.push_back(Name(path));
+    Print("{\n  \"paths\": " + Text(listed));
+  }
+  Print(",\n  \"types\": " + Text(types) + ",\n  \"files\": [");
 }
 
 void JsonPrinter::AddFile(const FileReport& file) {
@@ -51,6 +57,7 @@ void JsonPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     record["comments"] = stats.Comments;
     record["hits"] = stats.SearchHits;
+    record["blanks"] = stats.Blanks;
   }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));
@@ -65,14 +72,33 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
   }
 }
 
-void JsonPrinter::EndCount(const CountSummary& summary) {
-  const TCountStats& totals = summary.totals;
-  PrintTotals(Text(Json{{"files", totals.Files},
-                        {"lines", totals.Lines},
-                        {"chars", totals.Chars},
-                        {"bytes", totals.Size},
-                        {"comments", totals.Comments},
-                        {"hits", totals.SearchHits}}));
+namespace {
+
+Json Numbers(const TCountStats& totals) {
+  return Json{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
+              {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
+              {"blanks", totals.Blanks}};
+}
+
+}  // namespace
+
+void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
+  Json totals = Numbers(summary.totals);
+  // Each table as the csv summary has it: one record per key, then the total with an empty
+  // key, in which a file found under several keys counts once.
+  for (const TotalsByKey* table : byKey) {
+    const std::string key(table->names().csvColumn);
+    Json records = Json::array();
+    auto add = [&](const std::string& name, const TCountStats& stats) {
+      Json record{{key, Name(name)}};
+      record.update(Numbers(stats));
+      records.push_back(std::move(record));
+    };
+    for (const TotalsByKey::Row& row : table->rows()) add(row.key, row.stats);
+    add("", table->total());
+    totals[std::string(table->names().jsonMember)] = std::move(records);
+  }
+  PrintTotals(Text(totals));
 }
 
 void JsonPrinter::EndJoin(const TCountStats& totals) {

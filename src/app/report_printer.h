@@ -15,8 +15,8 @@ class ReportPrinter final : public RunPrinter {
 
   void AddLogEntry(std::string_view entry) override;
   void AddResultRow(const ResultRow&) override {}
-  void Begin(const RunOptions&) override {}
-  void EndCount(const CountSummary& summary) override;
+  void Begin(const RunOptions&, const std::vector<std::string>&) override {}
+  void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 
  private:

@@ -13,6 +13,8 @@ struct TCountStats {
   std::int64_t SearchHits = 0;  // counted lines that hold the search text
   std::int64_t Chars = 0;       // bytes of the counted lines after their leading blanks
   std::int64_t Comments = 0;    // comment lines
+  std::int64_t Blanks = 0;      // lines with nothing after their leading blanks, also when
+                                // those are not counted in Lines
 
   friend bool operator==(const TCountStats&, const TCountStats&) = default;
 
@@ -24,6 +26,7 @@ struct TCountStats {
     SearchHits += other.SearchHits;
     Chars += other.Chars;
     Comments += other.Comments;
+    Blanks += other.Blanks;
     return *this;
   }
 };

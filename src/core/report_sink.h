@@ -23,6 +23,7 @@ struct FileReport {
   const std::string& mask;   // the type that found the file
   const std::string& path;   // the full path, never shortened
   const TCountStats& stats;  // a count fills all but Files; a join only Size
+  bool repeated = false;     // reported before under an earlier type of the run
 };
 
 // Where a run reports: the Log list and the result table of the window, the command-line

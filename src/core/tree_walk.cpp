@@ -15,6 +15,20 @@ namespace {
 // deepest one kept, so a tree of any depth needs a bounded number of descriptors.
 constexpr std::size_t kOpenLevels = 16;
 
+// The text of the folder's .gitignore; empty when it cannot be read, as git has it.
+std::string ReadGitignore(Directory& dir) {
+  std::string text;
+  try {
+    if (const std::unique_ptr<InputFile> file = dir.OpenFile(".gitignore")) {
+      char buffer[16384];
+      while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
+    }
+  } catch (const IoError&) {
+    text.clear();
+  }
+  return text;
+}
+
 }  // namespace
 
 // A listed directory as later types need it: the names of its files that a later type may
@@ -74,8 +88,16 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
+bool IsAccessDenied(const IoError& error) noexcept {
+  return error.systemError() == EACCES || error.systemError() == EPERM;
+}
+
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
-    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {}
+    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {
+  for (const std::string& pattern : options.excludes) {
+    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
+  }
+}
 
 TreeWalk::~TreeWalk() = default;
 
@@ -84,12 +106,14 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     root_ = std::make_unique<Node>();
     names_.clear();
     anchor_.reset();
+    if (options_.gitignore) gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_);
     if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, std::move(dir), base_, visitor);
     } else {
       root_->failed = true;
     }
     if (options_.fileTypes.size() <= 1) root_.reset();
+    gitIgnore_.reset();
     return;
   }
   if (!root_ || root_->failed) return;
@@ -108,7 +132,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     const int reason = error.systemError();
     if (reason == ENOENT || reason == ENOTDIR) return;
     const bool denied = reason == EACCES || reason == EPERM;
-    if (!denied || options_.keepGoing) {
+    if (!denied || options_.keepGoing || options_.nameDeniedFolders) {
       error.SetPath(base);
       visitor.DirectoryFailed(std::move(error));
     }
@@ -116,6 +140,13 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   }
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  if (gitIgnore_) {
+    std::string text;
+    for (const DirEntry& entry : entries) {
+      if (entry.name == ".gitignore") text = ReadGitignore(*dir);
+    }
+    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+  }
 
   const std::vector<std::string>& types = options_.fileTypes;
   const bool keep = types.size() > 1;
@@ -146,9 +177,11 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
       kind = dir->Resolve(name);
     }
     if (kind == EntryKind::kFile && wanted) {
+      if (PathExcluded(base, name, false) || GitIgnored(base, name, false)) continue;
       files.push_back(Admitted{&name, first, later});
       laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
+      if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
       node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
     }
   }
@@ -190,6 +223,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     if (!keep) child = Node{};  // nothing later needs it
   }
   if (depth == kOpenLevels) anchor_.reset();
+  if (gitIgnore_) gitIgnore_->Leave();
 }
 
 std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
@@ -225,9 +259,8 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
     return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
   } catch (IoError& error) {
     // A directory that may not be read yields nothing; only a run that goes on past
-    // errors says so.
-    const bool denied = error.systemError() == EACCES || error.systemError() == EPERM;
-    if (!denied || options_.keepGoing) {
+    // errors, or names such folders, says so.
+    if (!IsAccessDenied(error) || options_.keepGoing || options_.nameDeniedFolders) {
       error.SetPath(path);
       visitor.DirectoryFailed(std::move(error));
     }
@@ -236,8 +269,27 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {
-  return std::any_of(options_.excludes.begin(), options_.excludes.end(),
+  return std::any_of(nameExcludes_.begin(), nameExcludes_.end(),
                      [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+}
+
+bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool folder) const {
+  if (!gitIgnore_) return false;
+  relative_.assign(base, base_.size()).append(name);
+  return gitIgnore_->Ignored(relative_, folder);
+}
+
+// `base` is the full path of the entry's directory, ending in "/".
+bool TreeWalk::PathExcluded(const std::string& base, const std::string& name, bool folder) const {
+  if (pathExcludes_.empty()) return false;
+  const std::string path = base.substr(base_.size()) + name;
+  return std::any_of(pathExcludes_.begin(), pathExcludes_.end(), [&](const std::string& pattern) {
+    if (pattern.ends_with('/') && !folder) return false;
+    // "build/" is a name still, taking folders only.
+    const bool byName = pattern.find('/') == pattern.size() - 1;
+    return byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
+                  : PathMaskMatches(pattern, path);
+  });
 }
 
 }  // namespace tallisk

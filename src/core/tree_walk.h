@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "count_options.h"
+#include "gitignore.h"
 #include "kept_count.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
@@ -26,8 +27,9 @@ class WalkVisitor {
   virtual void FileForLater(const std::shared_ptr<Directory>& /*directory*/,
                             const std::string& /*name*/, KeptCount& /*kept*/) {}
   // A directory that could not be opened or read; `error.path()` names it. Not called for one
-  // that has gone or is no directory, nor, without RunOptions::keepGoing, for one that may not
-  // be read: those yield no entries silently.
+  // that has gone or is no directory, nor, without RunOptions::keepGoing or
+  // RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
+  // silently.
   virtual void DirectoryFailed(IoError error) = 0;
 };
 
@@ -39,7 +41,11 @@ class WalkVisitor {
 // searching subdirectories, each real subdirectory in the same order, depth-first. A file is
 // admitted when it is a regular file or a link to one, its name is longer than two bytes,
 // matches the type and matches no exclude; a subdirectory is entered when its name does not
-// begin with "." and matches no exclude. Links to directories are never entered.
+// begin with "." and matches no exclude. Links to directories are never entered. With
+// RunOptions::gitignore, what git ignores is neither admitted nor entered.
+// True when `error` says that a file or folder may not be read (rather than that it failed).
+bool IsAccessDenied(const IoError& error) noexcept;
+
 class TreeWalk {
  public:
   TreeWalk(FileSystem& fs, const RunOptions& options);
@@ -64,11 +70,17 @@ class TreeWalk {
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
+  bool PathExcluded(const std::string& base, const std::string& name, bool folder) const;
+  bool GitIgnored(const std::string& base, const std::string& name, bool folder) const;
 
   FileSystem& fs_;
   const RunOptions& options_;
   std::string base_;
-  std::unique_ptr<Node> root_;  // what later types need of the tree
+  std::vector<std::string> nameExcludes_;  // matched against names before anything else
+  std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
+  std::unique_ptr<Node> root_;             // what later types need of the tree
+  mutable std::string relative_;           // reused for the path below the base
+  std::unique_ptr<GitIgnore> gitIgnore_;   // with RunOptions::gitignore, in the first walk
   // The first walk's way down: the name of each directory below the base, and the directory
   // kept open at the deepest level that stays open.
   std::vector<const std::string*> names_;

@@ -1,0 +1,275 @@
+#include "gitignore.h"
+
+#include <fnmatch.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/io_error.h"
+
+namespace tallisk {
+namespace {
+
+// Cuts the part before the first "/" off `text`.
+std::string_view TakePart(std::string_view& text) {
+  const std::size_t slash = text.find('/');
+  const std::string_view part = text.substr(0, slash);
+  text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+  return part;
+}
+
+// One part of a glob against one part of a path, with fnmatch(3): "*", "?", "[...]" and "\".
+bool PartMatches(std::string_view glob, std::string_view name) {
+  if (glob.find_first_of("*?[\\") == std::string_view::npos) return glob == name;
+  thread_local std::string g, n;
+  g.assign(glob);
+  n.assign(name);
+  return fnmatch(g.c_str(), n.c_str(), 0) == 0;
+}
+
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?[\\") != std::string_view::npos;
+}
+
+// The glob against the path part by part; a part "**" matches any number of parts, also
+// none, except at the end, where it needs one ("a/**" is what a holds).
+bool GlobMatches(std::string_view glob, std::string_view path, bool pathLeft) {
+  while (!glob.empty()) {
+    const std::string_view part = TakePart(glob);
+    if (part == "**") {
+      while (glob == "**" || glob.starts_with("**/")) TakePart(glob);
+      if (glob.empty()) return pathLeft;
+      for (;;) {
+        if (GlobMatches(glob, path, pathLeft)) return true;
+        if (!pathLeft) return false;
+        TakePart(path);
+        pathLeft = !path.empty();
+      }
+    }
+    if (!pathLeft || !PartMatches(part, TakePart(path))) return false;
+    pathLeft = !path.empty();
+  }
+  return !pathLeft;
+}
+
+// A line's end without its unescaped trailing blanks.
+std::string_view TrimTrailingBlanks(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') {
+    std::size_t backslashes = 0;
+    while (backslashes < end - 1 && line[end - 2 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 1) break;  // "\ " keeps its blank
+    --end;
+  }
+  return line.substr(0, end);
+}
+
+}  // namespace
+
+IgnoreFile::IgnoreFile(std::string_view text, std::string base) : base_(std::move(base)) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = TrimTrailingBlanks(line);
+    if (line.empty() || line.front() == '#') continue;
+    Pattern pattern;
+    if (line.front() == '!') {
+      pattern.negated = true;
+      line.remove_prefix(1);
+    } else if (line.starts_with("\\!") || line.starts_with("\\#")) {
+      line.remove_prefix(1);
+    }
+    if (line.ends_with('/')) {
+      pattern.directoryOnly = true;
+      line.remove_suffix(1);
+    }
+    if (line.empty()) continue;
+    pattern.anchored = line.find('/') != std::string_view::npos;
+    if (line.front() == '/') line.remove_prefix(1);
+    pattern.glob = line;
+    if (!pattern.anchored && !HasWildcard(line)) {
+      pattern.form = Pattern::Form::kName;
+      pattern.literal = line;
+    } else if (!pattern.anchored && line.front() == '*' && !HasWildcard(line.substr(1))) {
+      pattern.form = Pattern::Form::kEnding;
+      pattern.literal = line.substr(1);
+    }
+    patterns_.push_back(std::move(pattern));
+  }
+}
+
+IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) const {
+  if (!path.starts_with(base_)) return Verdict::kNone;
+  const std::string_view below = path.substr(base_.size());
+  const std::size_t slash = below.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? below : below.substr(slash + 1);
+  for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
+    if (it->directoryOnly && !isDirectory) continue;
+    bool matches = false;
+    switch (it->form) {
+      case Pattern::Form::kName:
+        matches = name == it->literal;
+        break;
+      case Pattern::Form::kEnding:
+        matches = name.ends_with(it->literal);
+        break;
+      case Pattern::Form::kGlob:
+        matches = it->anchored ? GlobMatches(it->glob, below, !below.empty())
+                               : PartMatches(it->glob, name);
+        break;
+    }
+    if (matches) return it->negated ? Verdict::kKept : Verdict::kIgnored;
+  }
+  return Verdict::kNone;
+}
+
+std::string ReadIgnoreText(FileSystem& fs, const std::string& path) {
+  std::string text;
+  try {
+    const std::unique_ptr<InputFile> file = fs.OpenRead(path);
+    if (!file) return text;
+    char buffer[16384];
+    while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
+  } catch (const IoError&) {
+    text.clear();  // an unreadable ignore file ignores nothing, as git has it
+  }
+  return text;
+}
+
+namespace {
+
+// The value of core.excludesFile in a git config file's text, "" when not set. Reads the
+// plain "[core]" section and "excludesFile = value" lines, the form git writes.
+std::string ExcludesFileSetting(std::string_view text) {
+  std::string value;
+  bool inCore = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+      line.remove_suffix(1);
+    if (line.starts_with('[')) {
+      std::string section(line);
+      for (char& c : section) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      inCore = section == "[core]";
+      continue;
+    }
+    if (!inCore) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string key(line.substr(0, equals));
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (key != "excludesfile") continue;
+    std::string_view rest = line.substr(equals + 1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+      rest = rest.substr(1, rest.size() - 2);
+    }
+    value = rest;  // the last one holds
+  }
+  return value;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Where the user's core.excludesFile is: set in the repository's, the XDG or the home
+// config (the first that sets it, in git's order of precedence), else git's default.
+std::string UserExcludesFile(FileSystem& fs, const std::string& gitDir) {
+  const std::string home = Environment("HOME");
+  std::string xdg = Environment("XDG_CONFIG_HOME");
+  if (xdg.empty() && !home.empty()) xdg = home + "/.config";
+  std::vector<std::string> configs;
+  if (!gitDir.empty()) configs.push_back(gitDir + "config");
+  if (!home.empty()) configs.push_back(home + "/.gitconfig");
+  if (!xdg.empty()) configs.push_back(xdg + "/git/config");
+  for (const std::string& config : configs) {
+    std::string value = ExcludesFileSetting(ReadIgnoreText(fs, config));
+    if (value.starts_with("~/") && !home.empty()) value = home + value.substr(1);
+    if (!value.empty()) return value;
+  }
+  return xdg.empty() ? "" : xdg + "/git/ignore";
+}
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+}  // namespace
+
+GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory) {
+  // The top of the work tree: the nearest folder at or above `directory` that holds ".git".
+  char* resolved = realpath(directory.c_str(), nullptr);
+  std::string absolute = resolved ? resolved : directory;
+  std::free(resolved);
+  if (!absolute.ends_with('/')) absolute += '/';
+  std::string top;
+  for (std::string at = absolute; !at.empty();) {
+    if (Exists(at + ".git")) {
+      top = at;
+      break;
+    }
+    if (at == "/") break;
+    at = at.substr(0, at.find_last_of('/', at.size() - 2) + 1);
+  }
+  const std::string gitDir = !top.empty() && Exists(top + ".git/HEAD") ? top + ".git/" : "";
+  if (top.empty()) top = absolute;
+  prefix_ = absolute.substr(top.size());
+
+  if (const std::string user = UserExcludesFile(fs, gitDir); !user.empty()) {
+    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, user), ""));
+  }
+  if (!gitDir.empty()) {
+    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, gitDir + "info/exclude"), ""));
+  }
+  // The .gitignore files of the folders from the top down to the base's parent; the base's
+  // own is read when the walk enters it. Below an ignored folder git lists nothing.
+  std::string folder;
+  files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, top + ".gitignore"), ""));
+  for (std::string_view rest = prefix_; !rest.empty() && !all_;) {
+    folder += std::string(TakePart(rest)) + "/";
+    all_ = JudgeFromTop(std::string_view(folder).substr(0, folder.size() - 1), true);
+    if (!rest.empty()) {
+      files_.push_back(
+          std::make_unique<IgnoreFile>(ReadIgnoreText(fs, top + folder + ".gitignore"), folder));
+    }
+  }
+  if (prefix_.empty()) files_.pop_back();  // the base's own, read again on entering
+}
+
+void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {
+  entered_.push_back(files_.size());
+  if (gitignoreText.empty()) return;
+  auto file = std::make_unique<IgnoreFile>(gitignoreText, prefix_ + std::string(relative));
+  if (!file->empty()) files_.push_back(std::move(file));
+}
+
+void GitIgnore::Leave() {
+  files_.resize(entered_.back());
+  entered_.pop_back();
+}
+
+bool GitIgnore::Ignored(std::string_view relative, bool isDirectory) const {
+  if (all_) return true;
+  if (files_.empty()) return false;
+  path_.assign(prefix_).append(relative);
+  return JudgeFromTop(path_, isDirectory);
+}
+
+bool GitIgnore::JudgeFromTop(std::string_view path, bool isDirectory) const {
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+    const IgnoreFile::Verdict verdict = (*it)->Judge(path, isDirectory);
+    if (verdict != IgnoreFile::Verdict::kNone) return verdict == IgnoreFile::Verdict::kIgnored;
+  }
+  return false;
+}
+
+}  // namespace tallisk
