@@ -115,8 +115,15 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
   if (maskWords.size() < kMasks * words) maskWords.resize(kMasks * words);
   std::uint64_t* const w = maskWords.data();
-  masks_ = LineMasks{
-      w, w + words, w + 2 * words, w + 3 * words, w + 4 * words, w + 5 * words, w + 6 * words};
+  masks_ = LineMasks{w,
+                     w + words,
+                     w + 2 * words,
+                     w + 3 * words,
+                     w + 4 * words,
+                     w + 5 * words,
+                     w + 6 * words,
+                     w + 7 * words,
+                     w + 8 * words};
   ComputeLineMasks(data, size, pattern_, masks_);
 
   std::size_t pos = 0;
