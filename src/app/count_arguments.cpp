@@ -61,6 +61,12 @@ class CommandLine {
                     "csv (eine Zeile je Datei) oder json (ein Dokument)")
         ->type_name("FORMAT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.add_flag("--syntax", syntax_,
+                  "die Zeilen jeder Datei nach der Syntax ihrer Sprache (aus dem Dateinamen) in "
+                  "Code, Kommentar und leer einteilen, über Zeilen hinweg (Blockkommentare, "
+                  "Zeichenketten); eine Datei ohne bekannte Sprache wird wie sonst gezählt");
+    app_.add_flag("--by-language", byLanguage_,
+                  "nach der Gesamtsumme eine Summe je Sprache ausgeben (schließt --syntax ein)");
     app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
     app_.add_option("-j,--jobs", jobs_,
                     "N Threads lesen die Dateien; 0 (Vorgabe): einer je Prozessorkern, "
@@ -85,7 +91,7 @@ class CommandLine {
   std::string directory_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
-  bool summary_ = false, keepGoing_ = false;
+  bool summary_ = false, keepGoing_ = false, syntax_ = false, byLanguage_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
@@ -161,6 +167,8 @@ CountArguments CommandLine::Arguments() const {
   options.count.countBlankLines = !noBlankLines_;
   options.count.countCommentLines = !noCommentLines_;
   for (const std::string& kind : comments_) options.count.commentKinds[CommentKindOf(kind)] = true;
+  options.count.syntax = syntax_ || byLanguage_;
+  arguments.byLanguage = byLanguage_;
   options.excludes = excludes_;
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;

@@ -18,6 +18,7 @@ struct CountArguments {
   std::optional<std::string> joinFile;   // --join FILE
   OutputFormat format = OutputFormat::kReport;
   bool summaryOnly = false;
+  bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
 };
 
 // A command line that cannot be carried out; what() is the German message, without the

@@ -102,7 +102,8 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   }
 
   const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
-      arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
+      arguments.format,
+      PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly, arguments.byLanguage}, out);
   CommandSink sink(*printer, out, err);
   printer->Begin(options);
   if (arguments.joinFile) {

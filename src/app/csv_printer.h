@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/language_totals.h"
 #include "app/run_printer.h"
 
 namespace tallisk {
@@ -28,6 +29,8 @@ class CsvPrinter final : public RunPrinter {
 
   std::ostream& out_;
   PrintScope scope_;
+  bool syntax_ = false;
+  LanguageTotals languages_;
   std::string record_;  // reused, so printing a file allocates nothing once it has grown
 };
 

@@ -30,6 +30,7 @@ void JsonPrinter::Print(std::string_view text) {
 }
 
 void JsonPrinter::Begin(const RunOptions& options) {
+  syntax_ = options.count.syntax && !scope_.join;
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
@@ -38,6 +39,7 @@ void JsonPrinter::Begin(const RunOptions& options) {
 }
 
 void JsonPrinter::AddFile(const FileReport& file) {
+  if (scope_.byLanguage) languages_.Add(file);
   if (scope_.summaryOnly) return;
   Json record;
   record["type"] = Name(file.mask);
@@ -51,6 +53,12 @@ void JsonPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     record["comments"] = stats.Comments;
     record["hits"] = stats.SearchHits;
+  }
+  if (syntax_) {
+    record["blanks"] = stats.Blanks;
+    // A file of no known language has no language and no code lines.
+    record["language"] = file.language ? Json(file.language->name) : Json(nullptr);
+    record["code"] = file.language ? Json(stats.Code) : Json(nullptr);
   }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));
@@ -66,13 +74,26 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
 }
 
 void JsonPrinter::EndCount(const CountSummary& summary) {
-  const TCountStats& totals = summary.totals;
-  PrintTotals(Text(Json{{"files", totals.Files},
-                        {"lines", totals.Lines},
-                        {"chars", totals.Chars},
-                        {"bytes", totals.Size},
-                        {"comments", totals.Comments},
-                        {"hits", totals.SearchHits}}));
+  auto numbers = [this](const TCountStats& totals) {
+    Json json{{"files", totals.Files}, {"lines", totals.Lines},       {"chars", totals.Chars},
+              {"bytes", totals.Size},  {"comments", totals.Comments}, {"hits", totals.SearchHits}};
+    if (syntax_) {
+      json["blanks"] = totals.Blanks;
+      json["code"] = totals.Code;
+    }
+    return json;
+  };
+  Json totals = numbers(summary.totals);
+  if (scope_.byLanguage) {
+    Json languages = Json::array();
+    for (const LanguageTotals::Entry& entry : languages_.Known()) {
+      Json language{{"language", entry.language}};
+      language.update(numbers(entry.stats));
+      languages.push_back(std::move(language));
+    }
+    totals["languages"] = std::move(languages);
+  }
+  PrintTotals(Text(totals));
 }
 
 void JsonPrinter::EndJoin(const TCountStats& totals) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/language_totals.h"
 #include "app/run_printer.h"
 
 namespace tallisk {
@@ -30,6 +31,8 @@ class JsonPrinter final : public RunPrinter {
 
   std::ostream& out_;
   PrintScope scope_;
+  bool syntax_ = false;
+  LanguageTotals languages_;
   bool anyFile_ = false;
 };
 

@@ -20,6 +20,7 @@ enum class OutputFormat {
 struct PrintScope {
   bool join = false;
   bool summaryOnly = false;
+  bool byLanguage = false;  // also the totals per language
 };
 
 // A run's printer: the sink of the run, told also when the run begins and when it reaches its

@@ -46,9 +46,10 @@ class CountReporter {
     const TCountStats& file = step.stats;
     totals_ += file;
     totals_.Files += 1;
-    sink_.AddLogEntry(FileLogEntry(step.path, file));
+    const Language* language = options_.count.syntax ? LanguageOfFile(step.path) : nullptr;
+    sink_.AddLogEntry(language ? SyntaxLogEntry(step.path, file) : FileLogEntry(step.path, file));
     sink_.AddResultRow(FileResultRow(step.path, file));
-    sink_.AddFile(FileReport{options_.fileTypes[step.type], step.path, file});
+    sink_.AddFile(FileReport{options_.fileTypes[step.type], step.path, file, language});
   }
 
   const TCountStats& totals() const { return totals_; }

@@ -13,6 +13,10 @@ struct TCountStats {
   std::int64_t SearchHits = 0;  // counted lines that hold the search text
   std::int64_t Chars = 0;       // bytes of the counted lines after their leading blanks
   std::int64_t Comments = 0;    // comment lines
+  // With CountOptions::syntax, for a file of a known language: lines holding code, and lines
+  // with nothing above code 32 (Comments then counts the lines holding comment text only).
+  std::int64_t Code = 0;
+  std::int64_t Blanks = 0;
 
   friend bool operator==(const TCountStats&, const TCountStats&) = default;
 
@@ -24,6 +28,8 @@ struct TCountStats {
     SearchHits += other.SearchHits;
     Chars += other.Chars;
     Comments += other.Comments;
+    Code += other.Code;
+    Blanks += other.Blanks;
     return *this;
   }
 };

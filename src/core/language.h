@@ -15,12 +15,14 @@ enum class MarkerStart {
 
 // How a block comment or a literal finds its end.
 enum class Delimiting {
-  kFixed,         // `close` as written
-  kCppRaw,        // R"d( ... )d": the delimiter d read after the opening quote
-  kRustRaw,       // r#"..."#: as many "#" as stood between the "r" and the quote
-  kLongBracket,   // [==[ ... ]==] after `open` (Lua, CMake): as many "=" as opened it
-  kShortChar,     // 'x' or '\n' only; a lone "'" (Rust's lifetimes, Haskell's primes) is code
-  kLineStartWord  // `open` and `close` each stand at a line's start (Perl's POD, Ruby's =begin)
+  kFixed,          // `close` as written
+  kCppRaw,         // R"d( ... )d": the delimiter d read after the opening quote
+  kRustRaw,        // r#"..."#: as many "#" as stood between the "r" and the quote
+  kLongBracket,    // [==[ ... ]==] after `open` (Lua, CMake): as many "=" as opened it
+  kShortChar,      // 'x' or '\n' only; a lone "'" (Rust's lifetimes, Haskell's primes) is code
+  kLineStartWord,  // `open` and `close` each stand at a line's start (Perl's POD, Ruby's =begin);
+                   // an empty `close` never comes (Perl's __END__)
+  kHeredoc         // <<WORD, <<~WORD, <<'WORD': the lines after this one, up to one that is WORD
 };
 
 struct LineComment {
@@ -43,13 +45,15 @@ struct StringLiteral {
   Delimiting delimiting = Delimiting::kFixed;
   // Text that must stand right before `open` (one of them), e.g. "R" or "@"; empty for none.
   std::vector<std::string_view> prefixes = {};
-  // Whether `open` (or its prefix) must not follow a letter, a digit or "_".
+  // Whether `open` (or its prefix) must not follow a letter, a digit or "_"; for a heredoc,
+  // whether blanks may stand between `open` and its word (the shells').
   bool wordStart = false;
 };
 
 // One language of the table: how files are known as its own, and its comment and literal syntax.
 // Where two rules could match at one place, block comments are tried first, then line comments,
-// then literals, each in the order given.
+// then literals, each in the order given. A first line "#!" where "#" opens a line comment names
+// the program to run the file: it is code, as a compiler directive is.
 struct Language {
   std::string_view name;
   std::vector<std::string_view> extensions;  // lower case, without the dot
@@ -57,6 +61,8 @@ struct Language {
   std::vector<LineComment> lineComments;
   std::vector<BlockComment> blockComments;
   std::vector<StringLiteral> strings;
+  // Outside literals, takes the next byte as it is (the shells' \", a Perl regex's \"); 0: none.
+  char codeEscape = 0;
 };
 
 // Every language known, in the table's order.

@@ -10,9 +10,9 @@ namespace tallisk {
 namespace {
 
 // The most bytes a rule reads from where it is tried: a C++ raw string's opening R"d( with a
-// delimiter of 16, a long bracket's level. A rule that begins nearer a block's end than this waits
-// for the next block.
-constexpr std::size_t kLookahead = 32;
+// delimiter of 16, a long bracket's level, a heredoc's word after its indent. A rule that begins
+// nearer a block's end than this waits for the next block.
+constexpr std::size_t kLookahead = 40;
 // How far rules look back (prefixes, Rust's r###").
 constexpr std::size_t kBehind = 16;
 static_assert(kLookahead <= LineMaskPadding(0));
@@ -88,13 +88,17 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds)
     } else {
       AddByte(block.open.empty() ? '[' : block.open[0], p.codeBytes, p.codeCount);
     }
-    AddByte(block.delimiting == Delimiting::kLongBracket ? ']' : block.close[0], p.innerBytes,
-            p.innerCount);
+    if (block.delimiting == Delimiting::kLongBracket) {
+      AddByte(']', p.innerBytes, p.innerCount);
+    } else if (!block.close.empty()) {
+      AddByte(block.close[0], p.innerBytes, p.innerCount);
+    }
     if (block.nests) AddByte(block.open[0], p.innerBytes, p.innerCount);
   }
   for (const LineComment& comment : language.lineComments) {
     AddByte(comment.marker[0], p.codeBytes, p.codeCount);
   }
+  AddByte(language.codeEscape, p.codeBytes, p.codeCount);
   for (const StringLiteral& literal : language.strings) {
     AddByte(literal.open.empty() ? '[' : literal.open[0], p.codeBytes, p.codeCount);
     AddByte(literal.escape, p.innerBytes, p.innerCount);
@@ -108,8 +112,9 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds)
       case Delimiting::kLongBracket:
         AddByte(']', p.innerBytes, p.innerCount);
         break;
-      case Delimiting::kShortChar:
-        break;  // judged whole where it opens
+      case Delimiting::kShortChar:  // judged whole where it opens
+      case Delimiting::kHeredoc:    // its lines are judged whole
+        break;
       default:
         AddByte(literal.close[0], p.innerBytes, p.innerCount);
         break;
@@ -261,11 +266,31 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
         pos = CodeStep(data, q);
         break;
       }
+      case Mode::kHeredoc: {
+        // At a line's start: the word that ends it, or a line of the heredoc's text.
+        if (checkLineStart_) {
+          if (!last && pos + kLookahead > size) return pos;
+          checkLineStart_ = false;
+          if (const std::size_t end = HeredocEnd(data, pos)) {
+            heredoc_.clear();
+            lineCode_ = true;
+            mode_ = Mode::kCode;
+            pos = end;
+            break;
+          }
+        }
+        const std::size_t q = FirstBit(pos, limit, [lf](std::size_t w) { return lf[w]; });
+        if (AnyBit(masks.text, pos, q)) lineCode_ = true;
+        if (q >= limit) return limit;
+        EndLine();
+        pos = q + 1;
+        break;
+      }
       case Mode::kLineComment: {
         const std::size_t q = FirstBit(pos, limit, [lf](std::size_t w) { return lf[w]; });
         if (q >= limit) return limit;
-        EndLine();
         mode_ = Mode::kCode;
+        EndLine();
         pos = q + 1;
         break;
       }
@@ -294,6 +319,11 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
 
 // At a byte that may begin a comment or a literal, in code.
 std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
+  if (language_.codeEscape != 0 && data[q] == language_.codeEscape) {
+    lineCode_ = true;
+    // A line end after it still ends the line.
+    return q + (data[q + 1] == '\n' || data[q + 1] == '\r' || data[q + 1] == 0 ? 1 : 2);
+  }
   for (const BlockComment& block : language_.blockComments) {
     if (block.delimiting == Delimiting::kLineStartWord) continue;
     if (const std::size_t length = MatchBlock(data, q, block)) return q + length;
@@ -301,7 +331,9 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
   for (const LineComment& comment : language_.lineComments) {
     if (const std::size_t length = MatchLineComment(data, q, comment)) {
       mode_ = Mode::kLineComment;
-      lineComment_ = true;
+      const bool shebang =
+          firstLine_ && comment.marker == "#" && data[q + 1] == '!' && AtLineStart(data, q);
+      (shebang ? lineCode_ : lineComment_) = true;
       return q + length;
     }
   }
@@ -323,7 +355,8 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
 // At a byte that may close or nest a block comment.
 std::size_t SyntaxCounter::BlockStep(const char* data, std::size_t q) {
   (directive_ ? lineCode_ : lineComment_) = true;
-  if (StartsWith(data + q, close_) && (!closeAtLineStart_ || AtLineStart(data, q))) {
+  if (!close_.empty() && StartsWith(data + q, close_) &&
+      (!closeAtLineStart_ || AtLineStart(data, q))) {
     if (--depth_ == 0) mode_ = closeAtLineStart_ ? Mode::kLineComment : Mode::kCode;
     return q + close_.size();
   }
@@ -446,6 +479,11 @@ std::size_t SyntaxCounter::MatchString(const char* data, std::size_t q,
       whole = true;
       return bytes + 2;
     }
+    case Delimiting::kHeredoc: {
+      const std::size_t length = MatchHeredoc(data, q, literal);
+      whole = length > 0;
+      return length;
+    }
     case Delimiting::kRustRaw: {
       if (data[q] != '"') return 0;
       std::size_t hashes = 0;
@@ -494,6 +532,50 @@ std::size_t SyntaxCounter::MatchString(const char* data, std::size_t q,
   return literal.open.size();
 }
 
+// "<<" (or "<<<"), then "~" or "-", a word, bare or in quotes: the heredoc's lines begin with the
+// next line. Its word is kept until then; the rest of this line is code as usual.
+std::size_t SyntaxCounter::MatchHeredoc(const char* data, std::size_t q,
+                                        const StringLiteral& literal) {
+  if (!StartsWith(data + q, literal.open)) return 0;
+  std::size_t at = q + literal.open.size();
+  if (data[at] == '<') return 0;  // "<<<" where "<<" opens one: a different operator
+  const bool indented = data[at] == '~' || data[at] == '-';
+  if (indented) ++at;
+  if (literal.wordStart) {
+    while (data[at] == ' ' || data[at] == '\t') ++at;
+  }
+  const char quote = data[at] == '\'' || data[at] == '"' ? data[at] : 0;
+  if (quote) ++at;
+  const std::size_t word = at;
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  if (!letter(data[at])) return 0;
+  while (at - word < 24 && (letter(data[at]) || (data[at] >= '0' && data[at] <= '9'))) ++at;
+  if (quote && data[at] != quote) return 0;
+  if (heredoc_.empty()) {
+    heredoc_.assign(data + word, at - word);
+    heredocIndented_ = indented;
+  }
+  return at + (quote ? 1 : 0) - q;
+}
+
+// Where the word that ends the heredoc ends, when the line at `pos` is that word (after blanks,
+// for "<<~" and "<<-"); 0 when it is not.
+std::size_t SyntaxCounter::HeredocEnd(const char* data, std::size_t pos) const {
+  std::size_t at = pos;
+  if (heredocIndented_) {
+    while (at < pos + 8 && (data[at] == ' ' || data[at] == '\t')) ++at;
+  }
+  if (!StartsWith(data + at, heredoc_)) return 0;
+  at += heredoc_.size();
+  const std::size_t end = at;
+  if (data[at] == '\r') ++at;
+  // A zero byte is the end of the bytes judged so far, or a zero in the file: as good as an end.
+  if (data[at] != '\n' && data[at] != 0) return 0;
+  return end;
+}
+
 bool SyntaxCounter::AtLineStart(const char* data, std::size_t q) const {
   return Before(data, q, 1) == '\n';
 }
@@ -516,13 +598,27 @@ void SyntaxCounter::Remember(const char* data, std::size_t size) {
 }
 
 void SyntaxCounter::EndLine() {
+  char kind = 'b';
   if (lineCode_) {
     ++kinds_.Code;
+    kind = 'c';
   } else if (lineComment_) {
     ++kinds_.Comments;
+    kind = 'm';
   } else {
     ++kinds_.Blanks;
   }
+  if (log_) {
+    if (mode_ == Mode::kString || mode_ == Mode::kHeredoc || !heredoc_.empty()) {
+      kind = static_cast<char>(kind - 'a' + 'A');
+    } else if (mode_ == Mode::kBlockComment) {
+      kind = kind == 'c' ? '1' : kind == 'm' ? '2' : '3';
+    }
+    log_->push_back(kind);
+  }
+  firstLine_ = false;
+  // A heredoc's lines begin after the line that opened it.
+  if (!heredoc_.empty() && mode_ == Mode::kCode) mode_ = Mode::kHeredoc;
   lineCode_ = lineComment_ = lineOpen_ = false;
   checkLineStart_ = true;
 }

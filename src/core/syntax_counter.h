@@ -50,8 +50,13 @@ class SyntaxCounter {
   // Judges what is left at the end of the file.
   void Finish();
 
+  // Appends a letter per line judged to `log`: "c" code, "m" comment, "b" blank when the line
+  // ends in code; "C", "M", "B" when it ends inside a literal; "1", "2", "3" inside a block
+  // comment. For comparisons line by line.
+  void LogLines(std::string* log) noexcept { log_ = log; }
+
  private:
-  enum class Mode { kCode, kLineComment, kBlockComment, kString };
+  enum class Mode { kCode, kLineComment, kBlockComment, kString, kHeredoc };
 
   void Judge(const char* data, std::size_t size, const LineMasks& masks);
   void JudgeScanned(const char* data, std::size_t size, bool last);
@@ -64,6 +69,8 @@ class SyntaxCounter {
   std::size_t MatchLineComment(const char* data, std::size_t q, const LineComment& comment) const;
   std::size_t MatchString(const char* data, std::size_t q, const StringLiteral& literal,
                           bool& whole);
+  std::size_t MatchHeredoc(const char* data, std::size_t q, const StringLiteral& literal);
+  std::size_t HeredocEnd(const char* data, std::size_t pos) const;
   bool AtLineStart(const char* data, std::size_t q) const;
   char Before(const char* data, std::size_t q, std::size_t back) const;
   std::size_t Filter(const char* data, std::size_t size, char* out);
@@ -84,6 +91,9 @@ class SyntaxCounter {
   bool closeAtLineStart_ = false;
   char escape_ = 0;
   bool multiline_ = false;
+  std::string heredoc_;  // the word that ends the heredoc whose lines follow this one
+  bool heredocIndented_ = false;
+  bool firstLine_ = true;
 
   // The line being judged.
   bool lineCode_ = false;
@@ -102,6 +112,7 @@ class SyntaxCounter {
   bool pendingCr_ = false;
   bool ended_ = false;
   bool finished_ = false;
+  std::string* log_ = nullptr;
 };
 
 }  // namespace tallisk
