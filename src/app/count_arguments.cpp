@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,7 @@ class CommandLine {
     app_.set_help_flag("-h,--help", "diese Hilfe zeigen und beenden");
     app_.set_version_flag("--version", CountVersionText(), "die Versionsnummer zeigen und beenden");
 
-    app_.add_option("DIRECTORY", directory_)->type_name("VERZEICHNIS");
+    app_.add_option("PATH", paths_)->type_name("PFAD");
     app_.add_option("-t,--type", types_,
                     "einen Dateityp durchsuchen: Dateinamen, auf die MUSTER passt (* und ?, "
                     "A bis Z in beliebiger Schreibung); wiederholbar, die Typen werden in der "
@@ -47,8 +48,11 @@ class CommandLine {
                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_option("--exclude", excludes_,
                     "Dateien und Verzeichnisse überspringen, auf deren Namen MUSTER passt "
-                    "(Platzhalter wie bei --type); ein übersprungenes Verzeichnis wird nicht "
-                    "betreten; wiederholbar")
+                    "(Platzhalter wie bei --type); ein MUSTER mit \"/\" gilt für den Pfad "
+                    "unterhalb des durchsuchten Verzeichnisses (src/gen/*, **/generated/*; * "
+                    "überschreitet kein \"/\", ** steht für beliebig viele Verzeichnisse), eines "
+                    "mit \"/\" am Ende nur für Verzeichnisse; ein übersprungenes Verzeichnis "
+                    "wird nicht betreten; wiederholbar")
         ->type_name("MUSTER")
         ->allow_extra_args(false);
     join_ = app_.add_option("--join", joinFile_,
@@ -68,6 +72,10 @@ class CommandLine {
     app_.add_flag("--by-language", byLanguage_,
                   "nach der Gesamtsumme eine Summe je Sprache ausgeben (schließt --syntax ein)");
     app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
+    app_.add_flag("--by-type", byType_,
+                  "nach der Zusammenfassung die Summen je Dateityp ausgeben, in der Reihenfolge "
+                  "der Typen (bei csv zusammen mit --summary); eine Datei, die zwei Typen "
+                  "finden, zählt in beiden Typen mit, in der Gesamtsumme der Tabelle einmal");
     app_.add_option("-j,--jobs", jobs_,
                     "N Threads lesen die Dateien; 0 (Vorgabe): einer je Prozessorkern, "
                     "höchstens " +
@@ -88,21 +96,31 @@ class CommandLine {
   CountArguments Arguments() const;
 
   CLI::App app_{"Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses."};
-  std::string directory_;
+  std::vector<std::string> paths_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
-  bool summary_ = false, keepGoing_ = false, syntax_ = false, byLanguage_ = false;
+  bool summary_ = false, keepGoing_ = false, byType_ = false, syntax_ = false, byLanguage_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
 };
 
 // CLI11 reads "--no-recurse=true" and "--help=3" as the bare flag; an option that takes no
-// value must refuse one.
+// value must refuse one. What CLI11 took as an option, rather than as a value, a path or a
+// leftover, is each argument that none of those holds.
 void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
+  std::multiset<std::string_view> taken;
+  for (const CLI::Option* option : app_.get_options()) {
+    if (option->get_expected_max() == 0) continue;
+    for (const std::string& value : option->results()) taken.insert(value);
+  }
+  for (const std::string& leftover : app_.remaining()) taken.insert(leftover);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--") return;
+    if (const auto it = taken.find(arg); it != taken.end()) {
+      taken.erase(it);
+      continue;
+    }
     const std::size_t equals = arg.find('=');
     if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
     const std::string name(arg.substr(0, equals));
@@ -121,7 +139,7 @@ void CommandLine::RejectLeftovers() const {
     } else if (!afterSeparator && arg.size() > 1 && arg[0] == '-') {
       throw UsageError("Unbekannte Option: " + arg);
     } else {
-      throw UsageError("Überzähliges Argument: " + arg + " (es gibt nur ein VERZEICHNIS)");
+      throw UsageError("Überzähliges Argument: " + arg);
     }
   }
 }
@@ -159,7 +177,7 @@ unsigned JobsOf(const std::string& text) {
 CountArguments CommandLine::Arguments() const {
   CountArguments arguments;
   RunOptions& options = arguments.options;
-  if (app_.count("DIRECTORY") > 0) arguments.directory = directory_;
+  arguments.paths = paths_;
   options.fileTypes = types_.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : types_;
   options.searchSubdirectories = !noRecurse_;
   options.searchEnabled = search_->count() > 0;
@@ -172,21 +190,46 @@ CountArguments CommandLine::Arguments() const {
   options.excludes = excludes_;
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;
+  options.nameDeniedFolders = true;
   if (join_->count() > 0) arguments.joinFile = joinFile_;
   arguments.format = FormatOf(format_);
   arguments.summaryOnly = summary_;
+  arguments.byType = byType_;
+  if (arguments.joinFile && paths_.size() > 1) {
+    throw UsageError("--join fügt die Dateien eines einzigen VERZEICHNISSES zusammen");
+  }
+  if (byType_ && arguments.joinFile) {
+    throw UsageError("--by-type gilt nur für eine Zählung, nicht für --join");
+  }
+  if (byType_ && arguments.format == OutputFormat::kCsv && !summary_) {
+    throw UsageError(
+        "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+  }
+  if (byLanguage_ && arguments.joinFile) {
+    throw UsageError("--by-language gilt nur für eine Zählung, nicht für --join");
+  }
+  if (byLanguage_ && arguments.format == OutputFormat::kCsv && !summary_) {
+    throw UsageError(
+        "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+  }
+  if (byLanguage_ && byType_ && arguments.format == OutputFormat::kCsv) {
+    throw UsageError(
+        "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine "
+        "von beiden (eine Tabelle je Ausgabe)");
+  }
   return arguments;
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {
-  RejectFlagValues(argc, argv);
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
+    RejectFlagValues(argc, argv);
     CountArguments help;
     help.action = CountArguments::Action::kHelp;
     return help;
   } catch (const CLI::CallForVersion&) {
+    RejectFlagValues(argc, argv);
     CountArguments version;
     version.action = CountArguments::Action::kVersion;
     return version;
@@ -196,9 +239,16 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
     const std::string what = e.what();
     throw UsageError("Die Option " + what.substr(0, what.find(':')) + " verlangt einen Wert");
   } catch (const CLI::ParseError& e) {
+    // CLI11 stops at "--version=x"; everything before it was read.
+    RejectFlagValues(argc, argv);
     throw UsageError("Die Argumente können nicht gelesen werden");
   }
+  RejectFlagValues(argc, argv);
   RejectLeftovers();
+  if (std::any_of(paths_.begin(), paths_.end(), [](const std::string& p) { return p.empty(); })) {
+    // An unset variable in tallisk-count "$SRC" must not walk the whole file system.
+    throw UsageError("Ein PFAD darf nicht leer sein");
+  }
   return Arguments();
 }
 
@@ -246,13 +296,15 @@ std::string OptionNames(const CLI::Option& option) {
 
 std::string CommandLine::Help() const {
   std::string help =
-      "Aufruf: tallisk-count [OPTIONEN] [VERZEICHNIS]\n"
+      "Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n"
       "Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses, deren Namen\n"
       "zu einem Dateityp passen, und gibt den Bericht des Fensters \"Protokoll\", CSV oder\n"
       "JSON aus.\n"
       "\n"
-      "VERZEICHNIS wird so durchsucht, wie es angegeben ist; ohne VERZEICHNIS das aktuelle\n"
-      "Verzeichnis.\n"
+      "Jeder PFAD wird so durchsucht, wie er angegeben ist, einer nach dem anderen, mit einer\n"
+      "Zusammenfassung über alle; ohne PFAD das aktuelle Verzeichnis. Eine Datei als PFAD\n"
+      "wird einmal gezählt, auf welchen Dateityp sie auch passt (ihr Typ ist in CSV und JSON\n"
+      "leer).\n"
       "\n"
       "Optionen:\n";
   // CLI11 lists the help and version flags first; they read better last.
@@ -275,15 +327,18 @@ std::string CommandLine::Help() const {
       "Formate:\n"
       "  report  der Bericht, ein Eintrag je Zeile, wie ihn das Fenster zeigt\n"
       "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
-      "          type,path,lines,chars,bytes,comments,hits, dann eine Zeile je Datei\n"
-      "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}; ein\n"
+      "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
+      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines\n"
+      "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
+      "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt \"directory\"); ein\n"
       "          Name, der kein gültiges UTF-8 ist, steht dort als {\"bytes\": \"<Base64>\"}\n"
       "\n"
       "Exit-Status:\n"
       "  0  die Zählung oder das Zusammenfügen ist vollständig\n"
-      "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, oder --keep-going hat etwas\n"
-      "     übersprungen\n"
-      "  2  falsche Argumente, oder VERZEICHNIS ist kein Verzeichnis\n"
+      "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
+      "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
+      "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei, oder\n"
+      "     darf nicht betreten werden\n"
       "\n"
       "Beispiele:\n"
       "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"
@@ -291,7 +346,11 @@ std::string CommandLine::Help() const {
       "  tallisk-count --format csv --exclude build > zeilen.csv\n"
       "                      eine Zeile je Datei, ohne die Verzeichnisse namens build\n"
       "  tallisk-count --format json --summary -t '*.py' ~/src\n"
-      "                      nur die Summen der Python-Dateien, als JSON\n";
+      "                      nur die Summen der Python-Dateien, als JSON\n"
+      "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
+      "                      zwei Verzeichnisse und eine Datei, mit den Summen je Dateityp\n"
+      "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
+      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n";
   return help;
 }
 

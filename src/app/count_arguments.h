@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/run_printer.h"
 #include "core/count_options.h"
@@ -13,11 +14,12 @@ namespace tallisk {
 struct CountArguments {
   enum class Action { kRun, kHelp, kVersion };
   Action action = Action::kRun;
-  RunOptions options;                    // the directory is empty when none was given
-  std::optional<std::string> directory;  // DIRECTORY as typed, when given
-  std::optional<std::string> joinFile;   // --join FILE
+  RunOptions options;                   // the directory is empty
+  std::vector<std::string> paths;       // PATH... as typed; empty when none was given
+  std::optional<std::string> joinFile;  // --join FILE
   OutputFormat format = OutputFormat::kReport;
   bool summaryOnly = false;
+  bool byType = false;      // --by-type
   bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
 };
 
@@ -30,7 +32,7 @@ class UsageError : public std::runtime_error {
 
 // Reads a command line (argv[0] is the program's name, the rest its arguments). Throws
 // UsageError for an unknown option, a missing or wrong value, a value given to an option that
-// takes none, or more than one DIRECTORY.
+// takes none, an empty PATH, or --by-type where it does not apply.
 CountArguments ParseCountArguments(int argc, const char* const* argv);
 
 // The German text of "tallisk-count --help", laid out as help2man reads it.

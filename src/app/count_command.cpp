@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/count_arguments.h"
 #include "app/run_printer.h"
+#include "app/totals_by_key.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
@@ -37,7 +39,14 @@ class CommandSink final : public ReportSink {
 
   void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
   void AddResultRow(const ResultRow& row) override { printer_.AddResultRow(row); }
-  void AddFile(const FileReport& file) override { printer_.AddFile(file); }
+  void AddFile(const FileReport& file) override {
+    printer_.AddFile(file);
+    if (byType_) byType_->AddFile(file.mask, file);
+    // A file found by several types is one file of its language.
+    if (byLanguage_ && !file.repeated) {
+      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
+    }
+  }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
     PrintMessage(err_, error.path(), error.what());
@@ -46,7 +55,15 @@ class CommandSink final : public ReportSink {
 
   bool passedOver() const { return passedOver_; }
 
+  // Adds each file also to `byType` under its type.
+  void CollectByType(TotalsByKey& byType) { byType_ = &byType; }
+  // Adds each file also to `byLanguage` under its language; one of no known language only to
+  // the total.
+  void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
+
  private:
+  TotalsByKey* byType_ = nullptr;
+  TotalsByKey* byLanguage_ = nullptr;
   RunPrinter& printer_;
   std::ostream& out_;
   std::ostream& err_;
@@ -73,43 +90,81 @@ class ThrowOnBadWrite {
   std::ios::iostate mask_;
 };
 
-// Why `directory` cannot be walked, or empty when it can: it must exist and be a directory,
-// or a link to one.
-std::string DirectoryProblem(const std::string& directory) {
+// What `path` is to a count: a directory that may be entered, or a regular file (or a link to
+// either); otherwise why it cannot be counted.
+struct PathCheck {
+  bool isFile = false;
+  std::string problem;  // empty when the path can be counted
+};
+
+PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status =
-      std::filesystem::status(IncludeTrailingDelimiter(directory), error);
-  if (error) return SystemReason(error.value());
-  if (!std::filesystem::is_directory(status)) return SystemReason(ENOTDIR);
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return {false, SystemReason(error.value())};
+  if (std::filesystem::is_regular_file(status)) return {true, {}};
+  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
+  try {
+    fs.OpenDirectory(IncludeTrailingDelimiter(path));
+  } catch (const IoError& e) {
+    return {false, e.what()};
+  }
   return {};
 }
 
 int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
   RunOptions options = arguments.options;
-  if (arguments.directory) {
-    options.directory = *arguments.directory;
-  } else {
+  std::vector<CountTarget> targets;
+  if (arguments.paths.empty()) {
     const std::string current = CurrentDir();
     if (current.empty()) {
       PrintMessage(err, "", "Das aktuelle Verzeichnis ist nicht erreichbar");
       return kExitUsage;
     }
-    options.directory = IncludeTrailingDelimiter(current);
+    targets.push_back(CountTarget{IncludeTrailingDelimiter(current), false});
   }
-  if (const std::string problem = DirectoryProblem(options.directory); !problem.empty()) {
-    PrintMessage(err, options.directory, problem);
-    return kExitUsage;
+  // Every path is checked before anything is printed.
+  for (const std::string& path : arguments.paths) {
+    const PathCheck check = CheckPath(fs, path);
+    if (!check.problem.empty()) {
+      PrintMessage(err, path, check.problem);
+      return kExitUsage;
+    }
+    if (check.isFile && arguments.joinFile) {
+      PrintMessage(err, path, SystemReason(ENOTDIR));
+      return kExitUsage;
+    }
+    targets.push_back(CountTarget{path, check.isFile});
+  }
+  options.directory = targets.front().path;
+  // One directory prints as it always did; several paths, or a file, are listed.
+  std::vector<std::string> listed;
+  if (targets.size() > 1 || targets.front().isFile) {
+    for (const CountTarget& target : targets) listed.push_back(target.path);
   }
 
   const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
-      arguments.format,
-      PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly, arguments.byLanguage}, out);
+      arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
   CommandSink sink(*printer, out, err);
-  printer->Begin(options);
+  printer->Begin(options, listed);
   if (arguments.joinFile) {
     printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
   } else {
-    printer->EndCount(RunCount(fs, sink, options));
+    TotalsByKey byType(kTypeTotalsNames);
+    std::vector<const TotalsByKey*> byKey;
+    if (arguments.byType) {
+      for (const std::string& type : options.fileTypes) byType.AddKey(type);
+      sink.CollectByType(byType);
+      byKey.push_back(&byType);
+    }
+    // The report of a --syntax count always ends with its table per language.
+    TotalsByKey byLanguage(kLanguageTotalsNames);
+    if (arguments.byLanguage ||
+        (options.count.syntax && arguments.format == OutputFormat::kReport)) {
+      sink.CollectByLanguage(byLanguage);
+      byKey.push_back(&byLanguage);
+    }
+    const CountSummary summary = RunCount(fs, sink, options, targets);
+    printer->EndCount(summary, byKey);
   }
   out.flush();
   return sink.passedOver() ? kExitError : kExitOk;

@@ -29,17 +29,22 @@ void JsonPrinter::Print(std::string_view text) {
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void JsonPrinter::Begin(const RunOptions& options) {
+void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string>& paths) {
   syntax_ = options.count.syntax && !scope_.join;
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
-  Print("{\n  \"directory\": " + Text(Name(options.directory)) + ",\n  \"types\": " + Text(types) +
-        ",\n  \"files\": [");
+  if (paths.empty()) {
+    Print("{\n  \"directory\": " + Text(Name(options.directory)));
+  } else {
+    Json listed = Json::array();
+    for (const std::string& path : paths) listed.push_back(Name(path));
+    Print("{\n  \"paths\": " + Text(listed));
+  }
+  Print(",\n  \"types\": " + Text(types) + ",\n  \"files\": [");
 }
 
 void JsonPrinter::AddFile(const FileReport& file) {
-  if (scope_.byLanguage) languages_.Add(file);
   if (scope_.summaryOnly) return;
   Json record;
   record["type"] = Name(file.mask);
@@ -53,9 +58,9 @@ void JsonPrinter::AddFile(const FileReport& file) {
   if (!scope_.join) {
     record["comments"] = stats.Comments;
     record["hits"] = stats.SearchHits;
+    record["blanks"] = stats.Blanks;
   }
   if (syntax_) {
-    record["blanks"] = stats.Blanks;
     // A file of no known language has no language and no code lines.
     record["language"] = file.language ? Json(file.language->name) : Json(nullptr);
     record["code"] = file.language ? Json(stats.Code) : Json(nullptr);
@@ -73,25 +78,33 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
   }
 }
 
-void JsonPrinter::EndCount(const CountSummary& summary) {
-  auto numbers = [this](const TCountStats& totals) {
-    Json json{{"files", totals.Files}, {"lines", totals.Lines},       {"chars", totals.Chars},
-              {"bytes", totals.Size},  {"comments", totals.Comments}, {"hits", totals.SearchHits}};
-    if (syntax_) {
-      json["blanks"] = totals.Blanks;
-      json["code"] = totals.Code;
-    }
-    return json;
-  };
-  Json totals = numbers(summary.totals);
-  if (scope_.byLanguage) {
-    Json languages = Json::array();
-    for (const LanguageTotals::Entry& entry : languages_.Known()) {
-      Json language{{"language", entry.language}};
-      language.update(numbers(entry.stats));
-      languages.push_back(std::move(language));
-    }
-    totals["languages"] = std::move(languages);
+namespace {
+
+Json Numbers(const TCountStats& totals, bool code) {
+  Json numbers{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
+               {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
+               {"blanks", totals.Blanks}};
+  if (code) numbers["code"] = totals.Code;
+  return numbers;
+}
+
+}  // namespace
+
+void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
+  Json totals = Numbers(summary.totals, syntax_);
+  // Each table as the csv summary has it: one record per key, then the total with an empty
+  // key, in which a file found under several keys counts once.
+  for (const TotalsByKey* table : byKey) {
+    const std::string key(table->names().csvColumn);
+    Json records = Json::array();
+    auto add = [&](const std::string& name, const TCountStats& stats) {
+      Json record{{key, Name(name)}};
+      record.update(Numbers(stats, syntax_));
+      records.push_back(std::move(record));
+    };
+    for (const TotalsByKey::Row& row : table->rows()) add(row.key, row.stats);
+    add("", table->total());
+    totals[std::string(table->names().jsonMember)] = std::move(records);
   }
   PrintTotals(Text(totals));
 }

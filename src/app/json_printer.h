@@ -2,15 +2,14 @@
 
 #include <ostream>
 
-#include "app/language_totals.h"
 #include "app/run_printer.h"
 
 namespace tallisk {
 
 // Prints a run as one JSON document:
 //   {"directory": ..., "types": [...], "files": [{"type", "path", "lines", "chars", "bytes",
-//    "comments", "hits"}, ...], "totals": {"files", "lines", "chars", "bytes", "comments",
-//    "hits"}}
+//    "comments", "hits", "blanks"}, ...], "totals": {"files", "lines", "chars", "bytes",
+//    "comments", "hits", "blanks"}}
 // with one file per line, in walk order; a join's files have "type", "path" and "bytes" and
 // its totals "files" and "bytes". With summaryOnly only {"totals": {...}}. A text that is not
 // valid UTF-8 stands as {"bytes": "<its bytes in Base64>"} in place of the string.
@@ -21,8 +20,8 @@ class JsonPrinter final : public RunPrinter {
   void AddLogEntry(std::string_view) override {}
   void AddResultRow(const ResultRow&) override {}
   void AddFile(const FileReport& file) override;
-  void Begin(const RunOptions& options) override;
-  void EndCount(const CountSummary& summary) override;
+  void Begin(const RunOptions& options, const std::vector<std::string>& paths) override;
+  void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 
  private:
@@ -31,8 +30,7 @@ class JsonPrinter final : public RunPrinter {
 
   std::ostream& out_;
   PrintScope scope_;
-  bool syntax_ = false;
-  LanguageTotals languages_;
+  bool syntax_ = false;  // --syntax: a count's files and totals have code lines
   bool anyFile_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/OrvoTools.h"
 #include "core/report_text.h"
@@ -17,48 +18,62 @@ void ReportPrinter::AddLogEntry(std::string_view entry) {
   if (!scope_.summaryOnly) entries_.AddLogEntry(entry);
 }
 
-void ReportPrinter::Begin(const RunOptions& options) {
-  syntax_ = options.count.syntax && !scope_.join;
-}
-
-void ReportPrinter::AddFile(const FileReport& file) {
-  if (syntax_) languages_.Add(file);
-}
-
 namespace {
 
-// A row of the language table: the name, then each number right-aligned in its column.
-std::string TableRow(std::string_view name, std::initializer_list<std::string> cells) {
-  std::string row(name);
-  row.resize(std::max<std::size_t>(row.size() + 1, 22), ' ');
-  for (const std::string& cell : cells) {
-    row.append(cell.size() < 12 ? 12 - cell.size() : 1, ' ');
-    row += cell;
+// Columns a text takes on a terminal: its UTF-8 code points.
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+// The numbers of a totals row as the report's table shows them.
+std::vector<std::string> Cells(std::string_view key, const TCountStats& stats, bool code) {
+  std::vector<std::string> cells = {std::string(key),          Grouped(stats.Files),
+                                    Grouped(stats.Lines),      Grouped(stats.Chars),
+                                    Grouped(stats.Size),       Grouped(stats.Comments),
+                                    Grouped(stats.SearchHits), Grouped(stats.Blanks)};
+  if (code) cells.push_back(Grouped(stats.Code));
+  return cells;
+}
+
+// Writes `table` as entries: its heading, then one line per key and the total, the key left
+// and the numbers right aligned in columns.
+void WriteTable(ReportSink& sink, const TotalsByKey& table, bool code) {
+  std::vector<std::vector<std::string>> lines = {{std::string(table.names().column), "Dateien",
+                                                  "Zeilen", "Zeichen", "Bytes", "Kommentare",
+                                                  "Treffer", "Leerzeilen"}};
+  if (code) lines[0].push_back("Code");
+  for (const TotalsByKey::Row& row : table.rows()) {
+    lines.push_back(Cells(row.key, row.stats, code));
   }
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
+  lines.push_back(Cells("Gesamt", table.total(), code));
+  std::vector<std::size_t> widths(lines[0].size(), 0);
+  for (const auto& cells : lines) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
+    }
+  }
+  sink.AddLogEntry("");
+  sink.AddLogEntry(table.names().heading);
+  sink.AddLogEntry("");
+  for (const auto& cells : lines) {
+    std::string entry = cells[0];
+    entry.append(widths[0] - DisplayWidth(cells[0]), ' ');
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+      entry.append(widths[i] - DisplayWidth(cells[i]) + 2, ' ');
+      entry += cells[i];
+    }
+    sink.AddLogEntry(entry);
+  }
 }
 
 }  // namespace
 
-void ReportPrinter::EndCount(const CountSummary& summary) {
+void ReportPrinter::EndCount(const CountSummary& summary,
+                             std::span<const TotalsByKey* const> byKey) {
   if (scope_.summaryOnly) WriteSummary(entries_, summary);
-  if (!syntax_) return;
-  entries_.AddLogEntry("");
-  entries_.AddLogEntry("Sprachen:");
-  entries_.AddLogEntry("");
-  entries_.AddLogEntry(TableRow("Sprache", {"Dateien", "Zeilen", "Code", "Kommentar", "leer"}));
-  for (const LanguageTotals::Entry& entry : languages_.Known()) {
-    const TCountStats& t = entry.stats;
-    entries_.AddLogEntry(
-        TableRow(entry.language, {Grouped(t.Files), Grouped(t.Lines), Grouped(t.Code),
-                                  Grouped(t.Comments), Grouped(t.Blanks)}));
-  }
-  // Files of no known language are counted as without --syntax: they have no code column.
-  if (const TCountStats& t = languages_.Unknown(); t.Files > 0) {
-    entries_.AddLogEntry(TableRow("ohne bekannte Sprache",
-                                  {Grouped(t.Files), Grouped(t.Lines), "", Grouped(t.Comments)}));
-  }
+  for (const TotalsByKey* table : byKey) WriteTable(entries_, *table, syntax_);
 }
 
 void ReportPrinter::EndJoin(const TCountStats& totals) {

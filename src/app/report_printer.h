@@ -2,24 +2,23 @@
 
 #include <ostream>
 
-#include "app/language_totals.h"
 #include "app/run_printer.h"
 
 namespace tallisk {
 
 // Prints the log, one entry per line, exactly as the window's "Protokoll" page shows it.
 // With summaryOnly it prints only the summary entries: those of the count, or for a join
-// "Zusammenfassung:", an empty entry, the total size and the number of files. A count with
-// --syntax ends with a table of the totals per language.
+// "Zusammenfassung:", an empty entry, the total size and the number of files.
 class ReportPrinter final : public RunPrinter {
  public:
   ReportPrinter(std::ostream& out, PrintScope scope) : entries_(out), scope_(scope) {}
 
   void AddLogEntry(std::string_view entry) override;
   void AddResultRow(const ResultRow&) override {}
-  void AddFile(const FileReport& file) override;
-  void Begin(const RunOptions& options) override;
-  void EndCount(const CountSummary& summary) override;
+  void Begin(const RunOptions& options, const std::vector<std::string>&) override {
+    syntax_ = options.count.syntax && !scope_.join;
+  }
+  void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 
  private:
@@ -36,8 +35,7 @@ class ReportPrinter final : public RunPrinter {
 
   EntryWriter entries_;
   PrintScope scope_;
-  bool syntax_ = false;
-  LanguageTotals languages_;
+  bool syntax_ = false;  // --syntax: the tables have a column of code lines
 };
 
 }  // namespace tallisk

@@ -2,7 +2,11 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "app/totals_by_key.h"
 #include "core/count_options.h"
 #include "core/count_run.h"
 #include "core/report_sink.h"
@@ -20,7 +24,6 @@ enum class OutputFormat {
 struct PrintScope {
   bool join = false;
   bool summaryOnly = false;
-  bool byLanguage = false;  // also the totals per language
 };
 
 // A run's printer: the sink of the run, told also when the run begins and when it reaches its
@@ -28,10 +31,12 @@ struct PrintScope {
 // number of files. A run that an error ends gets no end: the output stops where it was.
 class RunPrinter : public ReportSink {
  public:
-  // Before the walk, with the run's directory as given and its types in walk order.
-  virtual void Begin(const RunOptions& options) = 0;
-  // After a count that reached its end.
-  virtual void EndCount(const CountSummary& summary) = 0;
+  // Before the walk, with the run's directory as given and its types in walk order; `paths`
+  // lists the paths as given when there are several, or a file, and is empty for one
+  // directory.
+  virtual void Begin(const RunOptions& options, const std::vector<std::string>& paths) = 0;
+  // After a count that reached its end, with the totals per key asked for (--by-type).
+  virtual void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) = 0;
   // After a join that reached its end; `totals` holds Files and Size.
   virtual void EndJoin(const TCountStats& totals) = 0;
 };

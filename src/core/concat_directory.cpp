@@ -69,7 +69,7 @@ class FileAppender final : public WalkVisitor {
     } catch (IoError& error) {
       if (output_.failed()) throw;
       error.SetPath(path);
-      return DirectoryFailed(std::move(error));
+      return Fail(std::move(error));
     }
     totals_.Files += 1;
     totals_.Size += file.Size;
@@ -79,6 +79,12 @@ class FileAppender final : public WalkVisitor {
   }
 
   void DirectoryFailed(IoError error) override {
+    // Handed over for a folder that may not be entered only when it is to be named.
+    if (IsAccessDenied(error)) return sink_.AddFailure(error);
+    Fail(std::move(error));
+  }
+
+  void Fail(IoError error) {
     if (!options_.keepGoing) throw std::move(error);
     sink_.AddFailure(error);
   }

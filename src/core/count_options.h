@@ -27,9 +27,13 @@ struct RunOptions {
   bool searchEnabled = false;          // "Häufigkeit der Zeichenfolge"
   std::string searchText;              // the search text field
   CountOptions count;
-  std::vector<std::string> excludes;  // names of files and folders passed over (type wildcards)
-  unsigned jobs = 0;                  // threads that read files; 0 for one per core
-  bool keepGoing = false;             // report a file or folder that cannot be read, go on
+  // Files and folders passed over (type wildcards): a pattern without "/" is matched against
+  // the name, one with "/" against the path below `directory`; one ending in "/" takes folders
+  // only.
+  std::vector<std::string> excludes;
+  unsigned jobs = 0;               // threads that read files; 0 for one per core
+  bool keepGoing = false;          // report a file or folder that cannot be read, go on
+  bool nameDeniedFolders = false;  // report a folder that may not be entered, go on
 };
 
 }  // namespace tallisk

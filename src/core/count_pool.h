@@ -30,12 +30,12 @@ struct RunStep {
   std::string name;
   std::string path;
   std::size_t type = 0;
-  bool silent = false;              // counted for a later type only: reported then
-  KeptCount* keep = nullptr;        // where the numbers go once handed back, for a later type
-  const KeptCount* kept = nullptr;  // numbers an earlier step counted: nothing to count
-  TCountStats stats;                // the file's numbers, once counted
-  std::exception_ptr error;         // what counting the file raised
-  std::optional<IoError> failure;   // the directory that could not be read
+  bool silent = false;             // counted for a later type only: reported then
+  KeptCount* keep = nullptr;       // where the numbers go once handed back, for a later type
+  KeptCount* kept = nullptr;       // numbers an earlier step counted: nothing to count
+  TCountStats stats;               // the file's numbers, once counted
+  std::exception_ptr error;        // what counting the file raised
+  std::optional<IoError> failure;  // the directory that could not be read
 };
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "count_options.h"
 #include "count_stats.h"
@@ -27,6 +28,19 @@ struct CountSummary {
 // empties the log and the table before. IoError ends the run where it happens; what was
 // reported before stays reported.
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options);
+
+// One PATH of a count over several: a directory, walked with the run's options, or a file,
+// counted once whatever the types.
+struct CountTarget {
+  std::string path;  // as typed
+  bool isFile = false;
+};
+
+// RunCount over each target in turn, with one summary over all: a directory gets the sections
+// RunCount writes for it, a file the header "Datei PATH", an empty entry, its own entry and
+// the separator. A file is reported under the type "" (FileReport::mask).
+CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
+                      const std::vector<CountTarget>& targets);
 
 // Writes the summary entries of a finished count: "Zusammenfassung:", an empty entry, the five
 // totals and, when the search was on, an empty entry and the search message.

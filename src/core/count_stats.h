@@ -13,10 +13,11 @@ struct TCountStats {
   std::int64_t SearchHits = 0;  // counted lines that hold the search text
   std::int64_t Chars = 0;       // bytes of the counted lines after their leading blanks
   std::int64_t Comments = 0;    // comment lines
-  // With CountOptions::syntax, for a file of a known language: lines holding code, and lines
-  // with nothing above code 32 (Comments then counts the lines holding comment text only).
+  std::int64_t Blanks = 0;      // lines with nothing after their leading blanks, also when
+                                // those are not counted in Lines
+  // With CountOptions::syntax, for a file of a known language: the lines holding code
+  // (Comments then counts the lines holding comment text only).
   std::int64_t Code = 0;
-  std::int64_t Blanks = 0;
 
   friend bool operator==(const TCountStats&, const TCountStats&) = default;
 

@@ -12,6 +12,7 @@ struct KeptCount {
   bool counted = false;  // a count whose numbers land here has been started
   TCountStats stats;
   std::exception_ptr error;  // what counting the file raised
+  bool reported = false;     // reported under an earlier type (set where the run reports)
 };
 
 }  // namespace tallisk

@@ -15,6 +15,7 @@ namespace {
 struct PlainSums {
   std::int64_t lines = 0;
   std::int64_t chars = 0;
+  std::int64_t blanks = 0;
 };
 
 // Sums the lines and characters of the whole lines from `pos`, a line start, to `end`, just
@@ -42,7 +43,9 @@ inline PlainSums SumPlainWords(const LineMasks& masks, std::size_t pos, std::siz
     const bool over1 = __builtin_add_overflow(blank, starts, &partial);
     const bool over2 = __builtin_add_overflow(partial, carry, &sum);
     carry = over1 || over2;
-    sums.lines += bitCount(blankLines ? lf : sum & text);
+    const std::int64_t all = bitCount(lf), withText = bitCount(sum & text);
+    sums.lines += blankLines ? all : withText;
+    sums.blanks += all - withText;
     sums.chars += bitCount(content & ~(blank & ~sum));
   }
   return sums;
@@ -231,6 +234,7 @@ void LineCounter::AddPlain(std::size_t from, std::size_t to) {
   const PlainSums sums = SumPlainLines(masks_, from, to, options_.countBlankLines);
   stats_.Lines += sums.lines;
   stats_.Chars += sums.chars;
+  stats_.Blanks += sums.blanks;
 }
 
 // The first bit of `mask` at or after `from` and before `to`; `to` when there is none.
@@ -263,6 +267,7 @@ inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
   from = NextText(from, to);
   const std::size_t length = to - from;
   if (length == 0) {
+    ++stats_.Blanks;
     if (options_.countBlankLines) ++stats_.Lines;  // an empty prefix opens no comment
     return;
   }
@@ -379,6 +384,7 @@ void LineCounter::KeepTail(std::size_t from, std::size_t to) {
 }
 
 void LineCounter::EndLine() {
+  if (length_ == 0) ++stats_.Blanks;
   if (length_ > 0 || options_.countBlankLines) {
     if (!options_.countCommentLines &&
         IsCommentStart(std::string_view(prefix_, prefixSize_), options_)) {

@@ -24,6 +24,7 @@ struct FileReport {
   const std::string& mask;   // the type that found the file
   const std::string& path;   // the full path, never shortened
   const TCountStats& stats;  // a count fills all but Files; a join only Size
+  bool repeated = false;     // reported before under an earlier type of the run
   // With CountOptions::syntax, the file's language; nullptr for none known or without it.
   const Language* language = nullptr;
 };

@@ -52,8 +52,16 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
+bool IsAccessDenied(const IoError& error) noexcept {
+  return error.systemError() == EACCES || error.systemError() == EPERM;
+}
+
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
-    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {}
+    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {
+  for (const std::string& pattern : options.excludes) {
+    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
+  }
+}
 
 TreeWalk::~TreeWalk() = default;
 
@@ -116,9 +124,11 @@ void TreeWalk::ListAndVisit(Node& node, const std::shared_ptr<Directory>& dir,
       kind = dir->Resolve(name);
     }
     if (kind == EntryKind::kFile && wanted) {
+      if (PathExcluded(base, name, false)) continue;
       files.push_back(Admitted{&name, first, later});
       laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
+      if (PathExcluded(base, name, true)) continue;
       node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
     }
   }
@@ -175,9 +185,8 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
     return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
   } catch (IoError& error) {
     // A directory that may not be read yields nothing; only a run that goes on past
-    // errors says so.
-    const bool denied = error.systemError() == EACCES || error.systemError() == EPERM;
-    if (!denied || options_.keepGoing) {
+    // errors, or names such folders, says so.
+    if (!IsAccessDenied(error) || options_.keepGoing || options_.nameDeniedFolders) {
       error.SetPath(path);
       visitor.DirectoryFailed(std::move(error));
     }
@@ -186,8 +195,21 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {
-  return std::any_of(options_.excludes.begin(), options_.excludes.end(),
+  return std::any_of(nameExcludes_.begin(), nameExcludes_.end(),
                      [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+}
+
+// `base` is the full path of the entry's directory, ending in "/".
+bool TreeWalk::PathExcluded(const std::string& base, const std::string& name, bool folder) const {
+  if (pathExcludes_.empty()) return false;
+  const std::string path = base.substr(base_.size()) + name;
+  return std::any_of(pathExcludes_.begin(), pathExcludes_.end(), [&](const std::string& pattern) {
+    if (pattern.ends_with('/') && !folder) return false;
+    // "build/" is a name still, taking folders only.
+    const bool byName = pattern.find('/') == pattern.size() - 1;
+    return byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
+                  : PathMaskMatches(pattern, path);
+  });
 }
 
 }  // namespace tallisk

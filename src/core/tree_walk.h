@@ -26,8 +26,9 @@ class WalkVisitor {
   virtual void FileForLater(const std::shared_ptr<Directory>& /*directory*/,
                             const std::string& /*name*/, KeptCount& /*kept*/) {}
   // A directory that could not be opened or read; `error.path()` names it. Not called for one
-  // that has gone or is no directory, nor, without RunOptions::keepGoing, for one that may not
-  // be read: those yield no entries silently.
+  // that has gone or is no directory, nor, without RunOptions::keepGoing or
+  // RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
+  // silently.
   virtual void DirectoryFailed(IoError error) = 0;
 };
 
@@ -40,6 +41,9 @@ class WalkVisitor {
 // admitted when it is a regular file or a link to one, its name is longer than two bytes,
 // matches the type and matches no exclude; a subdirectory is entered when its name does not
 // begin with "." and matches no exclude. Links to directories are never entered.
+// True when `error` says that a file or folder may not be read (rather than that it failed).
+bool IsAccessDenied(const IoError& error) noexcept;
+
 class TreeWalk {
  public:
   TreeWalk(FileSystem& fs, const RunOptions& options);
@@ -61,11 +65,14 @@ class TreeWalk {
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
+  bool PathExcluded(const std::string& base, const std::string& name, bool folder) const;
 
   FileSystem& fs_;
   const RunOptions& options_;
   std::string base_;
-  std::unique_ptr<Node> root_;  // what later types need of the tree
+  std::vector<std::string> nameExcludes_;  // matched against names before anything else
+  std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
+  std::unique_ptr<Node> root_;             // what later types need of the tree
 };
 
 }  // namespace tallisk

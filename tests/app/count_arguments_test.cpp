@@ -20,7 +20,7 @@ TEST(CountArgumentsTest, FillsTheRunOptions) {
       Parse({"--exclude", "build", "--exclude", "*_test.cpp", "-j", "3", "--keep-going", "--format",
              "json", "--summary", "-t", "*.pas", "src"});
   EXPECT_EQ(a.action, CountArguments::Action::kRun);
-  EXPECT_EQ(a.directory, "src");
+  EXPECT_EQ(a.paths, std::vector<std::string>{"src"});
   EXPECT_EQ(a.options.excludes, (std::vector<std::string>{"build", "*_test.cpp"}));
   EXPECT_EQ(a.options.jobs, 3u);
   EXPECT_TRUE(a.options.keepGoing);
@@ -32,7 +32,7 @@ TEST(CountArgumentsTest, FillsTheRunOptions) {
 
 TEST(CountArgumentsTest, DefaultsWhenNothingIsGiven) {
   const CountArguments a = Parse({});
-  EXPECT_FALSE(a.directory.has_value());
+  EXPECT_TRUE(a.paths.empty());
   EXPECT_EQ(a.options.jobs, 0u);
   EXPECT_FALSE(a.options.keepGoing);
   EXPECT_TRUE(a.options.excludes.empty());
@@ -42,8 +42,21 @@ TEST(CountArgumentsTest, DefaultsWhenNothingIsGiven) {
 }
 
 TEST(CountArgumentsTest, AfterTwoDashesADirectoryMayBeginWithADash) {
-  EXPECT_EQ(Parse({"--", "-src"}).directory, "-src");
-  EXPECT_EQ(Parse({"--", "--no-recurse=3"}).directory, "--no-recurse=3");
+  EXPECT_EQ(Parse({"--", "-src"}).paths, std::vector<std::string>{"-src"});
+  EXPECT_EQ(Parse({"--", "--no-recurse=3"}).paths, std::vector<std::string>{"--no-recurse=3"});
+  EXPECT_EQ(Parse({"a", "-t", "*.h", "b", "--", "-c", "--"}).paths,
+            (std::vector<std::string>{"a", "b", "-c", "--"}));
+}
+
+// A value that looks like a switch with a value is a value all the same.
+TEST(CountArgumentsTest, AValueMayLookLikeASwitchWithAValue) {
+  const CountArguments a =
+      Parse({"-s", "--summary=1", "--summary", "--exclude=--keep-going=x", "src"});
+  EXPECT_EQ(a.options.searchText, "--summary=1");
+  EXPECT_TRUE(a.summaryOnly);
+  EXPECT_FALSE(a.options.keepGoing);
+  EXPECT_EQ(a.options.excludes, std::vector<std::string>{"--keep-going=x"});
+  EXPECT_EQ(a.paths, std::vector<std::string>{"src"});
 }
 
 TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
@@ -81,13 +94,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FlagWithNothing",
                 {"--summary="},
                 "Die Option --summary nimmt keinen Wert an: --summary="},
+        BadCase{"FlagWithValueAfterASearchForTwoDashes",
+                {"-s", "--", "--no-recurse=3", "src"},
+                "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
+        BadCase{"EmptyPath", {""}, "Ein PFAD darf nicht leer sein"},
+        BadCase{"EmptyPathAmongOthers", {"src", "--", ""}, "Ein PFAD darf nicht leer sein"},
+        BadCase{"JoinOfTwoPaths",
+                {"--join", "all.txt", "a", "b"},
+                "--join fügt die Dateien eines einzigen VERZEICHNISSES zusammen"},
+        BadCase{"ByTypeInCsvWithoutSummary",
+                {"--by-type", "--format", "csv"},
+                "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageInCsvWithoutSummary",
+                {"--by-language", "--format", "csv"},
+                "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageAndByTypeInCsv",
+                {"--by-language", "--by-type", "--summary", "--format", "csv"},
+                "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine von "
+                "beiden (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageOfAJoin",
+                {"--by-language", "--join", "all.txt"},
+                "--by-language gilt nur für eine Zählung, nicht für --join"},
+        BadCase{"SyntaxWithValue",
+                {"--syntax=1"},
+                "Die Option --syntax nimmt keinen Wert an: --syntax=1"},
         BadCase{"HelpWithValue", {"--help=1"}, "Die Option --help nimmt keinen Wert an: --help=1"},
         BadCase{"VersionWithValue",
                 {"--version=x"},
                 "Die Option --version nimmt keinen Wert an: --version=x"},
         BadCase{"UnknownOption", {"--bogus", "src"}, "Unbekannte Option: --bogus"},
-        BadCase{
-            "TwoDirectories", {"a", "b"}, "Überzähliges Argument: b (es gibt nur ein VERZEICHNIS)"},
         BadCase{"TypeWithoutMask", {"-t"}, "Die Option --type verlangt einen Wert"},
         BadCase{"JoinWithoutFile", {"--join="}, "Die Option --join verlangt einen Wert"},
         BadCase{"UnknownFormat",
@@ -121,7 +156,7 @@ TEST(CountArgumentsTest, HelpAndVersionAreActions) {
 // section with every option, and the examples.
 TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
   const std::string help = CountHelpText();
-  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [VERZEICHNIS]\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n", 0), 0u) << help;
   const std::size_t options = help.find("\nOptionen:\n");
   const std::size_t examples = help.find("\nBeispiele:\n  tallisk-count ");
   ASSERT_NE(options, std::string::npos);
@@ -130,8 +165,8 @@ TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
        {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
         "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
         "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
-        "      --summary  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
-        "      --version  "}) {
+        "      --summary  ", "      --by-type  ", "      --syntax  ", "      --by-language  ",
+        "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ", "      --version  "}) {
     const std::size_t at = help.find(std::string("\n") + option);
     EXPECT_TRUE(at > options && at < examples) << option;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "app/fd_output_buffer.h"
 #include "app/structured_reader.h"
 #include "core/OrvoTools.h"
+#include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
+#include "support/hooked_file_system.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -130,13 +133,15 @@ TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
 TEST(CountCommandTest, BadUsageExitsWithTwo) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", "hash"},
                                                {"--bogus"},
-                                               {"a", "b"},
+                                               {"--join", "x", "a", "b"},
                                                {"-t"},
                                                {"--no-recurse=3"},
                                                {"--format", "xml"},
-                                               {"-j", "-1"}}) {
+                                               {"-j", "-1"},
+                                               {""},
+                                               {"-t", "*.cpp", "--", ""}}) {
     const Result r = RunTool(args);
-    EXPECT_EQ(r.status, kExitUsage) << args[0];
+    EXPECT_EQ(r.status, kExitUsage) << args[0] << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("tallisk-count: "), std::string::npos);
     EXPECT_NE(r.err.find("--no-recurse"), std::string::npos);  // the usage follows
@@ -189,8 +194,8 @@ TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
   ASSERT_EQ(entries.size(), records.size()) << report.out;
   for (std::size_t i = 0; i < records.size(); ++i) {
     std::istringstream fields(records[i]);
-    std::string type, path, lines, chars, bytes, comments, hits;
-    fields >> type >> path >> lines >> chars >> bytes >> comments >> hits;
+    std::string type, path, lines, chars, bytes, comments, hits, blanks;
+    fields >> type >> path >> lines >> chars >> bytes >> comments >> hits >> blanks;
     EXPECT_EQ(entries[i], ShortenPath(Unhex(path), 60) + " (" + Grouped(lines) + " Zeilen, " +
                               FormatFileSize(std::stoll(bytes)) + ", " + Grouped(chars) +
                               " Zeichen)");
@@ -201,9 +206,10 @@ TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
 
   // The totals of json, of both summaries and of the report are the same numbers.
   const std::string totals = Lines(*jsonRead).back();
-  EXPECT_EQ(totals, "totals 6 12 47 60 2 5");  // files lines chars bytes comments hits
+  // files lines chars bytes comments hits blanks
+  EXPECT_EQ(totals, "totals 6 12 47 60 2 5 2");
   EXPECT_EQ(Lines(*testing::ReadStructured("csv", RunTool(Plus(Args("csv"), {"--summary"})).out)),
-            std::vector<std::string>{"6 12 47 60 2 5"});
+            std::vector<std::string>{"6 12 47 60 2 5 2"});
   EXPECT_EQ(Lines(*testing::ReadStructured("json", RunTool(Plus(Args("json"), {"--summary"})).out)),
             std::vector<std::string>{totals});
   for (const char* summary : {"\n12 Zeilen gesamt\n47 Zeichen gesamt\n60.00 Byte gesamt\n"
@@ -217,16 +223,19 @@ TEST_F(FormatsTest, JsonIsOneDocumentWithAFilePerLine) {
   tree.File("sub/e.txt");
   const Result r = RunTool({"--format", "json", "-t", "*.h", "-t", "*.txt", tree.Root()});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out, "{\n  \"directory\": \"" + tree.Root() +
-                       "\",\n  \"types\": [\"*.h\",\"*.txt\"],\n  \"files\": [\n    "
-                       "{\"type\":\"*.h\",\"path\":\"" +
-                       tree.Path("b.h") +
-                       "\",\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,\"hits\":0},\n    "
-                       "{\"type\":\"*.txt\",\"path\":\"" +
-                       tree.Path("sub/e.txt") +
-                       "\",\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,\"hits\":0}\n  ],\n"
-                       "  \"totals\": {\"files\":2,\"lines\":2,\"chars\":6,\"bytes\":8,"
-                       "\"comments\":0,\"hits\":0}\n}\n");
+  EXPECT_EQ(r.out,
+            "{\n  \"directory\": \"" + tree.Root() +
+                "\",\n  \"types\": [\"*.h\",\"*.txt\"],\n  \"files\": [\n    "
+                "{\"type\":\"*.h\",\"path\":\"" +
+                tree.Path("b.h") +
+                "\",\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,\"hits\":0,\"blanks\":0},"
+                "\n    "
+                "{\"type\":\"*.txt\",\"path\":\"" +
+                tree.Path("sub/e.txt") +
+                "\",\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,\"hits\":0,\"blanks\":0}"
+                "\n  ],\n"
+                "  \"totals\": {\"files\":2,\"lines\":2,\"chars\":6,\"bytes\":8,"
+                "\"comments\":0,\"hits\":0,\"blanks\":0}\n}\n");
 }
 
 TEST_F(FormatsTest, NoFileStillGivesAWholeDocumentAndAHeader) {
@@ -234,9 +243,75 @@ TEST_F(FormatsTest, NoFileStillGivesAWholeDocumentAndAHeader) {
   EXPECT_EQ(json.out, "{\n  \"directory\": \"" + tree.Root() +
                           "\",\n  \"types\": [\"*.none\"],\n  \"files\": [],\n  \"totals\": "
                           "{\"files\":0,\"lines\":0,\"chars\":0,\"bytes\":0,\"comments\":0,"
-                          "\"hits\":0}\n}\n");
+                          "\"hits\":0,\"blanks\":0}\n}\n");
   EXPECT_EQ(RunTool({"--format", "csv", "-t", "*.none", tree.Root()}).out,
-            "type,path,lines,chars,bytes,comments,hits\n");
+            "type,path,lines,chars,bytes,comments,hits,blanks\n");
+}
+
+// Blank lines stand in their own last column, also when the lines total leaves them out.
+TEST_F(FormatsTest, BlankLinesAreTheirOwnNumberWhateverTheLinesTotalSays) {
+  for (const bool blank : {true, false}) {
+    std::vector<std::string> args = {"--format", "csv", "-t", "a.cpp", tree.Root()};
+    if (!blank) args.insert(args.begin(), "--no-blank-lines");
+    const std::string lines = blank ? "3" : "2";
+    EXPECT_EQ(RunTool(args).out, "type,path,lines,chars,bytes,comments,hits,blanks\na.cpp," +
+                                     tree.Path("a.cpp") + "," + lines + ",18,21,0,0,1\n");
+    args.insert(args.begin(), "--summary");
+    EXPECT_EQ(RunTool(args).out,
+              "files,lines,chars,bytes,comments,hits,blanks\n1," + lines + ",18,21,0,0,1\n");
+  }
+}
+
+// One total per type in walk order, then the total, in which a file that several types find
+// counts once; also a file that only later types find (read ahead by the first walk).
+TEST_F(FormatsTest, ByTypeTotalsFollowTheSummaryInEveryFormat) {
+  const std::vector<std::string> args = {"--by-type", "-c", "line",   "-s",       "x",   "-t",
+                                         "*.cpp",     "-t", "?.h",    "-t",       "*.H", "-t",
+                                         "a.*",       "-t", "*.none", tree.Root()};
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv", "--summary"})).out,
+            "type,files,lines,chars,bytes,comments,hits,blanks\n"
+            "*.cpp,3,6,22,29,1,3,1\n"
+            "?.h,1,2,6,8,0,1,0\n"
+            "*.H,1,2,6,8,0,1,0\n"
+            "a.*,1,3,18,21,1,1,1\n"
+            "*.none,0,0,0,0,0,0,0\n"
+            ",4,8,28,37,1,4,1\n");
+
+  const Result report = RunTool(args);
+  EXPECT_EQ(report.status, kExitOk);
+  const std::string table =
+      "\n2 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 6 mal gezählt!\n\n"
+      "Summen je Dateityp:\n\n"
+      "Typ     Dateien  Zeilen  Zeichen  Bytes  Kommentare  Treffer  Leerzeilen\n"
+      "*.cpp         3       6       22     29           1        3           1\n"
+      "?.h           1       2        6      8           0        1           0\n"
+      "*.H           1       2        6      8           0        1           0\n"
+      "a.*           1       3       18     21           1        1           1\n"
+      "*.none        0       0        0      0           0        0           0\n"
+      "Gesamt        4       8       28     37           1        4           1\n";
+  EXPECT_TRUE(report.out.ends_with(table)) << report.out;
+  EXPECT_EQ(RunTool(Plus(args, {"--summary"})).out,
+            "Zusammenfassung:\n\n13 Zeilen gesamt\n52 Zeichen gesamt\n66.00 Byte gesamt\n"
+            "6 Dateien gesamt\n2 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 6 mal "
+            "gezählt!" +
+                table.substr(table.find("\n\nSummen")));
+
+  const std::string json = RunTool(Plus(args, {"--format", "json"})).out;
+  EXPECT_NE(json.find("\n  \"totals\": {\"files\":6,\"lines\":13,\"chars\":52,\"bytes\":66,"
+                      "\"comments\":2,\"hits\":6,\"blanks\":2,\"types\":[{\"type\":\"*.cpp\","
+                      "\"files\":3,\"lines\":6,\"chars\":22,\"bytes\":29,\"comments\":1,"
+                      "\"hits\":3,\"blanks\":1},"),
+            std::string::npos)
+      << json;
+  EXPECT_TRUE(
+      json.ends_with(",{\"type\":\"\",\"files\":4,\"lines\":8,\"chars\":28,"
+                     "\"bytes\":37,\"comments\":1,\"hits\":4,\"blanks\":1}]}\n}\n"))
+      << json;
+}
+
+TEST_F(FormatsTest, ByTypeNeedsACountAndInCsvTheSummary) {
+  EXPECT_EQ(RunTool({"--by-type", "--format", "csv", tree.Root()}).status, kExitUsage);
+  EXPECT_EQ(RunTool({"--by-type", "--join", tree.Path("all.txt"), tree.Root()}).status, kExitUsage);
 }
 
 TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
@@ -246,10 +321,10 @@ TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
       "Zusammenfassung:\n\n2 Zeilen gesamt\n6 Zeichen gesamt\n 8.00 Byte gesamt\n"
       "1 Dateien gesamt\n0 Kommentare gesamt\n\nDie Zeichenfolge \"x\" wurde 1 mal gezählt!\n");
   EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out,
-            "files,lines,chars,bytes,comments,hits\n1,2,6,8,0,1\n");
+            "files,lines,chars,bytes,comments,hits,blanks\n1,2,6,8,0,1,0\n");
   EXPECT_EQ(RunTool(Plus(args, {"--format", "json"})).out,
             "{\"totals\": {\"files\":1,\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,"
-            "\"hits\":1}}\n");
+            "\"hits\":1,\"blanks\":0}}\n");
 }
 
 TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
@@ -265,13 +340,13 @@ TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
       std::string::npos)
       << report.out;
   EXPECT_NE(report.out.find(n + " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n"), std::string::npos);
-  EXPECT_NE(report.out.find("1 Kommentare gesamt\n\nSprachen:\n\n"
-                            "Sprache                    Dateien      Zeilen        Code   "
-                            "Kommentar        leer\n"
-                            "C++                              1           3           1           "
-                            "1           1\n"
-                            "ohne bekannte Sprache            1           1                       "
-                            "0\n"),
+  EXPECT_NE(report.out.find("1 Kommentare gesamt\n\nSummen je Sprache:\n\n"
+                            "Sprache  Dateien  Zeilen  Zeichen  Bytes  Kommentare  Treffer  "
+                            "Leerzeilen  Code\n"
+                            "C++            1       3       21     24           1        0  "
+                            "         1     1\n"
+                            "Gesamt         2       4       22     26           1        0  "
+                            "         1     1\n"),
             std::string::npos)
       << report.out;
   EXPECT_EQ(RunTool(Plus(args, {"--syntax", "--format", "csv"})).out,
@@ -284,7 +359,8 @@ TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
             "{\"totals\": {\"files\":2,\"lines\":4,\"chars\":22,\"bytes\":26,\"comments\":1,"
             "\"hits\":0,\"blanks\":1,\"code\":1,\"languages\":[{\"language\":\"C++\",\"files\":1,"
             "\"lines\":3,\"chars\":21,\"bytes\":24,\"comments\":1,\"hits\":0,\"blanks\":1,"
-            "\"code\":1}]}}\n");
+            "\"code\":1},{\"language\":\"\",\"files\":2,\"lines\":4,\"chars\":22,\"bytes\":26,"
+            "\"comments\":1,\"hits\":0,\"blanks\":1,\"code\":1}]}}\n");
   const std::string json = RunTool(Plus(args, {"--syntax", "--format", "json"})).out;
   EXPECT_NE(json.find("\"hits\":0,\"blanks\":1,\"language\":\"C++\",\"code\":1}"),
             std::string::npos)
@@ -308,6 +384,46 @@ TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
   EXPECT_EQ(RunTool(Plus(args, {"--summary"})).out,
             "Zusammenfassung:\n\n 8.00 Byte gesamt\n1 Dateien gesamt\n");
   EXPECT_EQ(testing::ReadBytes(out.Path("all.txt")), "CLASS\r\nx\r\n");
+}
+
+// Each path in turn, its sections as for one, then one summary; a file named is counted once
+// under no type, whatever the types.
+TEST_F(FormatsTest, SeveralPathsAndFilesMakeOneRun) {
+  testing::TempTree other;
+  other.File("x.h", "a\n\n");
+  const std::string b = tree.Path("b.h");
+  const std::vector<std::string> args = {"-t", "*.h", "-t", "?.h", "--", b, other.Root(), b};
+  const Result report = RunTool(args);
+  EXPECT_EQ(report.status, kExitOk);
+  const std::string bEntry = b + " (2 Zeilen,  8.00 Byte, 6 Zeichen)\n";
+  const std::string xEntry = other.Path("x.h") + " (2 Zeilen,  3.00 Byte, 1 Zeichen)\n";
+  const std::string sep = std::string(65, '_') + "\n";
+  EXPECT_EQ(report.out, "Datei " + b + "\n\n" + bEntry + sep + "Suche " + other.Root() + "*.h\n\n" +
+                            xEntry + sep + "Suche " + other.Root() + "?.h\n\n" + xEntry + sep +
+                            "Datei " + b + "\n\n" + bEntry + sep +
+                            "Zusammenfassung:\n\n8 Zeilen gesamt\n14 Zeichen gesamt\n"
+                            "22.00 Byte gesamt\n4 Dateien gesamt\n0 Kommentare gesamt\n");
+
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv"})).out,
+            "type,path,lines,chars,bytes,comments,hits,blanks\n," + b + ",2,6,8,0,0,0\n*.h," +
+                other.Path("x.h") + ",2,1,3,0,0,1\n?.h," + other.Path("x.h") + ",2,1,3,0,0,1\n," +
+                b + ",2,6,8,0,0,0\n");
+  const std::string json = RunTool(Plus(args, {"--format", "json"})).out;
+  EXPECT_EQ(json.rfind("{\n  \"paths\": [\"" + b + "\",\"" + other.Root() + "\",\"" + b +
+                           "\"],\n  \"types\": [\"*.h\",\"?.h\"],\n  \"files\": [\n    "
+                           "{\"type\":\"\",\"path\":\"" +
+                           b + "\",",
+                       0),
+            0u)
+      << json;
+  // One file alone is listed as a path too; the types do not matter to it.
+  EXPECT_EQ(RunTool({"--format", "json", "--summary", "-t", "*.none", b}).out,
+            "{\"totals\": {\"files\":1,\"lines\":2,\"chars\":6,\"bytes\":8,\"comments\":0,"
+            "\"hits\":0,\"blanks\":0}}\n");
+  // Under --by-type a file named has no type: it adds to the total only.
+  EXPECT_EQ(RunTool(Plus(args, {"--format", "csv", "--summary", "--by-type"})).out,
+            "type,files,lines,chars,bytes,comments,hits,blanks\n*.h,1,2,1,3,0,0,1\n"
+            "?.h,1,2,1,3,0,0,1\n,3,6,13,19,0,0,1\n");
 }
 
 // Names with every byte that CSV or JSON must quote, escape or cannot hold as text, found by
@@ -360,8 +476,8 @@ TEST(CountCommandTest, ExcludedNamesArePassedOverFilesAndFoldersAlike) {
   const Result r = RunTool({"--format", "csv", "-t", "*.cpp", "-t", "build", "--exclude", "build",
                             "--exclude", "*_TEST.cpp", tree.Root()});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
-                       ",0,0,0,0,0\n*.cpp," + tree.Path("src/c.cpp") + ",0,0,0,0,0\n");
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits,blanks\n*.cpp," + tree.Path("a.cpp") +
+                       ",0,0,0,0,0,0\n*.cpp," + tree.Path("src/c.cpp") + ",0,0,0,0,0,0\n");
 }
 
 TEST(CountCommandTest, JobsGiveTheSameReport) {
@@ -384,9 +500,10 @@ TEST(CountCommandTest, ADirectoryThatCannotBeWalkedIsAUsageErrorNamingIt) {
   };
   for (const Case& c :
        {Case{tree.Path("missing"), "Datei oder Verzeichnis nicht gefunden"},
-        Case{file, "Ist kein Verzeichnis"}, Case{file + "/", "Ist kein Verzeichnis"}}) {
+        Case{file + "/", "Ist kein Verzeichnis"}, Case{"/dev/null", "Ist kein Verzeichnis"}}) {
     for (const char* format : {"report", "csv", "json"}) {
-      const Result r = RunTool({"--format", format, c.directory});
+      // Nothing is printed, also when a good path comes first.
+      const Result r = RunTool({"--format", format, tree.Root(), c.directory});
       EXPECT_EQ(r.status, kExitUsage);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "tallisk-count: " + c.directory + ": " + c.reason + ".\n");
@@ -428,6 +545,65 @@ TEST(CountCommandTest, WithoutKeepGoingTheFirstUnreadableFileEndsTheRun) {
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n");
 }
 
+// The window passes a folder it may not enter over silently; the command line says so and
+// ends with status 1, its report unchanged. Every type walks the tree, the message comes once.
+TEST(CountCommandTest, AFolderThatMayNotBeEnteredIsNamedAndTheRunGoesOn) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  tree.File("sub/b.cpp", "b\n");
+  tree.File("z/c.h", "c\n");
+  testing::HookedFileSystem fs;
+  fs.beforeOpenDirectory = [&tree](const std::string& path) {
+    if (path == tree.Path("sub/")) throw IoError::FromErrno(EACCES);
+  };
+  const Result r = RunTool({tree.Root()}, fs);
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("sub/") + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') + "\nSuche " +
+                       tree.Root() + "*.h\n\n" + tree.Path("z/c.h") +
+                       " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') +
+                       "\nZusammenfassung:\n\n2 Zeilen gesamt\n2 Zeichen gesamt\n"
+                       " 4.00 Byte gesamt\n2 Dateien gesamt\n0 Kommentare gesamt\n");
+
+  const Result join = RunTool({"--join", tree.Path("all.txt"), tree.Root()}, fs);
+  EXPECT_EQ(join.status, kExitError);
+  EXPECT_EQ(join.err, r.err);
+  EXPECT_EQ(testing::ReadBytes(tree.Path("all.txt")), "a\r\nc\r\n");
+}
+
+TEST(CountCommandTest, ADirectoryThatMayNotBeEnteredIsAUsageErrorNamingIt) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  testing::HookedFileSystem fs;
+  fs.beforeOpenDirectory = [&tree](const std::string& path) {
+    if (path == tree.Root() + "/") throw IoError::FromErrno(EACCES);
+  };
+  for (const char* format : {"report", "csv", "json"}) {
+    const Result r = RunTool({"--format", format, tree.Root()}, fs);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tallisk-count: " + tree.Root() + ": Dateizugriff verweigert.\n");
+  }
+}
+
+// The same with real permissions (not for root, who enters every folder).
+TEST(CountCommandTest, FoldersWithoutPermissionAreNamed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  const std::string sub = tree.Dir("sub");
+  tree.File("sub/b.cpp", "b\n");
+  ASSERT_EQ(chmod(sub.c_str(), 0), 0);
+  const Result r = RunTool({"--format", "csv", tree.Root()});
+  EXPECT_EQ(r.status, kExitError);
+  EXPECT_EQ(r.err, "tallisk-count: " + sub + "/: Dateizugriff verweigert.\n");
+  const Result top = RunTool({sub});
+  EXPECT_EQ(top.status, kExitUsage);
+  EXPECT_EQ(top.out, "");
+  chmod(sub.c_str(), 0755);
+}
+
 // The same through the real file system, where permissions stop reading (not for root).
 TEST(CountCommandTest, KeepGoingPassesOverAFileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
@@ -438,8 +614,8 @@ TEST(CountCommandTest, KeepGoingPassesOverAFileWithoutReadPermission) {
   const Result r = RunTool({"--keep-going", "--format", "csv", "-t", "*.cpp", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
   EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
-  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits\n*.cpp," + tree.Path("a.cpp") +
-                       ",1,1,2,0,0\n");
+  EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits,blanks\n*.cpp," + tree.Path("a.cpp") +
+                       ",1,1,2,0,0,0\n");
 }
 
 TEST(CountCommandTest, AFailedWriteOfTheOutputEndsTheRunWithItsReason) {

@@ -28,7 +28,7 @@ TCountStats Count(const std::string& content, const CountOptions& options,
   for (std::size_t chunk : {1u, 2u, 5u, 1u << 20}) {
     testing::MemoryFileSystem fs(chunk);
     fs.files["/f.txt"] = content;
-    TCountStats stats{7, 7, 7, 7, 7, 7};  // overwritten by the count
+    TCountStats stats{7, 7, 7, 7, 7, 7, 7};  // overwritten by the count
     const std::int64_t lines = CountFile(fs, "/f.txt", search, options, stats);
     EXPECT_EQ(lines, stats.Lines);
     if (!haveFirst) {
@@ -105,6 +105,33 @@ TEST(CountFileTest, FilesOfAwkwardShape) {
   EXPECT_EQ(ctrlZ.Lines, 2);
   EXPECT_EQ(ctrlZ.Chars, 2);
   EXPECT_EQ(Count("\xc3\xa4\xc3\xb6\n", all).Chars, 4);  // bytes, not characters
+}
+
+// A line with nothing after its leading blanks is blank by the same rules whatever the
+// options say; the line-by-line path (near markers and search hits) and the word-wise one
+// agree.
+TEST(CountFileTest, BlankLinesAreCountedWhateverIsCountedOfThem) {
+  struct Case {
+    std::string content;
+    std::int64_t blanks;
+  };
+  const std::string longPlain = std::string(200, 'x') + "\n \t\n\n" + std::string(100, 'y') + "\n";
+  for (const Case& c : {Case{"", 0}, Case{"\n", 1}, Case{"a\n\n \t\x01\r\nb", 2}, Case{"a\n  ", 1},
+                        Case{"// x\n\n// y\n   \n", 2},
+                        Case{"x\n \x1a"
+                             "c\n\n\x1a\n\n",
+                             2},
+                        Case{longPlain, 2}, Case{"{\n\n/*\n\r\n" + longPlain, 4}}) {
+    for (bool blank : {true, false}) {
+      for (bool comments : {true, false}) {
+        const TCountStats stats = Count(c.content, Options(blank, comments, true, true, true), "x");
+        EXPECT_EQ(stats.Blanks, c.blanks)
+            << ::testing::PrintToString(c.content) << blank << comments;
+        EXPECT_EQ(stats.Lines, Count(c.content, Options(true, comments, true, true, true)).Lines -
+                                   (blank ? 0 : c.blanks));
+      }
+    }
+  }
 }
 
 TEST(CountFileTest, SearchCountsEachLineOnceInAnyCaseOfAToZ) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <random>
@@ -62,6 +63,53 @@ TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
   testing::RecordingSink sink;
   RunCount(fs, sink, options);
   EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("src/c.cpp")));
+}
+
+// A pattern with a "/" is matched against the path below the walked directory.
+TEST(TreeWalkTest, ExcludedPathsAreMatchedBelowTheWalkedDirectory) {
+  testing::TempTree tree;
+  tree.Build({},
+             {"a.cpp", "sub/b.cpp", "sub/deep/c.cpp", "src/gen/d.cpp", "src/e.cpp",
+              "third_party/f.cpp", "x/generated/g.cpp", "x/y/generated/h.cpp", "generated/i.cpp"});
+  struct Case {
+    std::vector<std::string> excludes;
+    std::vector<std::string> left;
+  };
+  const std::vector<std::string> all = {
+      "a.cpp",          "generated/i.cpp",   "src/e.cpp",         "src/gen/d.cpp",      "sub/b.cpp",
+      "sub/deep/c.cpp", "third_party/f.cpp", "x/generated/g.cpp", "x/y/generated/h.cpp"};
+  auto without = [&all](std::vector<std::string> gone) {
+    std::vector<std::string> left;
+    for (const std::string& path : all) {
+      if (std::find(gone.begin(), gone.end(), path) == gone.end()) left.push_back(path);
+    }
+    return left;
+  };
+  for (const Case& c : {
+           Case{{"sub/*"}, without({"sub/b.cpp", "sub/deep/c.cpp"})},
+           Case{{"SUB/*.cpp"}, without({"sub/b.cpp"})},
+           Case{{"src/gen/*"}, without({"src/gen/d.cpp"})},
+           Case{{"src/gen"}, without({"src/gen/d.cpp"})},
+           Case{{"/src/gen/"}, without({"src/gen/d.cpp"})},
+           Case{{"third_party"}, without({"third_party/f.cpp"})},
+           Case{{"**/generated/*"},
+                without({"generated/i.cpp", "x/generated/g.cpp", "x/y/generated/h.cpp"})},
+           Case{{"x/**/*.cpp"}, without({"x/generated/g.cpp", "x/y/generated/h.cpp"})},
+           Case{{"sub/**"}, without({"sub/b.cpp", "sub/deep/c.cpp"})},
+           Case{{"*/b.cpp"}, without({"sub/b.cpp"})},
+           Case{{"b.cpp/"}, all},  // a folder only
+           Case{{"deep/c.cpp"}, all},
+       }) {
+    SCOPED_TRACE(c.excludes[0]);
+    RunOptions options = Options(tree.Root(), {"*.cpp"});
+    options.excludes = c.excludes;
+    PosixFileSystem fs;
+    testing::RecordingSink sink;
+    RunCount(fs, sink, options);
+    std::vector<std::string> expected;
+    for (const std::string& path : c.left) expected.push_back(tree.Path(path));
+    EXPECT_EQ(sink.Paths(), expected);
+  }
 }
 
 TEST(TreeWalkTest, EachDirectoryIsListedAndEachFileReadOncePerRunForAllTypes) {

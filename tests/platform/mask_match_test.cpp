@@ -34,6 +34,38 @@ TEST(MaskMatchesTest, Wildcards) {
   }
 }
 
+TEST(MaskMatchesTest, PathsPartByPart) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"src/gen/*", "src/gen/a.cpp", true},
+      {"src/gen/*", "src/gen", false},
+      {"src/gen/*", "src/gen/x/a.cpp", false},  // "*" stays within its part
+      {"src/*", "src/gen", true},
+      {"SRC/gen", "src/gen", true},
+      {"/src/gen/", "src/gen", true},
+      {"gen", "src/gen", false},
+      {"**/gen", "gen", true},
+      {"**/gen", "a/b/gen", true},
+      {"**/gen/*", "a/gen/x", true},
+      {"a/**/b", "a/b", true},
+      {"a/**/b", "a/x/y/b", true},
+      {"a/**/b", "a/x/y/c", false},
+      {"a/**", "a/x/y", true},
+      {"a/**", "a", false},
+      {"**", "a/b", true},
+      {"a/**/**/b", "a/b", true},
+      {"*/b", "a/b", true},
+      {"*/b", "b", false},
+  };
+  for (const auto& [mask, path, matches] : cases) {
+    EXPECT_EQ(PathMaskMatches(mask, path), matches) << mask << " vs " << path;
+  }
+  // Many "**" parts against a deep path do not take forever.
+  std::string deep, mask;
+  for (int i = 0; i < 30; ++i) deep += "d/";
+  for (int i = 0; i < 12; ++i) mask += "**/";
+  EXPECT_FALSE(PathMaskMatches(mask + "x", deep + "y"));
+}
+
 TEST(MaskMatchesTest, ManyStarsStayFast) {
   const std::string mask = std::string(50, '*') + "x";
   EXPECT_FALSE(MaskMatches(mask, std::string(5000, 'a')));

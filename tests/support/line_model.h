@@ -55,6 +55,7 @@ inline TCountStats ModelCount(const std::string& data, const std::string& search
     std::size_t from = 0;
     while (from < raw.size() && static_cast<unsigned char>(raw[from]) <= 32) ++from;
     const std::string text = raw.substr(from);
+    if (text.empty()) ++stats.Blanks;
     if (text.empty() && !o.countBlankLines) continue;
     const std::string prefix = text.substr(0, 2);
     if (!o.countCommentLines &&
