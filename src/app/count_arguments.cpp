@@ -328,7 +328,8 @@ std::string CommandLine::Help() const {
       "  report  der Bericht, ein Eintrag je Zeile, wie ihn das Fenster zeigt\n"
       "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
       "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
-      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines\n"
+      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines; mit\n"
+      "          --syntax danach language,code (leer ohne bekannte Sprache)\n"
       "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
       "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt \"directory\"); ein\n"
       "          Name, der kein gültiges UTF-8 ist, steht dort als {\"bytes\": \"<Base64>\"}\n"
@@ -350,7 +351,9 @@ std::string CommandLine::Help() const {
       "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
       "                      zwei Verzeichnisse und eine Datei, mit den Summen je Dateityp\n"
       "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
-      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n";
+      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n"
+      "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
+      "                      Code-, Kommentar- und Leerzeilen nach der Syntax, je Sprache\n";
   return help;
 }
 

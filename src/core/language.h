@@ -22,7 +22,9 @@ enum class Delimiting {
   kShortChar,      // 'x' or '\n' only; a lone "'" (Rust's lifetimes, Haskell's primes) is code
   kLineStartWord,  // `open` and `close` each stand at a line's start (Perl's POD, Ruby's =begin);
                    // an empty `close` never comes (Perl's __END__)
-  kHeredoc         // <<WORD, <<~WORD, <<'WORD': the lines after this one, up to one that is WORD
+  kHeredoc,        // <<WORD, <<~WORD, <<'WORD': the lines after this one, up to one that is WORD
+  kPerlQuote       // Perl's q qq qw qr m s tr y with their own delimiters, and the /regex/ after
+                   // =~; `open` is "=~" or "q" (any of the words)
 };
 
 struct LineComment {
@@ -63,6 +65,8 @@ struct Language {
   std::vector<StringLiteral> strings;
   // Outside literals, takes the next byte as it is (the shells' \", a Perl regex's \"); 0: none.
   char codeEscape = 0;
+  // Whether "$" before a quote makes a variable of it (Perl's $" and $'), not a literal.
+  bool dollarQuotes = false;
 };
 
 // Every language known, in the table's order.

@@ -20,10 +20,10 @@ struct MaskPattern {
   // Whether to mark the bytes that may open a comment line, "/" and "{".
   bool openers = false;
   // For the syntax judge: the bytes that may begin a comment or a literal (`code`), and those
-  // that may end one or escape inside one (`inner`); up to 8 each, 0 for none.
-  char codeBytes[8] = {};
+  // that may end one or escape inside one (`inner`); up to 16 each, 0 for none.
+  char codeBytes[16] = {};
   std::size_t codeCount = 0;
-  char innerBytes[8] = {};
+  char innerBytes[16] = {};
   std::size_t innerCount = 0;
 };
 

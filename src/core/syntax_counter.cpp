@@ -46,7 +46,7 @@ inline bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) 
 
 void AddByte(char c, char* bytes, std::size_t& count) {
   if (c == 0 || std::find(bytes, bytes + count, c) != bytes + count) return;
-  if (count < 8) bytes[count++] = c;
+  if (count < 16) bytes[count++] = c;
 }
 
 // Room for a block's masks and for copies of its bytes, kept per thread between files.
@@ -114,6 +114,8 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds)
         break;
       case Delimiting::kShortChar:  // judged whole where it opens
       case Delimiting::kHeredoc:    // its lines are judged whole
+        break;
+      case Delimiting::kPerlQuote:  // any delimiter: the closing one is looked for by bytes
         break;
       default:
         AddByte(literal.close[0], p.innerBytes, p.innerCount);
@@ -294,6 +296,26 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
         pos = q + 1;
         break;
       }
+      case Mode::kQuoted: {
+        std::size_t q = pos;
+        while (q < limit && data[q] != '\n' && data[q] != close_[0] && data[q] != escape_) ++q;
+        if (AnyBit(masks.text, pos, q)) lineCode_ = true;
+        if (q >= limit) return limit;
+        if (data[q] == '\n') {
+          EndLine();
+          pos = q + 1;
+          break;
+        }
+        if (!last && q + kLookahead > size) return q;
+        if (data[q] == escape_) {
+          pos = StringStep(data, q);  // the escape and the byte after it
+          break;
+        }
+        lineCode_ = true;
+        pos = q + 1;
+        if (--parts_ == 0) mode_ = Mode::kCode;
+        break;
+      }
       case Mode::kBlockComment:
       case Mode::kString: {
         const std::uint64_t* const inner = masks.inner;
@@ -342,7 +364,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
     bool whole = false;
     if (const std::size_t length = MatchString(data, q, literal, whole)) {
       if (!whole) {
-        mode_ = Mode::kString;
+        mode_ = literal.delimiting == Delimiting::kPerlQuote ? Mode::kQuoted : Mode::kString;
         escape_ = literal.escape;
         multiline_ = literal.multiline;
       }
@@ -484,6 +506,8 @@ std::size_t SyntaxCounter::MatchString(const char* data, std::size_t q,
       whole = length > 0;
       return length;
     }
+    case Delimiting::kPerlQuote:
+      return MatchPerlQuote(data, q, literal);
     case Delimiting::kRustRaw: {
       if (data[q] != '"') return 0;
       std::size_t hashes = 0;
@@ -501,6 +525,7 @@ std::size_t SyntaxCounter::MatchString(const char* data, std::size_t q,
       break;
   }
   if (!StartsWith(data + q, literal.open)) return 0;
+  if (language_.dollarQuotes && Before(data, q, 1) == '$') return 0;
   if (literal.prefixes.empty()) {
     if (literal.wordStart && IsWord(Before(data, q, 1))) return 0;
   } else {
@@ -560,6 +585,44 @@ std::size_t SyntaxCounter::MatchHeredoc(const char* data, std::size_t q,
   return at + (quote ? 1 : 0) - q;
 }
 
+// Perl's quote-like operators: "q", "qq", "qw", "qr", "m", "s", "tr" or "y" at a word's start and
+// right after it a delimiter; or "=~", blanks and "/". The literal closes at the matching bracket
+// or the same delimiter (twice for "s", "tr" and "y"); its delimiter is not in the scan's masks,
+// so it is looked for byte by byte.
+std::size_t SyntaxCounter::MatchPerlQuote(const char* data, std::size_t q,
+                                          const StringLiteral& literal) {
+  if (!StartsWith(data + q, literal.open)) return 0;
+  std::size_t at = q + literal.open.size();
+  bool twoParts = false;
+  if (literal.open == "=~") {
+    while (data[at] == ' ' || data[at] == '\t') ++at;
+    if (data[at] != '/') return 0;  // an operator word follows: matched where it stands
+  } else {
+    const char before = Before(data, q, 1);
+    if (IsWord(before) || before == '$' || before == '@' || before == '%' || before == '&' ||
+        before == '>' || before == '-') {
+      return 0;  // part of a name, a variable, a method or a hash key
+    }
+    if (literal.open == "q" && (data[at] == 'q' || data[at] == 'w' || data[at] == 'r')) ++at;
+    twoParts = literal.open == "s" || literal.open == "tr" || literal.open == "y";
+    const auto d = static_cast<unsigned char>(data[at]);
+    if (d <= 32 || IsWord(data[at]) || d == '=' || d == ',' || d == ';' || d == ')' ||
+        (d == '>' && literal.open != "q")) {
+      return 0;
+    }
+    if (data[at] == '#' && literal.open != "q") return 0;
+  }
+  const char open = data[at];
+  const char close = open == '('   ? ')'
+                     : open == '[' ? ']'
+                     : open == '{' ? '}'
+                     : open == '<' ? '>'
+                                   : open;
+  close_.assign(1, close);
+  parts_ = twoParts ? 2 : 1;
+  return at + 1 - q;
+}
+
 // Where the word that ends the heredoc ends, when the line at `pos` is that word (after blanks,
 // for "<<~" and "<<-"); 0 when it is not.
 std::size_t SyntaxCounter::HeredocEnd(const char* data, std::size_t pos) const {
@@ -609,7 +672,8 @@ void SyntaxCounter::EndLine() {
     ++kinds_.Blanks;
   }
   if (log_) {
-    if (mode_ == Mode::kString || mode_ == Mode::kHeredoc || !heredoc_.empty()) {
+    if (mode_ == Mode::kString || mode_ == Mode::kHeredoc || mode_ == Mode::kQuoted ||
+        !heredoc_.empty()) {
       kind = static_cast<char>(kind - 'a' + 'A');
     } else if (mode_ == Mode::kBlockComment) {
       kind = kind == 'c' ? '1' : kind == 'm' ? '2' : '3';

@@ -56,7 +56,8 @@ class SyntaxCounter {
   void LogLines(std::string* log) noexcept { log_ = log; }
 
  private:
-  enum class Mode { kCode, kLineComment, kBlockComment, kString, kHeredoc };
+  // kQuoted: a literal whose closing byte the scan does not mark (Perl's own delimiters).
+  enum class Mode { kCode, kLineComment, kBlockComment, kString, kHeredoc, kQuoted };
 
   void Judge(const char* data, std::size_t size, const LineMasks& masks);
   void JudgeScanned(const char* data, std::size_t size, bool last);
@@ -70,6 +71,7 @@ class SyntaxCounter {
   std::size_t MatchString(const char* data, std::size_t q, const StringLiteral& literal,
                           bool& whole);
   std::size_t MatchHeredoc(const char* data, std::size_t q, const StringLiteral& literal);
+  std::size_t MatchPerlQuote(const char* data, std::size_t q, const StringLiteral& literal);
   std::size_t HeredocEnd(const char* data, std::size_t pos) const;
   bool AtLineStart(const char* data, std::size_t q) const;
   char Before(const char* data, std::size_t q, std::size_t back) const;
@@ -91,6 +93,7 @@ class SyntaxCounter {
   bool closeAtLineStart_ = false;
   char escape_ = 0;
   bool multiline_ = false;
+  int parts_ = 0;        // closings still to come: two for s/a/b/ and tr/a/b/
   std::string heredoc_;  // the word that ends the heredoc whose lines follow this one
   bool heredocIndented_ = false;
   bool firstLine_ = true;

@@ -125,6 +125,12 @@ const Case kCases[] = {
     {"Perl", "print <<~EOM;\n  it's\n  EOM\n", {3, 0, 0}},
     {"Perl", "1;\n__END__\nsub x { 'data' }\n", {1, 2, 0}},
     {"Perl", "$a =~ s/([\\\"])/x/g;\n# c\n", {1, 1, 0}},
+    // Quote-like operators with their own delimiters, and the regex after =~.
+    {"Perl", "if ($@ =~ /^Can't/) { # c\n# c\n", {1, 1, 0}},
+    {"Perl", "my @w = qw(a 'b # no\n c);\n# c\n", {2, 1, 0}},
+    {"Perl", "s{'}{\"}g; tr/'//; $q{'x'} = y/a#/b/; # c\n# c\n", {1, 1, 0}},
+    {"Perl", "$x =~ m#'#; q => 1, $h->s('a'); # c\n", {1, 0, 0}},
+    {"Perl", "local $\" = ','; # c\n# c\n", {1, 1, 0}},
     {"Shell", "echo \\\" # c\n# c\n", {1, 1, 0}},
     {"Python", "#!/usr/bin/python3\n#!no\n", {1, 1, 0}},
     {"Ruby", "=begin\nx\n=end\nputs \"#no\" # c\n", {1, 3, 0}},
@@ -197,13 +203,13 @@ TEST(SyntaxCounterTest, PiecesAddUpToTheWholeAndToTheLines) {
   }
 }
 
-TEST(SyntaxCounterTest, EveryLanguageMarksAtMostEightBytesEach) {
+TEST(SyntaxCounterTest, EveryLanguageMarksFewerThanSixteenBytesEach) {
   for (const Language& language : Languages()) {
     LineKinds kinds;
     MaskPattern pattern;
     SyntaxCounter(language, kinds).AddToPattern(pattern);
-    EXPECT_LT(pattern.codeCount, 8u) << language.name;
-    EXPECT_LT(pattern.innerCount, 8u) << language.name;
+    EXPECT_LT(pattern.codeCount, 16u) << language.name;
+    EXPECT_LT(pattern.innerCount, 16u) << language.name;
   }
 }
 
