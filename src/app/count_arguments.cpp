@@ -66,6 +66,12 @@ class CommandLine {
                     "csv (eine Zeile je Datei) oder json (ein Dokument)")
         ->type_name("FORMAT")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.add_flag("--syntax", syntax_,
+                  "die Zeilen jeder Datei nach der Syntax ihrer Sprache (aus dem Dateinamen) in "
+                  "Code, Kommentar und leer einteilen, über Zeilen hinweg (Blockkommentare, "
+                  "Zeichenketten); eine Datei ohne bekannte Sprache wird wie sonst gezählt");
+    app_.add_flag("--by-language", byLanguage_,
+                  "nach der Gesamtsumme eine Summe je Sprache ausgeben (schließt --syntax ein)");
     app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
     app_.add_flag("--gitignore", gitignore_,
                   "überspringen, was git übergeht: die Muster der .gitignore-Dateien jedes "
@@ -100,6 +106,7 @@ class CommandLine {
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
   bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
+  bool syntax_ = false, byLanguage_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
@@ -184,6 +191,8 @@ CountArguments CommandLine::Arguments() const {
   options.count.countBlankLines = !noBlankLines_;
   options.count.countCommentLines = !noCommentLines_;
   for (const std::string& kind : comments_) options.count.commentKinds[CommentKindOf(kind)] = true;
+  options.count.syntax = syntax_ || byLanguage_;
+  arguments.byLanguage = byLanguage_;
   options.excludes = excludes_;
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;
@@ -202,6 +211,18 @@ CountArguments CommandLine::Arguments() const {
   if (byType_ && arguments.format == OutputFormat::kCsv && !summary_) {
     throw UsageError(
         "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+  }
+  if (byLanguage_ && arguments.joinFile) {
+    throw UsageError("--by-language gilt nur für eine Zählung, nicht für --join");
+  }
+  if (byLanguage_ && arguments.format == OutputFormat::kCsv && !summary_) {
+    throw UsageError(
+        "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+  }
+  if (byLanguage_ && byType_ && arguments.format == OutputFormat::kCsv) {
+    throw UsageError(
+        "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine "
+        "von beiden (eine Tabelle je Ausgabe)");
   }
   return arguments;
 }
@@ -314,7 +335,8 @@ std::string CommandLine::Help() const {
       "  report  der Bericht, ein Eintrag je Zeile, wie ihn das Fenster zeigt\n"
       "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
       "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
-      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines\n"
+      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines; mit\n"
+      "          --syntax danach language,code (leer ohne bekannte Sprache)\n"
       "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
       "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt \"directory\"); ein\n"
       "          Name, der kein gültiges UTF-8 ist, steht dort als {\"bytes\": \"<Base64>\"}\n"
@@ -338,7 +360,9 @@ std::string CommandLine::Help() const {
       "  tallisk-count --gitignore --format csv .\n"
       "                      eine Zeile je Datei, die git nicht übergeht\n"
       "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
-      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n";
+      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n"
+      "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
+      "                      Code-, Kommentar- und Leerzeilen nach der Syntax, je Sprache\n";
   return help;
 }
 

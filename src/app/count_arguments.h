@@ -19,7 +19,8 @@ struct CountArguments {
   std::optional<std::string> joinFile;  // --join FILE
   OutputFormat format = OutputFormat::kReport;
   bool summaryOnly = false;
-  bool byType = false;  // --by-type
+  bool byType = false;      // --by-type
+  bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
 };
 
 // A command line that cannot be carried out; what() is the German message, without the

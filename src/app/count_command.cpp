@@ -42,6 +42,10 @@ class CommandSink final : public ReportSink {
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
     if (byType_) byType_->AddFile(file.mask, file);
+    // A file found by several types is one file of its language.
+    if (byLanguage_ && !file.repeated) {
+      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
+    }
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
@@ -53,9 +57,13 @@ class CommandSink final : public ReportSink {
 
   // Adds each file also to `byType` under its type.
   void CollectByType(TotalsByKey& byType) { byType_ = &byType; }
+  // Adds each file also to `byLanguage` under its language; one of no known language only to
+  // the total.
+  void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
 
  private:
   TotalsByKey* byType_ = nullptr;
+  TotalsByKey* byLanguage_ = nullptr;
   RunPrinter& printer_;
   std::ostream& out_;
   std::ostream& err_;
@@ -147,6 +155,13 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       for (const std::string& type : options.fileTypes) byType.AddKey(type);
       sink.CollectByType(byType);
       byKey.push_back(&byType);
+    }
+    // The report of a --syntax count always ends with its table per language.
+    TotalsByKey byLanguage(kLanguageTotalsNames);
+    if (arguments.byLanguage ||
+        (options.count.syntax && arguments.format == OutputFormat::kReport)) {
+      sink.CollectByLanguage(byLanguage);
+      byKey.push_back(&byLanguage);
     }
     const CountSummary summary = RunCount(fs, sink, options, targets);
     printer->EndCount(summary, byKey);

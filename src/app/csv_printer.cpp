@@ -16,9 +16,12 @@ void CsvPrinter::Print(const std::string& record) {
   out_.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 
-void CsvPrinter::Begin(const RunOptions&, const std::vector<std::string>&) {
+void CsvPrinter::Begin(const RunOptions& options, const std::vector<std::string>&) {
+  syntax_ = options.count.syntax && !scope_.join;
   if (scope_.summaryOnly) return;
-  Print(scope_.join ? "type,path,bytes\n" : "type,path,lines,chars,bytes,comments,hits,blanks\n");
+  if (scope_.join) return Print("type,path,bytes\n");
+  Print(syntax_ ? "type,path,lines,chars,bytes,comments,hits,blanks,language,code\n"
+                : "type,path,lines,chars,bytes,comments,hits,blanks\n");
 }
 
 void CsvPrinter::AddFile(const FileReport& file) {
@@ -38,6 +41,16 @@ void CsvPrinter::AddFile(const FileReport& file) {
     AppendNumber(record_, stats.SearchHits);
     AppendNumber(record_, stats.Blanks);
   }
+  if (syntax_) {
+    record_ += ',';
+    // A file of no known language has no language and no code lines.
+    if (file.language) {
+      AppendCsvField(record_, file.language->name);
+      AppendNumber(record_, stats.Code);
+    } else {
+      record_ += ',';
+    }
+  }
   record_ += '\n';
   Print(record_);
 }
@@ -45,24 +58,26 @@ void CsvPrinter::AddFile(const FileReport& file) {
 void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
   if (!scope_.summaryOnly) return;
   std::string record;
-  auto appendTotals = [&record](const TCountStats& totals) {
+  const std::string code = syntax_ ? ",code" : "";
+  auto appendTotals = [&record, this](const TCountStats& totals) {
     AppendNumber(record, totals.Lines);
     AppendNumber(record, totals.Chars);
     AppendNumber(record, totals.Size);
     AppendNumber(record, totals.Comments);
     AppendNumber(record, totals.SearchHits);
     AppendNumber(record, totals.Blanks);
+    if (syntax_) AppendNumber(record, totals.Code);
     record += '\n';
   };
   if (byKey.empty()) {
-    record =
-        "files,lines,chars,bytes,comments,hits,blanks\n" + std::to_string(summary.totals.Files);
+    record = "files,lines,chars,bytes,comments,hits,blanks" + code + "\n" +
+             std::to_string(summary.totals.Files);
     appendTotals(summary.totals);
     return Print(record);
   }
   // One record per key, then the total with an empty key: one table, whatever the keys.
   record = std::string(byKey.front()->names().csvColumn) +
-           ",files,lines,chars,bytes,comments,hits,blanks\n";
+           ",files,lines,chars,bytes,comments,hits,blanks" + code + "\n";
   for (const TotalsByKey* table : byKey) {
     for (const TotalsByKey::Row& row : table->rows()) {
       AppendCsvField(record, row.key);

@@ -29,7 +29,8 @@ class CsvPrinter final : public RunPrinter {
 
   std::ostream& out_;
   PrintScope scope_;
-  std::string record_;  // reused, so printing a file allocates nothing once it has grown
+  bool syntax_ = false;  // --syntax: a count's files and totals have code lines
+  std::string record_;   // reused, so printing a file allocates nothing once it has grown
 };
 
 }  // namespace tallisk

@@ -30,6 +30,7 @@ void JsonPrinter::Print(std::string_view text) {
 }
 
 void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string>& paths) {
+  syntax_ = options.count.syntax && !scope_.join;
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
@@ -59,6 +60,11 @@ void JsonPrinter::AddFile(const FileReport& file) {
     record["hits"] = stats.SearchHits;
     record["blanks"] = stats.Blanks;
   }
+  if (syntax_) {
+    // A file of no known language has no language and no code lines.
+    record["language"] = file.language ? Json(file.language->name) : Json(nullptr);
+    record["code"] = file.language ? Json(stats.Code) : Json(nullptr);
+  }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));
   anyFile_ = true;
@@ -74,16 +80,18 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
 
 namespace {
 
-Json Numbers(const TCountStats& totals) {
-  return Json{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
-              {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
-              {"blanks", totals.Blanks}};
+Json Numbers(const TCountStats& totals, bool code) {
+  Json numbers{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
+               {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
+               {"blanks", totals.Blanks}};
+  if (code) numbers["code"] = totals.Code;
+  return numbers;
 }
 
 }  // namespace
 
 void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
-  Json totals = Numbers(summary.totals);
+  Json totals = Numbers(summary.totals, syntax_);
   // Each table as the csv summary has it: one record per key, then the total with an empty
   // key, in which a file found under several keys counts once.
   for (const TotalsByKey* table : byKey) {
@@ -91,7 +99,7 @@ void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsBy
     Json records = Json::array();
     auto add = [&](const std::string& name, const TCountStats& stats) {
       Json record{{key, Name(name)}};
-      record.update(Numbers(stats));
+      record.update(Numbers(stats, syntax_));
       records.push_back(std::move(record));
     };
     for (const TotalsByKey::Row& row : table->rows()) add(row.key, row.stats);

@@ -30,6 +30,7 @@ class JsonPrinter final : public RunPrinter {
 
   std::ostream& out_;
   PrintScope scope_;
+  bool syntax_ = false;  // --syntax: a count's files and totals have code lines
   bool anyFile_ = false;
 };
 

@@ -28,20 +28,26 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 // The numbers of a totals row as the report's table shows them.
-std::vector<std::string> Cells(std::string_view key, const TCountStats& stats) {
-  return {std::string(key),          Grouped(stats.Files), Grouped(stats.Lines),
-          Grouped(stats.Chars),      Grouped(stats.Size),  Grouped(stats.Comments),
-          Grouped(stats.SearchHits), Grouped(stats.Blanks)};
+std::vector<std::string> Cells(std::string_view key, const TCountStats& stats, bool code) {
+  std::vector<std::string> cells = {std::string(key),          Grouped(stats.Files),
+                                    Grouped(stats.Lines),      Grouped(stats.Chars),
+                                    Grouped(stats.Size),       Grouped(stats.Comments),
+                                    Grouped(stats.SearchHits), Grouped(stats.Blanks)};
+  if (code) cells.push_back(Grouped(stats.Code));
+  return cells;
 }
 
 // Writes `table` as entries: its heading, then one line per key and the total, the key left
 // and the numbers right aligned in columns.
-void WriteTable(ReportSink& sink, const TotalsByKey& table) {
+void WriteTable(ReportSink& sink, const TotalsByKey& table, bool code) {
   std::vector<std::vector<std::string>> lines = {{std::string(table.names().column), "Dateien",
                                                   "Zeilen", "Zeichen", "Bytes", "Kommentare",
                                                   "Treffer", "Leerzeilen"}};
-  for (const TotalsByKey::Row& row : table.rows()) lines.push_back(Cells(row.key, row.stats));
-  lines.push_back(Cells("Gesamt", table.total()));
+  if (code) lines[0].push_back("Code");
+  for (const TotalsByKey::Row& row : table.rows()) {
+    lines.push_back(Cells(row.key, row.stats, code));
+  }
+  lines.push_back(Cells("Gesamt", table.total(), code));
   std::vector<std::size_t> widths(lines[0].size(), 0);
   for (const auto& cells : lines) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -67,7 +73,7 @@ void WriteTable(ReportSink& sink, const TotalsByKey& table) {
 void ReportPrinter::EndCount(const CountSummary& summary,
                              std::span<const TotalsByKey* const> byKey) {
   if (scope_.summaryOnly) WriteSummary(entries_, summary);
-  for (const TotalsByKey* table : byKey) WriteTable(entries_, *table);
+  for (const TotalsByKey* table : byKey) WriteTable(entries_, *table, syntax_);
 }
 
 void ReportPrinter::EndJoin(const TCountStats& totals) {

@@ -15,7 +15,9 @@ class ReportPrinter final : public RunPrinter {
 
   void AddLogEntry(std::string_view entry) override;
   void AddResultRow(const ResultRow&) override {}
-  void Begin(const RunOptions&, const std::vector<std::string>&) override {}
+  void Begin(const RunOptions& options, const std::vector<std::string>&) override {
+    syntax_ = options.count.syntax && !scope_.join;
+  }
   void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
   void EndJoin(const TCountStats& totals) override;
 
@@ -33,6 +35,7 @@ class ReportPrinter final : public RunPrinter {
 
   EntryWriter entries_;
   PrintScope scope_;
+  bool syntax_ = false;  // --syntax: the tables have a column of code lines
 };
 
 }  // namespace tallisk

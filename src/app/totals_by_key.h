@@ -23,6 +23,10 @@ struct TotalsKeyNames {
 // The names of the totals per file type (--by-type).
 inline constexpr TotalsKeyNames kTypeTotalsNames{"types", "type", "Summen je Dateityp:", "Typ"};
 
+// The names of the totals per language (--by-language).
+inline constexpr TotalsKeyNames kLanguageTotalsNames{"languages", "language",
+                                                     "Summen je Sprache:", "Sprache"};
+
 // Totals per key of a run (a file type, say), one row per key in the order the keys first
 // came, and the total over all files, in which a file reported under several keys counts once.
 class TotalsByKey {

@@ -24,15 +24,10 @@ std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::strin
   return stats.Lines;
 }
 
-void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, unsigned threads) {
+namespace {
+
+void Feed(InputFile& file, LineCounter& counter) {
   const std::int64_t size = file.Size();
-  if (threads > 1 && size >= kSplitSize) {
-    const auto parts =
-        static_cast<unsigned>(std::min<std::int64_t>(threads, size / (kSplitSize / 2)));
-    return CountInParts(file, parts, searchText, options, stats);
-  }
-  LineCounter counter(searchText, options, stats);
   // A start read on opening is counted where it lies.
   const std::span<char> start = file.TakeStart(counter.Padding());
   std::int64_t total = static_cast<std::int64_t>(start.size());
@@ -50,6 +45,32 @@ void CountStream(InputFile& file, const std::string& searchText, const CountOpti
     }
   }
   counter.Finish();
+}
+
+}  // namespace
+
+void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
+                 TCountStats& stats, unsigned threads, const Language* language) {
+  if (language) {
+    TCountStats lines;
+    LineKinds kinds;
+    SyntaxCounter syntax(*language, kinds);
+    LineCounter counter(searchText, options, lines, &syntax);
+    Feed(file, counter);
+    lines.Code = kinds.Code;
+    lines.Comments = kinds.Comments;
+    lines.Blanks = kinds.Blanks;
+    stats += lines;
+    return;
+  }
+  const std::int64_t size = file.Size();
+  if (threads > 1 && size >= kSplitSize) {
+    const auto parts =
+        static_cast<unsigned>(std::min<std::int64_t>(threads, size / (kSplitSize / 2)));
+    return CountInParts(file, parts, searchText, options, stats);
+  }
+  LineCounter counter(searchText, options, stats);
+  Feed(file, counter);
 }
 
 }  // namespace tallisk

@@ -4,6 +4,7 @@
 
 #include "count_options.h"
 #include "count_stats.h"
+#include "language.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
@@ -18,8 +19,10 @@ std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::strin
                        const CountOptions& options, TCountStats& stats);
 
 // Counts the open `file` as CountFile does, adding to `stats` (Size is left as it is). A large
-// file is shared among up to `threads` threads. Throws IoError when a read fails.
+// file is shared among up to `threads` threads. With a `language`, its lines are also judged by
+// that language's syntax: Code, Comments and Blanks come from there, and the file is read on one
+// thread, as its lines depend on those before. Throws IoError when a read fails.
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, unsigned threads = 1);
+                 TCountStats& stats, unsigned threads = 1, const Language* language = nullptr);
 
 }  // namespace tallisk

@@ -14,6 +14,9 @@ struct CountOptions {
   bool countBlankLines = true;            // "Leerzeilen mitzählen"
   bool countCommentLines = true;          // "Kommentarzeilen mitzählen"
   std::array<bool, 3> commentKinds = {};  // ticks of the comment kinds, by CommentKind
+  // Judge a file of a known language by its syntax across lines: its code, comment and blank
+  // lines (tallisk-count --syntax). The window never sets it.
+  bool syntax = false;
 };
 
 // Everything a count or a concatenation reads from the window when it starts.

@@ -34,7 +34,8 @@ void CountSteps(FileSystem& fs, std::span<RunStep* const> steps, const std::stri
     try {
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
-        CountStream(*file, searchText, options, step->stats, threads);
+        const Language* language = options.syntax ? LanguageOfFile(step->name) : nullptr;
+        CountStream(*file, searchText, options, step->stats, threads, language);
         step->stats.Size = file->Size();
       }
     } catch (...) {

@@ -56,11 +56,12 @@ class CountReporter {
     KeptCount* const kept = step.kept ? step.kept : step.keep;
     const bool repeated = kept && kept->reported;
     if (kept) kept->reported = true;
-    sink_.AddLogEntry(FileLogEntry(step.path, file));
+    const Language* language = options_.count.syntax ? LanguageOfFile(step.path) : nullptr;
+    sink_.AddLogEntry(language ? SyntaxLogEntry(step.path, file) : FileLogEntry(step.path, file));
     sink_.AddResultRow(FileResultRow(step.path, file));
     const std::string& mask =
         step.type < options_.fileTypes.size() ? options_.fileTypes[step.type] : kNoType;
-    sink_.AddFile(FileReport{mask, step.path, file, repeated});
+    sink_.AddFile(FileReport{mask, step.path, file, repeated, language});
   }
 
   const TCountStats& totals() const { return totals_; }

@@ -15,6 +15,9 @@ struct TCountStats {
   std::int64_t Comments = 0;    // comment lines
   std::int64_t Blanks = 0;      // lines with nothing after their leading blanks, also when
                                 // those are not counted in Lines
+  // With CountOptions::syntax, for a file of a known language: the lines holding code
+  // (Comments then counts the lines holding comment text only).
+  std::int64_t Code = 0;
 
   friend bool operator==(const TCountStats&, const TCountStats&) = default;
 
@@ -26,6 +29,7 @@ struct TCountStats {
     SearchHits += other.SearchHits;
     Chars += other.Chars;
     Comments += other.Comments;
+    Code += other.Code;
     Blanks += other.Blanks;
     return *this;
   }

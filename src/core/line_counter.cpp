@@ -86,8 +86,9 @@ inline std::size_t FirstBit(std::size_t from, std::size_t to, Word word) {
 }  // namespace
 
 LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
-                         TCountStats& stats)
-    : options_(options), stats_(stats) {
+                         TCountStats& stats, SyntaxCounter* syntax)
+    : options_(options), stats_(stats), syntax_(syntax) {
+  if (syntax_) syntax_->AddToPattern(pattern_);
   const std::string_view marker = CommentMarker(options);
   pattern_.markerSize = marker.size();
   std::copy(marker.begin(), marker.end(), pattern_.marker);
@@ -118,9 +119,17 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
   if (maskWords.size() < kMasks * words) maskWords.resize(kMasks * words);
   std::uint64_t* const w = maskWords.data();
-  masks_ = LineMasks{
-      w, w + words, w + 2 * words, w + 3 * words, w + 4 * words, w + 5 * words, w + 6 * words};
+  masks_ = LineMasks{w,
+                     w + words,
+                     w + 2 * words,
+                     w + 3 * words,
+                     w + 4 * words,
+                     w + 5 * words,
+                     w + 6 * words,
+                     w + 7 * words,
+                     w + 8 * words};
   ComputeLineMasks(data, size, pattern_, masks_);
+  if (syntax_) syntax_->Feed(data, size, masks_);
 
   std::size_t pos = 0;
   while (pos < size) {
@@ -274,6 +283,7 @@ inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
 }
 
 void LineCounter::Finish() {
+  if (syntax_) syntax_->Finish();
   if (phase_ == Phase::kInLine || phase_ == Phase::kAfterCr) EndLine();
   phase_ = Phase::kEnded;
 }

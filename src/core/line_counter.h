@@ -9,6 +9,7 @@
 #include "count_options.h"
 #include "count_stats.h"
 #include "line_masks.h"
+#include "syntax_counter.h"
 
 namespace tallisk {
 
@@ -22,7 +23,9 @@ namespace tallisk {
 // markers and the search text's first and last byte, and each line is settled from those masks.
 class LineCounter {
  public:
-  LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats);
+  // `syntax`, when given, is fed the same blocks with their masks.
+  LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats,
+              SyntaxCounter* syntax = nullptr);
 
   // Bytes the caller must leave readable and zeroed after each block handed to Feed().
   std::size_t Padding() const noexcept { return LineMaskPadding(search_.size()); }
@@ -63,6 +66,7 @@ class LineCounter {
 
   const CountOptions& options_;
   TCountStats& stats_;
+  SyntaxCounter* const syntax_;
   MaskPattern pattern_;
   std::string search_;  // lowered
 

@@ -45,7 +45,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t s = 0, l = 0, r = 0, t = 0, o = 0, m = 0, c = 0;
+    std::uint64_t s = 0, l = 0, r = 0, t = 0, o = 0, m = 0, c = 0, x = 0, y = 0;
     for (std::size_t k = 0; k < 64; k += lanes) {
       const std::uint8_t* p = bytes + w * 64 + k;
       const auto v = hn::LoadU(d, p);
@@ -68,6 +68,21 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
                           hn::Or(hn::Eq(other, o0), hn::Eq(other, o1))),
                   k);
       }
+      if (pattern.codeCount > 0) {
+        auto any = hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.codeBytes[0])));
+        for (std::size_t i = 1; i < pattern.codeCount; ++i) {
+          any = hn::Or(any, hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.codeBytes[i]))));
+        }
+        x |= Bits(d, any, k);
+      }
+      if (pattern.innerCount > 0) {
+        auto any = hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.innerBytes[0])));
+        for (std::size_t i = 1; i < pattern.innerCount; ++i) {
+          any =
+              hn::Or(any, hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.innerBytes[i]))));
+        }
+        y |= Bits(d, any, k);
+      }
     }
     // Bytes past the end are 0 and never match; a marker or search text that would reach
     // past the end is no candidate here: the next block's scan and the caller's carry see it.
@@ -77,6 +92,8 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       s &= valid;
       m &= pattern.markerSize == 2 ? valid >> 1 : valid;
       c &= left > otherAt ? valid >> otherAt : 0;
+      x &= valid;
+      y &= valid;
     }
     masks.special[w] = s;
     masks.lineFeed[w] = l;
@@ -85,6 +102,8 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
     masks.opener[w] = o;
     masks.marker[w] = m;
     masks.candidate[w] = c;
+    masks.code[w] = x;
+    masks.inner[w] = y;
   }
 }
 

@@ -19,6 +19,12 @@ struct MaskPattern {
   std::size_t searchSize = 0;
   // Whether to mark the bytes that may open a comment line, "/" and "{".
   bool openers = false;
+  // For the syntax judge: the bytes that may begin a comment or a literal (`code`), and those
+  // that may end one or escape inside one (`inner`); up to 16 each, 0 for none.
+  char codeBytes[16] = {};
+  std::size_t codeCount = 0;
+  char innerBytes[16] = {};
+  std::size_t innerCount = 0;
 };
 
 // Where the block scan writes. Bit i (bit i % 64 of word i / 64) of each mask tells about byte
@@ -26,8 +32,8 @@ struct MaskPattern {
 // LF follows within the block; `text`: above code 32, so no leading blank; `opener`: "/" or "{",
 // when the pattern asks for them (else 0); `marker`: the marker starts here (both of its bytes
 // lie in the block); `candidate`: the search text may start here (its first byte and its byte at
-// otherAt match, in either case of A to Z, and that byte lies in the block). Each holds
-// (size + 63) / 64 words.
+// otherAt match, in either case of A to Z, and that byte lies in the block); `code` and `inner`:
+// one of the pattern's codeBytes and innerBytes. Each holds (size + 63) / 64 words.
 struct LineMasks {
   std::uint64_t* special;
   std::uint64_t* lineFeed;
@@ -36,6 +42,8 @@ struct LineMasks {
   std::uint64_t* opener;
   std::uint64_t* marker;
   std::uint64_t* candidate;
+  std::uint64_t* code;
+  std::uint64_t* inner;
 };
 
 // Scans `size` bytes at `data`, which must be readable up to `size` + LineMaskPadding() bytes,

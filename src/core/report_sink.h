@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "count_stats.h"
+#include "language.h"
 #include "platform/io_error.h"
 
 namespace tallisk {
@@ -24,6 +25,8 @@ struct FileReport {
   const std::string& path;   // the full path, never shortened
   const TCountStats& stats;  // a count fills all but Files; a join only Size
   bool repeated = false;     // reported before under an earlier type of the run
+  // With CountOptions::syntax, the file's language; nullptr for none known or without it.
+  const Language* language = nullptr;
 };
 
 // Where a run reports: the Log list and the result table of the window, the command-line

@@ -17,6 +17,12 @@ std::string FileLogEntry(const std::string& path, const TCountStats& file) {
          FormatFileSize(file.Size) + ", " + Grouped(file.Chars) + " Zeichen)";
 }
 
+std::string SyntaxLogEntry(const std::string& path, const TCountStats& file) {
+  return ShortenPath(path, 60) + " (" + Grouped(file.Lines) + " Zeilen, " + Grouped(file.Code) +
+         " Code, " + Grouped(file.Comments) + " Kommentar, " + Grouped(file.Blanks) + " leer, " +
+         FormatFileSize(file.Size) + ", " + Grouped(file.Chars) + " Zeichen)";
+}
+
 ResultRow FileResultRow(const std::string& path, const TCountStats& file) {
   return ResultRow{path, Grouped(file.Lines), FormatFileSize(file.Size), Grouped(file.Chars),
                    Grouped(file.SearchHits)};

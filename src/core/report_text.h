@@ -18,6 +18,11 @@ std::string HeaderEntry(const std::string& directory, const std::string& mask);
 // "/Quellen/main.cpp (1.234 Zeilen, 35.20 Kb, 30.123 Zeichen)".
 std::string FileLogEntry(const std::string& path, const TCountStats& file);
 
+// The log entry of a file judged by its language's syntax, with its code, comment and blank
+// lines after its lines: "/Quellen/main.cpp (1.234 Zeilen, 1.000 Code, 200 Kommentar, 34 leer,
+// 35.20 Kb, 30.123 Zeichen)".
+std::string SyntaxLogEntry(const std::string& path, const TCountStats& file);
+
 // A counted file's table row: full path, grouped lines, size, grouped characters and hits.
 ResultRow FileResultRow(const std::string& path, const TCountStats& file);
 

@@ -113,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ByTypeInCsvWithoutSummary",
                 {"--by-type", "--format", "csv"},
                 "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageInCsvWithoutSummary",
+                {"--by-language", "--format", "csv"},
+                "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageAndByTypeInCsv",
+                {"--by-language", "--by-type", "--summary", "--format", "csv"},
+                "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine von "
+                "beiden (eine Tabelle je Ausgabe)"},
+        BadCase{"ByLanguageOfAJoin",
+                {"--by-language", "--join", "all.txt"},
+                "--by-language gilt nur für eine Zählung, nicht für --join"},
+        BadCase{"SyntaxWithValue",
+                {"--syntax=1"},
+                "Die Option --syntax nimmt keinen Wert an: --syntax=1"},
         BadCase{"HelpWithValue", {"--help=1"}, "Die Option --help nimmt keinen Wert an: --help=1"},
         BadCase{"VersionWithValue",
                 {"--version=x"},
@@ -163,8 +176,9 @@ TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
        {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
         "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
         "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
-        "      --summary  ", "      --by-type  ", "      --gitignore  ", "  -j, --jobs N  ",
-        "      --keep-going  ", "  -h, --help  ", "      --version  "}) {
+        "      --summary  ", "      --by-type  ", "      --gitignore  ", "      --syntax  ",
+        "      --by-language  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
+        "      --version  "}) {
     const std::size_t at = help.find(std::string("\n") + option);
     EXPECT_TRUE(at > options && at < examples) << option;
   }

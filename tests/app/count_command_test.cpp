@@ -329,6 +329,48 @@ TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
             "\"hits\":1,\"blanks\":0}}\n");
 }
 
+TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "// c\n\nx = \"//\"; /* y */\n");
+  tree.File("n.txt", "x\n");  // no known language: counted as without --syntax
+  const std::vector<std::string> args = {"-t", "*.cpp", "-t", "*.txt", tree.Root()};
+  const std::string a = tree.Path("a.cpp"), n = tree.Path("n.txt");
+  const Result report = RunTool(Plus(args, {"--syntax"}));
+  EXPECT_EQ(report.status, kExitOk);
+  EXPECT_NE(
+      report.out.find(a + " (3 Zeilen, 1 Code, 1 Kommentar, 1 leer, 24.00 Byte, 21 Zeichen)\n"),
+      std::string::npos)
+      << report.out;
+  EXPECT_NE(report.out.find(n + " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n"), std::string::npos);
+  EXPECT_NE(report.out.find("1 Kommentare gesamt\n\nSummen je Sprache:\n\n"
+                            "Sprache  Dateien  Zeilen  Zeichen  Bytes  Kommentare  Treffer  "
+                            "Leerzeilen  Code\n"
+                            "C++            1       3       21     24           1        0  "
+                            "         1     1\n"
+                            "Gesamt         2       4       22     26           1        0  "
+                            "         1     1\n"),
+            std::string::npos)
+      << report.out;
+  EXPECT_EQ(RunTool(Plus(args, {"--syntax", "--format", "csv"})).out,
+            "type,path,lines,chars,bytes,comments,hits,blanks,language,code\n*.cpp," + a +
+                ",3,21,24,1,0,1,C++,1\n*.txt," + n + ",1,1,2,0,0,0,,\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--by-language", "--format", "csv", "--summary"})).out,
+            "language,files,lines,chars,bytes,comments,hits,blanks,code\n"
+            "C++,1,3,21,24,1,0,1,1\n,2,4,22,26,1,0,1,1\n");
+  EXPECT_EQ(RunTool(Plus(args, {"--by-language", "--format", "json", "--summary"})).out,
+            "{\"totals\": {\"files\":2,\"lines\":4,\"chars\":22,\"bytes\":26,\"comments\":1,"
+            "\"hits\":0,\"blanks\":1,\"code\":1,\"languages\":[{\"language\":\"C++\",\"files\":1,"
+            "\"lines\":3,\"chars\":21,\"bytes\":24,\"comments\":1,\"hits\":0,\"blanks\":1,"
+            "\"code\":1},{\"language\":\"\",\"files\":2,\"lines\":4,\"chars\":22,\"bytes\":26,"
+            "\"comments\":1,\"hits\":0,\"blanks\":1,\"code\":1}]}}\n");
+  const std::string json = RunTool(Plus(args, {"--syntax", "--format", "json"})).out;
+  EXPECT_NE(json.find("\"hits\":0,\"blanks\":1,\"language\":\"C++\",\"code\":1}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"hits\":0,\"blanks\":0,\"language\":null,\"code\":null}"),
+            std::string::npos);
+}
+
 TEST_F(FormatsTest, JoinListsTheCopiedFiles) {
   testing::TempTree out;
   const std::vector<std::string> args = {"--join", out.Path("all.txt"), "-t", "*.h", tree.Root()};

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/vector_unit.h"
@@ -22,8 +23,10 @@ struct Masks {
         text(special.size()),
         opener(special.size()),
         marker(special.size()),
-        candidate(special.size()) {}
-  std::vector<std::uint64_t> special, lineFeed, rare, text, opener, marker, candidate;
+        candidate(special.size()),
+        code(special.size()),
+        inner(special.size()) {}
+  std::vector<std::uint64_t> special, lineFeed, rare, text, opener, marker, candidate, code, inner;
   bool operator==(const Masks&) const = default;
 };
 
@@ -50,6 +53,10 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
         Same(c, pattern.firstLower) && Same(data[i + pattern.otherAt], pattern.otherLower)) {
       masks.candidate[i / 64] |= bit;
     }
+    const std::string_view codeBytes(pattern.codeBytes, pattern.codeCount);
+    const std::string_view innerBytes(pattern.innerBytes, pattern.innerCount);
+    if (codeBytes.find(c) != std::string_view::npos) masks.code[i / 64] |= bit;
+    if (innerBytes.find(c) != std::string_view::npos) masks.inner[i / 64] |= bit;
   }
   return masks;
 }
@@ -58,10 +65,10 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
   std::vector<char> padded(data.begin(), data.end());
   padded.resize(data.size() + LineMaskPadding(pattern.searchSize), '\0');
   Masks masks(data.size());
-  ComputeLineMasksWith(
-      unit, padded.data(), data.size(), pattern,
-      LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(), masks.text.data(),
-                masks.opener.data(), masks.marker.data(), masks.candidate.data()});
+  ComputeLineMasksWith(unit, padded.data(), data.size(), pattern,
+                       LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(),
+                                 masks.text.data(), masks.opener.data(), masks.marker.data(),
+                                 masks.candidate.data(), masks.code.data(), masks.inner.data()});
   return masks;
 }
 
@@ -81,10 +88,23 @@ MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt)
   return pattern;
 }
 
+MaskPattern SyntaxPattern(std::string code, std::string inner) {
+  MaskPattern pattern;
+  pattern.codeCount = code.size();
+  code.copy(pattern.codeBytes, code.size());
+  pattern.innerCount = inner.size();
+  inner.copy(pattern.innerBytes, inner.size());
+  return pattern;
+}
+
 TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
-  const MaskPattern patterns[] = {Pattern("", "", 0), Pattern("/", "", 0),
-                                  Pattern("//", "class", 4), Pattern("{", "aab", 2),
-                                  Pattern("(*", "a", 0)};
+  const MaskPattern patterns[] = {Pattern("", "", 0),
+                                  Pattern("/", "", 0),
+                                  Pattern("//", "class", 4),
+                                  Pattern("{", "aab", 2),
+                                  Pattern("(*", "a", 0),
+                                  SyntaxPattern("/\"'", "*\\\"')"),
+                                  SyntaxPattern("{(/'-[=#", "}*'\x80\xff\t\x01")};
   std::mt19937 random(11);
   const std::string alphabet = "\n\r\x1a/ /*({aAbBcClLsS\x80\xff\t\x01!";
   for (int unit = 0; unit <= static_cast<int>(BestVectorUnit()); ++unit) {
@@ -103,6 +123,8 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
         ASSERT_EQ(scanned.opener, expected.opener);
         ASSERT_EQ(scanned.marker, expected.marker);
         ASSERT_EQ(scanned.candidate, expected.candidate);
+        ASSERT_EQ(scanned.code, expected.code);
+        ASSERT_EQ(scanned.inner, expected.inner);
       }
     }
   }
