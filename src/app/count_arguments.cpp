@@ -304,14 +304,14 @@ std::string OptionNames(const CLI::Option& option) {
 std::string CommandLine::Help() const {
   std::string help =
       "Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n"
-      "Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses, deren Namen\n"
-      "zu einem Dateityp passen, und gibt den Bericht des Fensters \"Protokoll\", CSV oder\n"
-      "JSON aus.\n"
+      "Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses,\n"
+      "deren Namen zu einem Dateityp passen, und gibt den Bericht des Fensters\n"
+      "\"Protokoll\", CSV oder JSON aus.\n"
       "\n"
-      "Jeder PFAD wird so durchsucht, wie er angegeben ist, einer nach dem anderen, mit einer\n"
-      "Zusammenfassung über alle; ohne PFAD das aktuelle Verzeichnis. Eine Datei als PFAD\n"
-      "wird einmal gezählt, auf welchen Dateityp sie auch passt (ihr Typ ist in CSV und JSON\n"
-      "leer).\n"
+      "Jeder PFAD wird so durchsucht, wie er angegeben ist, einer nach dem anderen,\n"
+      "mit einer Zusammenfassung über alle; ohne PFAD das aktuelle Verzeichnis. Eine\n"
+      "Datei als PFAD wird einmal gezählt, auf welchen Dateityp sie auch passt (ihr\n"
+      "Typ ist in CSV und JSON leer).\n"
       "\n"
       "Optionen:\n";
   // CLI11 lists the help and version flags first; they read better last.
@@ -338,15 +338,16 @@ std::string CommandLine::Help() const {
       "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines; mit\n"
       "          --syntax danach language,code (leer ohne bekannte Sprache)\n"
       "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
-      "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt \"directory\"); ein\n"
-      "          Name, der kein gültiges UTF-8 ist, steht dort als {\"bytes\": \"<Base64>\"}\n"
+      "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt\n"
+      "          \"directory\"); ein Name, der kein gültiges UTF-8 ist, steht dort als\n"
+      "          {\"bytes\": \"<Base64>\"}\n"
       "\n"
       "Exit-Status:\n"
       "  0  die Zählung oder das Zusammenfügen ist vollständig\n"
       "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
       "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
-      "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei, oder\n"
-      "     darf nicht betreten werden\n"
+      "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei,\n"
+      "     oder darf nicht betreten werden\n"
       "\n"
       "Beispiele:\n"
       "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"
@@ -356,13 +357,13 @@ std::string CommandLine::Help() const {
       "  tallisk-count --format json --summary -t '*.py' ~/src\n"
       "                      nur die Summen der Python-Dateien, als JSON\n"
       "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
-      "                      zwei Verzeichnisse und eine Datei, mit den Summen je Dateityp\n"
+      "                      zwei Verzeichnisse und eine Datei, Summen je Dateityp\n"
       "  tallisk-count --gitignore --format csv .\n"
       "                      eine Zeile je Datei, die git nicht übergeht\n"
       "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
-      "                      ohne die Dateien in src/gen und in jedem Verzeichnis generated\n"
+      "                      ohne src/gen und jedes Verzeichnis namens generated\n"
       "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
-      "                      Code-, Kommentar- und Leerzeilen nach der Syntax, je Sprache\n";
+      "                      Code-, Kommentar- und Leerzeilen je Sprache\n";
   return help;
 }
 

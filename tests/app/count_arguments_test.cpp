@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-j", "99999999999"},
                 "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"99999999999\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal of 80 columns shows the help unbroken; a character is a code point of UTF-8.
+TEST(CountArgumentsTest, HelpFitsEightyColumns) {
+  std::istringstream help(CountHelpText());
+  for (std::string line; std::getline(help, line);) {
+    const auto columns =
+        std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 80) << line;
+  }
+}
 
 TEST(CountArgumentsTest, HelpAndVersionAreActions) {
   EXPECT_EQ(Parse({"--help"}).action, CountArguments::Action::kHelp);
