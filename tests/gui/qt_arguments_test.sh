@@ -34,6 +34,13 @@ expect 2 "tallisk: unerwartetes Argument „--unbekannt“" QT_QPA_PLATFORM=offs
 # Without a display the answers need no Qt at all.
 expect 0 "1.3" -u QT_QPA_PLATFORM -- --version
 expect 2 "tallisk: unerwartetes Argument „--unbekannt“" -u QT_QPA_PLATFORM -- --unbekannt
+# The help fits a terminal of 80 columns.
+width=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help | LC_ALL=C.UTF-8 wc -L)
+if [ "$width" -gt 80 ]; then
+  echo "tallisk --help is $width columns wide" >&2
+  failed=1
+fi
+
 # An answer that cannot be written says why, as tallisk-count does.
 if [ -w /dev/full ]; then
   for argument in --help --version; do
