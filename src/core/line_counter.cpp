@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "comment_rules.h"
+#include "mask_bits.h"
 #include "platform/ascii_case.h"
 #include "vector_unit.h"
 
@@ -67,20 +68,6 @@ PlainSums SumPlainLines(const LineMasks& masks, std::size_t pos, std::size_t end
 #endif
   return SumPlainWords(masks, pos, end, blankLines,
                        [](std::uint64_t x) { return std::popcount(x); });
-}
-
-// The first set bit at or after `from` and before `to` of the mask whose words `word` gives;
-// `to` when there is none.
-template <class Word>
-inline std::size_t FirstBit(std::size_t from, std::size_t to, Word word) {
-  if (from >= to) return to;
-  std::size_t w = from / 64;
-  std::uint64_t bits = word(w) & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w * 64 >= to) return to;
-    bits = word(w);
-  }
-  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "mask_bits.h"
+
 namespace tallisk {
 
 namespace {
@@ -25,19 +27,6 @@ bool IsWord(char c) {
 
 bool StartsWith(const char* at, std::string_view text) {
   return std::memcmp(at, text.data(), text.size()) == 0;
-}
-
-// The first bit at or after `from` and before `to` of the words `word` gives; `to` when none.
-template <class Word>
-inline std::size_t FirstBit(std::size_t from, std::size_t to, Word word) {
-  if (from >= to) return to;
-  std::size_t w = from / 64;
-  std::uint64_t bits = word(w) & (~std::uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++w * 64 >= to) return to;
-    bits = word(w);
-  }
-  return std::min(to, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 inline bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) {
