@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/concat_directory.h"
 #include "core/count_file.h"
+#include "count_input.h"
 #include "platform/started_file.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
@@ -32,19 +34,9 @@ class MemoryOutput final : public tallisk::OutputFile {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
-  const unsigned bits = data[0];
-  const std::size_t piece = 1 + data[1] % 97;
-  const std::size_t searchSize = std::min<std::size_t>(data[2] % 8, size - 3);
-  const std::string search(reinterpret_cast<const char*>(data) + 3, searchSize);
-  const std::string content(reinterpret_cast<const char*>(data) + 3 + searchSize,
-                            size - 3 - searchSize);
-  if (search.find('\0') != std::string::npos) return 0;  // no search text can hold a NUL
-
-  tallisk::CountOptions options;
-  options.countBlankLines = bits & 1;
-  options.countCommentLines = bits & 2;
-  options.commentKinds = {(bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+  const std::optional<tallisk::fuzz::CountInput> input = tallisk::fuzz::ReadCountInput(data, size);
+  if (!input) return 0;
+  const auto& [bits, piece, search, content, options] = *input;
 
   const tallisk::TCountStats expected = tallisk::testing::ModelCount(content, search, options);
   tallisk::testing::MemoryInputFile file(content, piece);

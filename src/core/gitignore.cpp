@@ -7,50 +7,22 @@
 #include <cstdlib>
 
 #include "platform/io_error.h"
+#include "platform/path_parts.h"
 
 namespace tallisk {
 namespace {
-
-// Cuts the part before the first "/" off `text`.
-std::string_view TakePart(std::string_view& text) {
-  const std::size_t slash = text.find('/');
-  const std::string_view part = text.substr(0, slash);
-  text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
-  return part;
-}
-
-// One part of a glob against one part of a path, with fnmatch(3): "*", "?", "[...]" and "\".
-bool PartMatches(std::string_view glob, std::string_view name) {
-  if (glob.find_first_of("*?[\\") == std::string_view::npos) return glob == name;
-  thread_local std::string g, n;
-  g.assign(glob);
-  n.assign(name);
-  return fnmatch(g.c_str(), n.c_str(), 0) == 0;
-}
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?[\\") != std::string_view::npos;
 }
 
-// The glob against the path part by part; a part "**" matches any number of parts, also
-// none, except at the end, where it needs one ("a/**" is what a holds).
-bool GlobMatches(std::string_view glob, std::string_view path, bool pathLeft) {
-  while (!glob.empty()) {
-    const std::string_view part = TakePart(glob);
-    if (part == "**") {
-      while (glob == "**" || glob.starts_with("**/")) TakePart(glob);
-      if (glob.empty()) return pathLeft;
-      for (;;) {
-        if (GlobMatches(glob, path, pathLeft)) return true;
-        if (!pathLeft) return false;
-        TakePart(path);
-        pathLeft = !path.empty();
-      }
-    }
-    if (!pathLeft || !PartMatches(part, TakePart(path))) return false;
-    pathLeft = !path.empty();
-  }
-  return !pathLeft;
+// One part of a glob against one part of a path, with fnmatch(3): "*", "?", "[...]" and "\".
+bool PartMatches(std::string_view glob, std::string_view name) {
+  if (!HasWildcard(glob)) return glob == name;
+  thread_local std::string g, n;
+  g.assign(glob);
+  n.assign(name);
+  return fnmatch(g.c_str(), n.c_str(), 0) == 0;
 }
 
 // A line's end without its unescaped trailing blanks.
@@ -117,7 +89,7 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
         matches = name.ends_with(it->literal);
         break;
       case Pattern::Form::kGlob:
-        matches = it->anchored ? GlobMatches(it->glob, below, !below.empty())
+        matches = it->anchored ? PartsMatch(it->glob, below, !below.empty(), PartMatches)
                                : PartMatches(it->glob, name);
         break;
     }

@@ -28,6 +28,18 @@ HWY_INLINE std::uint64_t Bits(Tag d, M mask, std::size_t shift) {
   return word << shift;
 }
 
+// The bits, shifted by `shift`, of the lanes of `v` that equal one of the first `count` (at
+// least one) of `of`.
+template <class V>
+HWY_INLINE std::uint64_t AnyOfBits(Tag d, V v, const char* of, std::size_t count,
+                                   std::size_t shift) {
+  auto any = hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(of[0])));
+  for (std::size_t i = 1; i < count; ++i) {
+    any = hn::Or(any, hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(of[i]))));
+  }
+  return Bits(d, any, shift);
+}
+
 void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern& pattern,
                           const LineMasks& masks) {
   const Tag d;
@@ -68,21 +80,8 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
                           hn::Or(hn::Eq(other, o0), hn::Eq(other, o1))),
                   k);
       }
-      if (pattern.codeCount > 0) {
-        auto any = hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.codeBytes[0])));
-        for (std::size_t i = 1; i < pattern.codeCount; ++i) {
-          any = hn::Or(any, hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.codeBytes[i]))));
-        }
-        x |= Bits(d, any, k);
-      }
-      if (pattern.innerCount > 0) {
-        auto any = hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.innerBytes[0])));
-        for (std::size_t i = 1; i < pattern.innerCount; ++i) {
-          any =
-              hn::Or(any, hn::Eq(v, hn::Set(d, static_cast<std::uint8_t>(pattern.innerBytes[i]))));
-        }
-        y |= Bits(d, any, k);
-      }
+      if (pattern.codeCount > 0) x |= AnyOfBits(d, v, pattern.codeBytes, pattern.codeCount, k);
+      if (pattern.innerCount > 0) y |= AnyOfBits(d, v, pattern.innerBytes, pattern.innerCount, k);
     }
     // Bytes past the end are 0 and never match; a marker or search text that would reach
     // past the end is no candidate here: the next block's scan and the caller's carry see it.

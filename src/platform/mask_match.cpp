@@ -1,6 +1,7 @@
 #include "mask_match.h"
 
 #include "ascii_case.h"
+#include "path_parts.h"
 
 namespace tallisk {
 
@@ -29,43 +30,10 @@ bool MaskMatches(std::string_view mask, std::string_view name) noexcept {
   return m == mask.size();
 }
 
-namespace {
-
-// Cuts the part before the first "/" off `text`.
-std::string_view TakePart(std::string_view& text) noexcept {
-  const std::size_t slash = text.find('/');
-  const std::string_view part = text.substr(0, slash);
-  text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
-  return part;
-}
-
-bool PartsMatch(std::string_view mask, std::string_view path, bool pathLeft) noexcept {
-  while (!mask.empty()) {
-    const std::string_view part = TakePart(mask);
-    if (part == "**") {
-      // Try the rest of the mask at every later part of the path, the shortest run first. A
-      // run of "**" is one; one at the end needs a part to match ("a/**" is what a holds).
-      while (mask == "**" || mask.starts_with("**/")) TakePart(mask);
-      if (mask.empty()) return pathLeft;
-      for (;;) {
-        if (PartsMatch(mask, path, pathLeft)) return true;
-        if (!pathLeft) return false;
-        TakePart(path);
-        pathLeft = !path.empty();
-      }
-    }
-    if (!pathLeft || !MaskMatches(part, TakePart(path))) return false;
-    pathLeft = !path.empty();
-  }
-  return !pathLeft;
-}
-
-}  // namespace
-
 bool PathMaskMatches(std::string_view mask, std::string_view path) noexcept {
   if (mask.starts_with('/')) mask.remove_prefix(1);
   if (mask.ends_with('/')) mask.remove_suffix(1);
-  return PartsMatch(mask, path, !path.empty());
+  return PartsMatch(mask, path, !path.empty(), MaskMatches);
 }
 
 }  // namespace tallisk
