@@ -1,10 +1,8 @@
 #include "gitignore.h"
 
 #include <fnmatch.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/io_error.h"
 #include "platform/path_parts.h"
@@ -68,6 +66,15 @@ IgnoreFile::IgnoreFile(std::string_view text, std::string base) : base_(std::mov
     } else if (!pattern.anchored && line.front() == '*' && !HasWildcard(line.substr(1))) {
       pattern.form = Pattern::Form::kEnding;
       pattern.literal = line.substr(1);
+    } else if (pattern.anchored) {
+      const std::string_view last = line.substr(line.rfind('/') + 1);
+      if (!last.empty() && !HasWildcard(last)) {
+        pattern.last = Pattern::Form::kName;
+        pattern.lastLiteral = last;
+      } else if (last.size() > 1 && last.front() == '*' && !HasWildcard(last.substr(1))) {
+        pattern.last = Pattern::Form::kEnding;
+        pattern.lastLiteral = last.substr(1);
+      }
     }
     patterns_.push_back(std::move(pattern));
   }
@@ -89,6 +96,8 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
         matches = name.ends_with(it->literal);
         break;
       case Pattern::Form::kGlob:
+        if (it->last == Pattern::Form::kName && name != it->lastLiteral) break;
+        if (it->last == Pattern::Form::kEnding && !name.ends_with(it->lastLiteral)) break;
         matches = it->anchored ? PartsMatch(it->glob, below, !below.empty(), PartMatches)
                                : PartMatches(it->glob, name);
         break;
@@ -148,56 +157,42 @@ std::string ExcludesFileSetting(std::string_view text) {
   return value;
 }
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // Where the user's core.excludesFile is: set in the repository's, the XDG or the home
 // config (the first that sets it, in git's order of precedence), else git's default.
-std::string UserExcludesFile(FileSystem& fs, const std::string& gitDir) {
-  const std::string home = Environment("HOME");
-  std::string xdg = Environment("XDG_CONFIG_HOME");
-  if (xdg.empty() && !home.empty()) xdg = home + "/.config";
+std::string UserExcludesFile(FileSystem& fs, const std::string& gitDir, const UserFolders& user) {
   std::vector<std::string> configs;
   if (!gitDir.empty()) configs.push_back(gitDir + "config");
-  if (!home.empty()) configs.push_back(home + "/.gitconfig");
-  if (!xdg.empty()) configs.push_back(xdg + "/git/config");
+  if (!user.home.empty()) configs.push_back(user.home + "/.gitconfig");
+  if (!user.config.empty()) configs.push_back(user.config + "/git/config");
   for (const std::string& config : configs) {
     std::string value = ExcludesFileSetting(ReadIgnoreText(fs, config));
-    if (value.starts_with("~/") && !home.empty()) value = home + value.substr(1);
+    if (value.starts_with("~/") && !user.home.empty()) value = user.home + value.substr(1);
     if (!value.empty()) return value;
   }
-  return xdg.empty() ? "" : xdg + "/git/ignore";
-}
-
-bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
+  return user.config.empty() ? "" : user.config + "/git/ignore";
 }
 
 }  // namespace
 
-GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory) {
+GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user) {
   // The top of the work tree: the nearest folder at or above `directory` that holds ".git".
-  char* resolved = realpath(directory.c_str(), nullptr);
-  std::string absolute = resolved ? resolved : directory;
-  std::free(resolved);
+  std::string absolute = fs.CanonicalPath(directory);
   if (!absolute.ends_with('/')) absolute += '/';
   std::string top;
   for (std::string at = absolute; !at.empty();) {
-    if (Exists(at + ".git")) {
+    if (fs.Exists(at + ".git")) {
       top = at;
       break;
     }
     if (at == "/") break;
     at = at.substr(0, at.find_last_of('/', at.size() - 2) + 1);
   }
-  const std::string gitDir = !top.empty() && Exists(top + ".git/HEAD") ? top + ".git/" : "";
+  const std::string gitDir = !top.empty() && fs.Exists(top + ".git/HEAD") ? top + ".git/" : "";
   if (top.empty()) top = absolute;
   prefix_ = absolute.substr(top.size());
 
-  if (const std::string user = UserExcludesFile(fs, gitDir); !user.empty()) {
-    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, user), ""));
+  if (const std::string excludes = UserExcludesFile(fs, gitDir, user); !excludes.empty()) {
+    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, excludes), ""));
   }
   if (!gitDir.empty()) {
     files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, gitDir + "info/exclude"), ""));

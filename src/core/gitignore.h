@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 
 namespace tallisk {
 
@@ -31,6 +32,10 @@ class IgnoreFile {
     // Most patterns are a name or "*" and an ending: those are compared, not matched.
     enum class Form { kGlob, kName, kEnding } form = Form::kGlob;
     std::string literal;  // the name, or the ending
+    // Of an anchored glob whose last part is a name or "*" and an ending: that part, which
+    // the entry's own name must have before the whole path is worth matching.
+    Form last = Form::kGlob;
+    std::string lastLiteral;
   };
   std::vector<Pattern> patterns_;
   std::string base_;
@@ -42,8 +47,9 @@ class IgnoreFile {
 class GitIgnore {
  public:
   // Finds the work tree that holds `directory` (the walk's base, ending in "/") and reads the
-  // rules that apply above and at it. Outside any work tree, `directory` is the top.
-  GitIgnore(FileSystem& fs, const std::string& directory);
+  // rules that apply above and at it, with the user's git settings found in `user`. Outside
+  // any work tree, `directory` is the top.
+  GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user);
 
   // Enters the folder `relative` (below the walk's base, "" for the base, else ending in "/")
   // with the text of its .gitignore; Leave() undoes the last Enter().

@@ -106,7 +106,8 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     root_ = std::make_unique<Node>();
     names_.clear();
     anchor_.reset();
-    if (options_.gitignore) gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_);
+    if (options_.gitignore)
+      gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_, UserFolders::FromEnvironment());
     if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, std::move(dir), base_, visitor);
     } else {

@@ -131,6 +131,19 @@ class FileSystem {
   // but cannot be opened.
   virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
 
+  // `path` with its links, "." and ".." resolved; `path` itself when that fails or the file
+  // system has no links.
+  virtual std::string CanonicalPath(const std::string& path) { return path; }
+
+  // Whether a folder or a file of any kind is at `path`.
+  virtual bool Exists(const std::string& path) {
+    try {
+      return OpenDirectory(path) != nullptr || OpenRead(path) != nullptr;
+    } catch (const std::exception&) {
+      return true;  // there, but not for us
+    }
+  }
+
   // Opens `path` for writing from empty; throws IoError when that fails. A file system may
   // write a new or regular file beside it and put it in place only at Close(), so a failed
   // run leaves the old file as it was.

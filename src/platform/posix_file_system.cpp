@@ -408,6 +408,16 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
   return InputFrom(std::move(fd));
 }
 
+std::string PosixFileSystem::CanonicalPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::Create(const std::string& path) {
   struct stat st;
   const bool exists = stat(path.c_str(), &st) == 0;

@@ -30,6 +30,8 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  std::string CanonicalPath(const std::string& path) override;
+  bool Exists(const std::string& path) override;
 
  private:
   // Whether files below `directory` are read plainly.
