@@ -2,8 +2,10 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <cctype>
 
+#include "git_index.h"
 #include "platform/io_error.h"
 #include "platform/path_parts.h"
 
@@ -122,11 +124,11 @@ std::string ReadIgnoreText(FileSystem& fs, const std::string& path) {
 
 namespace {
 
-// The value of core.excludesFile in a git config file's text, "" when not set. Reads the
-// plain "[core]" section and "excludesFile = value" lines, the form git writes.
-std::string ExcludesFileSetting(std::string_view text) {
+// The value of `key` in `section` (both in lower case) of a git config file's text, "" when
+// not set. Reads plain "[section]" headers and "key = value" lines, the form git writes.
+std::string ConfigValue(std::string_view text, std::string_view section, std::string_view key) {
   std::string value;
-  bool inCore = false;
+  bool inSection = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -135,18 +137,19 @@ std::string ExcludesFileSetting(std::string_view text) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
       line.remove_suffix(1);
     if (line.starts_with('[')) {
-      std::string section(line);
-      for (char& c : section) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      inCore = section == "[core]";
+      std::string header(line);
+      for (char& c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      inSection = header.size() == section.size() + 2 && header.back() == ']' &&
+                  std::string_view(header).substr(1, section.size()) == section;
       continue;
     }
-    if (!inCore) continue;
+    if (!inSection) continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    std::string key(line.substr(0, equals));
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (key != "excludesfile") continue;
+    std::string name(line.substr(0, equals));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != key) continue;
     std::string_view rest = line.substr(equals + 1);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
@@ -165,7 +168,7 @@ std::string UserExcludesFile(FileSystem& fs, const std::string& gitDir, const Us
   if (!user.home.empty()) configs.push_back(user.home + "/.gitconfig");
   if (!user.config.empty()) configs.push_back(user.config + "/git/config");
   for (const std::string& config : configs) {
-    std::string value = ExcludesFileSetting(ReadIgnoreText(fs, config));
+    std::string value = ConfigValue(ReadIgnoreText(fs, config), "core", "excludesfile");
     if (value.starts_with("~/") && !user.home.empty()) value = user.home + value.substr(1);
     if (!value.empty()) return value;
   }
@@ -196,6 +199,10 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
   }
   if (!gitDir.empty()) {
     files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, gitDir + "info/exclude"), ""));
+    // Tracked files are listed whatever the rules say.
+    const std::string format =
+        ConfigValue(ReadIgnoreText(fs, gitDir + "config"), "extensions", "objectformat");
+    tracked_ = TrackedPaths(ReadIgnoreText(fs, gitDir + "index"), format == "sha256" ? 32 : 20);
   }
   // The .gitignore files of the folders from the top down to the base's parent; the base's
   // own is read when the walk enters it. Below an ignored folder git lists nothing.
@@ -214,7 +221,15 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
 
 void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {
   entered_.push_back(files_.size());
-  if (gitignoreText.empty()) return;
+  // A folder entered although ignored holds tracked files, and lists only those.
+  bool ignored = all_;
+  if (!ignoredFolders_.empty()) {
+    path_.assign(prefix_).append(relative);
+    if (path_.ends_with('/')) path_.pop_back();
+    ignored = ignoredFolders_.back() || JudgeFromTop(path_, true);
+  }
+  ignoredFolders_.push_back(ignored);
+  if (ignored || gitignoreText.empty()) return;
   auto file = std::make_unique<IgnoreFile>(gitignoreText, prefix_ + std::string(relative));
   if (!file->empty()) files_.push_back(std::move(file));
 }
@@ -222,13 +237,19 @@ void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText)
 void GitIgnore::Leave() {
   files_.resize(entered_.back());
   entered_.pop_back();
+  ignoredFolders_.pop_back();
 }
 
 bool GitIgnore::Ignored(std::string_view relative, bool isDirectory) const {
-  if (all_) return true;
-  if (files_.empty()) return false;
+  const bool inIgnored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
+  if (!inIgnored && files_.empty()) return false;
   path_.assign(prefix_).append(relative);
-  return JudgeFromTop(path_, isDirectory);
+  if (!inIgnored && !JudgeFromTop(path_, isDirectory)) return false;
+  if (tracked_.empty()) return true;
+  if (!isDirectory) return !std::binary_search(tracked_.begin(), tracked_.end(), path_);
+  path_ += '/';
+  const auto below = std::lower_bound(tracked_.begin(), tracked_.end(), path_);
+  return below == tracked_.end() || !below->starts_with(path_);
 }
 
 bool GitIgnore::JudgeFromTop(std::string_view path, bool isDirectory) const {

@@ -43,7 +43,8 @@ class IgnoreFile {
 
 // The ignore rules that apply during a walk, as git applies them to a work tree: the user's
 // core.excludesFile, the repository's .git/info/exclude, and each folder's .gitignore from the
-// top of the work tree down to the folder at hand, a deeper file overriding a higher one.
+// top of the work tree down to the folder at hand, a deeper file overriding a higher one. A
+// file the index tracks is never ignored, nor a folder that holds one.
 class GitIgnore {
  public:
   // Finds the work tree that holds `directory` (the walk's base, ending in "/") and reads the
@@ -65,8 +66,10 @@ class GitIgnore {
   std::vector<std::unique_ptr<IgnoreFile>> files_;  // lowest precedence first
   bool all_ = false;                                // the base lies in an ignored folder
   std::vector<std::size_t> entered_;                // files_ size before each Enter()
-  std::string prefix_;        // the walk's base relative to the top: "" or ending in "/"
-  mutable std::string path_;  // reused for the path relative to the top
+  std::vector<bool> ignoredFolders_;  // per Enter(): entered for its tracked files only
+  std::vector<std::string> tracked_;  // the index's paths relative to the top, sorted
+  std::string prefix_;                // the walk's base relative to the top: "" or ending in "/"
+  mutable std::string path_;          // reused for the path relative to the top
 };
 
 // The text of `path` read through `fs`; empty when it does not exist or cannot be read.

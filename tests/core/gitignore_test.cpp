@@ -17,6 +17,7 @@
 
 #include "core/count_run.h"
 #include "platform/posix_file_system.h"
+#include "support/command_output.h"
 #include "support/recording_sink.h"
 #include "support/run_options.h"
 #include "support/temp_tree.h"
@@ -24,18 +25,10 @@
 namespace tallisk {
 namespace {
 
-// Runs `command` and gives its standard output; nullopt when it fails.
-std::optional<std::string> Output(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
-  return pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
-}
+using testing::HaveGit;
 
-bool HaveGit() {
-  return Output("git --version >/dev/null 2>&1").has_value();
+std::optional<std::string> Output(const std::string& command) {
+  return testing::CommandOutput(command);
 }
 
 // Sets HOME to a folder of the test's own for as long as it lives, so neither git nor the
@@ -242,7 +235,19 @@ TEST(GitIgnoreRandomTest, WalksWhatGitLists) {
       }
       tree.File("repo/" + folder + ".gitignore", text);
     }
+    // Git lists a tracked file whatever its rules say: track some, ignored ones among them,
+    // in every index version (3 holds the extended flags of files only intended to be added).
+    std::string add, intend;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(repo + "/")) {
+      const std::string path = entry.path().string().substr(repo.size() + 1);
+      if (!entry.is_regular_file() || path.starts_with(".git/")) continue;
+      if (random() % 5 == 0) add += " '" + path + "'";
+      if (random() % 9 == 0) intend += " '" + path + "'";
+    }
+    const std::string version = std::to_string(2 + round % 3);
     const TestHome home(tree.Dir("home"));
+    ASSERT_TRUE(Output("cd '" + repo + "' && git add -f --" + add + " && git add -f -N --" +
+                       intend + " && git update-index --index-version " + version));
     const std::vector<std::string> listed = GitListed(repo);
     EXPECT_EQ(Walked(repo, repo), listed);
     ignored += Walked(repo, repo, false).size() - listed.size();
