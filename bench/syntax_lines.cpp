@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const Language* forced = nullptr;
   if (argc > 1) {
     for (const Language& language : Languages()) {
-      if (language.name == argv[1]) forced = &language;
+      if (language.name == argv[1] && !forced) forced = &language;
     }
     if (!forced) {
       std::cerr << "unknown language: " << argv[1] << '\n';
@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
   std::vector<char> buffer(kBlock + LineMaskPadding(0));
   std::string path, log;
   while (std::getline(std::cin, path)) {
-    const Language* language = forced ? forced : LanguageOfFile(path);
+    // A language of several entries (Pascal's) keeps the one the file's name chooses.
+    const Language* own = LanguageOfFile(path);
+    const Language* language = forced && !(own && own->name == forced->name) ? forced : own;
     std::ifstream in(path, std::ios::binary);
     if (!language || !in) {
       std::cout << path << "\t\t\n";

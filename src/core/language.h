@@ -38,6 +38,9 @@ struct BlockComment {
   Delimiting delimiting = Delimiting::kFixed;
   // Its text is code, not comment: a compiler directive in comment brackets ({$IFDEF}).
   bool directive = false;
+  // Whether it nests follows the file's last "{$mode ...}" directive, where there is one:
+  // Free Pascal's own modes (fpc, objfpc) nest comments, Delphi's and the others do not.
+  bool nestsByMode = false;
 };
 
 struct StringLiteral {

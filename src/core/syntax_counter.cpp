@@ -82,7 +82,7 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds)
     } else if (!block.close.empty()) {
       AddByte(block.close[0], p.innerBytes, p.innerCount);
     }
-    if (block.nests) AddByte(block.open[0], p.innerBytes, p.innerCount);
+    if (block.nests || block.nestsByMode) AddByte(block.open[0], p.innerBytes, p.innerCount);
   }
   for (const LineComment& comment : language.lineComments) {
     AddByte(comment.marker[0], p.codeBytes, p.codeCount);
@@ -221,6 +221,12 @@ void SyntaxCounter::Judge(const char* data, std::size_t size, const LineMasks& m
 std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMasks& masks,
                                std::size_t pos, std::size_t limit, bool last) {
   const std::uint64_t* const lf = masks.lineFeed;
+  if (fileStart_ && pos < limit) {
+    // A byte order mark says how the text is written; it is no part of the first line.
+    if (!last && size - pos < 3) return pos;
+    fileStart_ = false;
+    if (size - pos >= 3 && std::memcmp(data + pos, "\xEF\xBB\xBF", 3) == 0) pos += 3;
+  }
   while (pos < limit) {
     if (data[pos] != '\n') lineOpen_ = true;
     switch (mode_) {
@@ -434,12 +440,29 @@ std::size_t SyntaxCounter::MatchBlock(const char* data, std::size_t q, const Blo
   if (length == 0) return 0;
   mode_ = Mode::kBlockComment;
   depth_ = 1;
-  nests_ = block.nests;
+  if (block.directive) ReadMode(data + q + length);
+  nests_ = block.nestsByMode && modeNests_ ? *modeNests_ : block.nests;
   nestOpen_ = block.open;
   directive_ = block.directive;
   closeAtLineStart_ = block.delimiting == Delimiting::kLineStartWord;
   (directive_ ? lineCode_ : lineComment_) = true;
   return length;
+}
+
+// Reads a directive's text after its opening: "mode objfpc" and the like, in any case. The
+// text is followed by a zeroed byte at the latest, which ends the reading.
+void SyntaxCounter::ReadMode(const char* text) {
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  for (const char c : std::string_view("mode")) {
+    if (lower(*text++) != c) return;
+  }
+  if (*text != ' ' && *text != '\t') return;
+  while (*text == ' ' || *text == '\t') ++text;
+  std::string word;
+  while (word.size() < 16 && ((lower(*text) >= 'a' && lower(*text) <= 'z') || *text == '_')) {
+    word += lower(*text++);
+  }
+  modeNests_ = word == "fpc" || word == "objfpc";
 }
 
 std::size_t SyntaxCounter::MatchLineComment(const char* data, std::size_t q,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "language.h"
@@ -75,6 +76,7 @@ class SyntaxCounter {
   std::size_t HeredocEnd(const char* data, std::size_t pos) const;
   bool AtLineStart(const char* data, std::size_t q) const;
   char Before(const char* data, std::size_t q, std::size_t back) const;
+  void ReadMode(const char* text);
   std::size_t Filter(const char* data, std::size_t size, char* out);
   void EndLine();
   void Remember(const char* data, std::size_t size);
@@ -88,6 +90,7 @@ class SyntaxCounter {
   std::string close_;  // what ends the current comment or literal
   std::string_view nestOpen_;
   bool nests_ = false;
+  std::optional<bool> modeNests_;  // as the last "{$mode ...}" says, where there was one
   int depth_ = 0;
   bool directive_ = false;
   bool closeAtLineStart_ = false;
@@ -97,6 +100,7 @@ class SyntaxCounter {
   std::string heredoc_;  // the word that ends the heredoc whose lines follow this one
   bool heredocIndented_ = false;
   bool firstLine_ = true;
+  bool fileStart_ = true;  // before the first byte, where a byte order mark may stand
 
   // The line being judged.
   bool lineCode_ = false;

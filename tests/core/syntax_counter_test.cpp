@@ -106,6 +106,14 @@ const Case kCases[] = {
     {"Pascal", "{ a { b } x := 1;\n", {1, 0, 0}},
     {"Pascal", "{$IFDEF X}\n{ c }\n(*$I a.inc*)\n// c\ns := '{ no';\n", {3, 2, 0}},
     {"Pascal", "s := 'it''s // no';\n", {1, 0, 0}},
+    // Free Pascal's own modes nest comments of one kind; Delphi's, the default, does not.
+    {"Pascal", "{$mode objfpc}\n{ a { b }\nx := 1;\n}\ny;\n", {2, 3, 0}},
+    {"Pascal", "{$MODE FPC}{$H+}\n(* a (* b *) x *)\n{ (* }\n", {1, 2, 0}},
+    {"Pascal", "{$mode objfpc}\n{$mode delphi}\n{ a { b }\nx := 1;\n", {3, 1, 0}},
+    {"Pascal", "{$modeswitch nestedcomments}\n{ a { b }\nx := 1;\n", {2, 1, 0}},
+    // A byte order mark is no code.
+    {"Pascal", "\xEF\xBB\xBF{ unit }\nunit u;\n", {1, 1, 0}},
+    {"C", "\xEF\xBB\xBF\n/* a */\n", {0, 1, 1}},
     {"Python", "# c\nx = 1  # c\n'''doc\n# no\n'''\n", {4, 1, 0}},
     {"Python", "s = 'it\\'s # no'\n#c\n", {1, 1, 0}},
     {"Python", "\"\"\"a\n\n\"\"\"\n", {2, 0, 1}},
@@ -222,6 +230,7 @@ TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
                {"x/.bashrc", "Shell"},
                {"a.b.h", "C"},
                {"u.pas", "Pascal"},
+               {"u.pp", "Pascal"},
                {"x.txt", ""},
                {"Makefile.am", ""},
                {".h", ""},
@@ -230,6 +239,14 @@ TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
     const Language* found = LanguageOfFile(c.file);
     EXPECT_EQ(found ? found->name : "", c.language) << c.file;
   }
+}
+
+// Free Pascal's own files nest comments unless a mode says not to; Delphi's do not.
+TEST(SyntaxCounterTest, PascalNestsByTheFilesCompiler) {
+  const std::string nested = "{ a { b }\nx := 1;\n}\n";
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pp"), nested), (LineKinds{0, 3, 0}));
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pas"), nested), (LineKinds{2, 1, 0}));
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pp"), "{$mode delphi}\n" + nested), (LineKinds{3, 1, 0}));
 }
 
 }  // namespace
