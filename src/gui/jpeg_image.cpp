@@ -1,6 +1,8 @@
 #include "jpeg_image.h"
 
+#include <QImageReader>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -46,6 +48,17 @@ void DecodeSteps(jpeg_decompress_struct* info, const unsigned char* data, unsign
   jpeg_create_decompress(info);
   jpeg_mem_src(info, data, size);
   jpeg_read_header(info, TRUE);
+  // A damaged header may claim a picture of gigabytes; refuse what Qt's own image reader would
+  // refuse, before anything of its size is allocated.
+  const std::int64_t bytes = std::int64_t{info->image_width} * info->image_height * 3;
+  const int limitMb = QImageReader::allocationLimit();
+  if (limitMb > 0 && bytes > std::int64_t{limitMb} * 1024 * 1024) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message,
+                  "Image too large: %u x %u pixels is more than %d MB", info->image_width,
+                  info->image_height, limitMb);
+    std::longjmp(errors->escape, 1);
+  }
   info->out_color_space = JCS_RGB;
   jpeg_start_decompress(info);
   if (info->output_components != 3) ERREXIT(info, JERR_CONVERSION_NOTIMPL);

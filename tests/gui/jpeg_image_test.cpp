@@ -39,7 +39,7 @@ TEST(DecodeJpegTest, LogoDecodesAtItsFullSizeInItsColours) {
 struct BadInput {
   const char* name;
   QByteArray (*bytes)();
-  const char* messagePart;  // a piece of libjpeg's message
+  const char* messagePart;  // a piece of the message, libjpeg's where it has one
   friend void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
 };
 
@@ -61,6 +61,14 @@ QByteArray LogoWithMarkerInsideScan() {
   return bytes;
 }
 
+// The logo's header made to claim 65,181 x 63,408 pixels: 12 GB to allocate.
+QByteArray LogoClaimingGigabytes() {
+  QByteArray bytes = Logo();
+  const qsizetype frame = bytes.indexOf("\xFF\xC0");
+  bytes.replace(frame + 5, 4, QByteArray("\xF7\xB0\xFE\x9D", 4));
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeJpegErrorTest,
     ::testing::Values(
@@ -68,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NoJpeg", [] { return QByteArray("GIF89a, not a JPEG"); }, "Not a JPEG"},
         BadInput{"Truncated", [] { return Logo().left(Logo().size() / 2); }, "Premature end"},
         BadInput{"HeadersOnly", [] { return Logo().left(600); }, "Premature end"},
-        BadInput{"MarkerInsideScan", LogoWithMarkerInsideScan, "Corrupt JPEG data"}),
+        BadInput{"MarkerInsideScan", LogoWithMarkerInsideScan, "Corrupt JPEG data"},
+        BadInput{"ClaimsGigabytes", LogoClaimingGigabytes, "Image too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
