@@ -32,12 +32,14 @@ std::string ReadGitignore(Directory& dir) {
 }  // namespace
 
 // A listed directory as later types need it: the names of its files that a later type may
-// admit, packed one after another with a NUL after each, what was counted of each, and the
-// subdirectories to enter.
+// admit, packed one after another with a NUL after each, where their numbers were counted
+// ahead, and the subdirectories to enter.
 struct TreeWalk::Node {
   std::string name;
   std::string files;
-  std::vector<KeptCount> kept;  // one per name in `files`; never grows once handed out
+  // The place of the first file's numbers, the others' following it; none when they were not
+  // counted ahead.
+  std::optional<CountedAhead::Index> ahead;
   std::vector<Node> children;
   bool failed = false;  // could not be opened or listed: later types pass it over silently
 };
@@ -104,6 +106,7 @@ TreeWalk::~TreeWalk() = default;
 void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   if (type == 0) {
     root_ = std::make_unique<Node>();
+    ahead_ = CountedAhead();
     names_.clear();
     anchor_.reset();
     if (options_.gitignore) gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_);
@@ -150,13 +153,13 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
 
   const std::vector<std::string>& types = options_.fileTypes;
   const bool keep = types.size() > 1;
+  const bool countAhead = keep && visitor.CountsAhead();
   struct Admitted {
     const std::string* name;
     bool first;  // the first type admits it
     bool later;  // a later type may admit it
   };
   std::vector<Admitted> files;
-  std::size_t laterCount = 0;
   for (DirEntry& entry : entries) {
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
@@ -179,24 +182,25 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     if (kind == EntryKind::kFile && wanted) {
       if (PathExcluded(base, name, false) || GitIgnored(base, name, false)) continue;
       files.push_back(Admitted{&name, first, later});
-      laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
       if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
       node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
     }
   }
 
-  node.kept.reserve(laterCount);  // the visitor may hold on to each element from here on
   for (const Admitted& file : files) {
-    KeptCount* kept = nullptr;
+    std::optional<AheadPlace> place;
     if (file.later) {
       node.files.append(*file.name).push_back('\0');
-      kept = &node.kept.emplace_back();
+      if (countAhead) {
+        place = AheadPlace{&ahead_, ahead_.Reserve()};
+        if (!node.ahead) node.ahead = place->index;
+      }
     }
     if (file.first) {
-      visitor.File(dir, *file.name, base + *file.name, kept);
-    } else {
-      visitor.FileForLater(dir, *file.name, *kept);
+      visitor.File(dir, *file.name, base + *file.name, place);
+    } else if (place) {
+      visitor.FileForLater(dir, *file.name, *place);
     }
   }
   files = {};
@@ -236,15 +240,18 @@ std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor
 
 void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
                           WalkVisitor& visitor) {
-  static const std::shared_ptr<Directory> kNotNeeded;
   std::size_t index = 0;
   for (std::size_t at = 0; at < node.files.size(); ++index) {
     const std::size_t end = node.files.find('\0', at);
     const std::string name = node.files.substr(at, end - at);
     at = end + 1;
     if (!MaskMatches(mask, name)) continue;
-    KeptCount& kept = node.kept[index];
-    visitor.File(kept.counted ? kNotNeeded : dir.Get(), name, dir.path() + name, &kept);
+    if (node.ahead) {
+      const auto place = static_cast<CountedAhead::Index>(*node.ahead + index);
+      visitor.CountedFile(dir.path() + name, AheadPlace{&ahead_, place});
+    } else {
+      visitor.File(dir.Get(), name, dir.path() + name, std::nullopt);
+    }
   }
   for (Node& child : node.children) {
     if (child.failed) continue;
