@@ -22,6 +22,7 @@
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/unique_fd.h"
+#include "support/awkward_tree.h"
 #include "support/faulty_file_system.h"
 #include "support/hooked_file_system.h"
 #include "support/recording_sink.h"
@@ -35,25 +36,17 @@ using ::testing::ElementsAre;
 using testing::Options;
 
 TEST(TreeWalkTest, AdmitsFilesAndLinksToFilesButEntersNoLinkedDirectory) {
-  testing::TempTree tree;
-  tree.File("b.cpp", "12345");
-  tree.File("A.cpp", "1");
-  tree.File(".h.cpp");
-  tree.File("sub/c.cpp");
-  tree.File(".git/d.cpp");
-  tree.Dir("dir.cpp");
-  ASSERT_EQ(symlink(tree.Path("b.cpp").c_str(), tree.Path("link.cpp").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", tree.Path("broken.cpp").c_str()), 0);
-  ASSERT_EQ(symlink(tree.Root().c_str(), tree.Path("loop").c_str()), 0);
-  ASSERT_EQ(mkfifo(tree.Path("fifo.cpp").c_str(), 0600), 0);
-
+  const testing::AwkwardTree& tree = testing::SharedAwkwardTree();
   PosixFileSystem fs;
   testing::RecordingSink sink;
   RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
   const std::string dir = tree.Root() + "/";
-  EXPECT_THAT(sink.Paths(), ElementsAre(dir + ".h.cpp", dir + "A.cpp", dir + "b.cpp",
-                                        dir + "link.cpp", dir + "sub/c.cpp"));
-  EXPECT_EQ(sink.rows[3].size, " 5.00 Byte");  // the size of the file the link leads to
+  // Files by name, A to Z in any case (the same letters by their bytes), then subfolders.
+  EXPECT_THAT(sink.Paths(),
+              ElementsAre(dir + ".hidden.cpp", dir + "A.cpp", dir + "a.CPP", dir + "b.cpp",
+                          dir + "empty.cpp", dir + "link.cpp", dir + "mit blank.cpp",
+                          dir + "_x.cpp", dir + "sub/c.cpp", dir + "sub/deep/e.cpp"));
+  EXPECT_EQ(sink.rows[5].size, " 5.00 Byte");  // the size of the file the link leads to
 }
 
 TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
