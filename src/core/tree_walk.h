@@ -41,8 +41,9 @@ class WalkVisitor {
 };
 
 // The walk of a run. Each directory is listed once per run and that listing serves every type:
-// the first walk lists the tree and keeps of it only what later types still need. Later types
-// open a directory again only when one of their files there was not counted ahead.
+// the first walk lists the tree and keeps of it only what later types still need, for up to
+// kKeepLimit files. Later types open a directory again only when one of their files there was
+// not counted ahead, and list it again only for the files past that limit.
 //
 // A walk visits a directory's admitted files by name (A to Z folded, ties by bytes), then, when
 // searching subdirectories, each real subdirectory in the same order, depth-first. A file is
@@ -55,7 +56,12 @@ bool IsAccessDenied(const IoError& error) noexcept;
 
 class TreeWalk {
  public:
-  TreeWalk(FileSystem& fs, const RunOptions& options);
+  // How many files the first walk keeps for later types at most, their names and the numbers
+  // counted ahead: what lies beyond is listed again, and counted again, in a later type's turn,
+  // so a run's memory stays flat at any tree size.
+  static constexpr std::size_t kKeepLimit = std::size_t{1} << 15;
+
+  TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit = kKeepLimit);
   ~TreeWalk();
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
@@ -74,6 +80,13 @@ class TreeWalk {
   // nullptr when it has gone (reported as Open reports).
   std::shared_ptr<Directory> Reopen(const std::string& path, WalkVisitor& visitor);
   void VisitAgain(Node& node, Reopened& dir, const std::string& mask, WalkVisitor& visitor);
+  // Visits the files of `node` past those it kept, listed anew.
+  void VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
+                        WalkVisitor& visitor);
+  // The entries of `dir` by name, as a walk visits them; none when the listing failed (reported
+  // as ListAndVisit reports it).
+  std::optional<std::vector<DirEntry>> List(Directory& dir, const std::string& base,
+                                            WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
@@ -86,9 +99,11 @@ class TreeWalk {
   std::vector<std::string> nameExcludes_;  // matched against names before anything else
   std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
   std::unique_ptr<Node> root_;             // what later types need of the tree
-  CountedAhead ahead_;                     // the numbers of its files counted ahead
-  mutable std::string relative_;           // reused for the path below the base
-  std::unique_ptr<GitIgnore> gitIgnore_;   // with RunOptions::gitignore, in the first walk
+  const std::size_t keepLimit_;
+  std::size_t kept_ = 0;                  // files kept in the nodes of `root_`
+  CountedAhead ahead_;                    // the numbers of its files counted ahead
+  mutable std::string relative_;          // reused for the path below the base
+  std::unique_ptr<GitIgnore> gitIgnore_;  // with RunOptions::gitignore, in the first walk
   // The first walk's way down: the name of each directory below the base, and the directory
   // kept open at the deepest level that stays open.
   std::vector<const std::string*> names_;

@@ -196,6 +196,71 @@ TEST(TreeWalkTest, FileReadAheadForALaterTypeFailsInThatTypesTurn) {
   }
 }
 
+// What a walk hands its visitor, a line per call, and the paths of each type's files.
+class CallLog final : public WalkVisitor {
+ public:
+  bool CountsAhead() const override { return true; }
+  void File(const std::shared_ptr<Directory>& directory, const std::string& /*name*/,
+            std::string path, std::optional<AheadPlace> keep) override {
+    calls.push_back(path + (keep ? " counted, kept" : " counted") + (directory ? "" : ", gone"));
+    paths.push_back(path);
+  }
+  void FileForLater(const std::shared_ptr<Directory>& /*directory*/, const std::string& name,
+                    AheadPlace /*keep*/) override {
+    calls.push_back(name + " counted ahead");
+  }
+  void CountedFile(std::string path, AheadPlace /*place*/) override {
+    calls.push_back(path + " taken");
+    paths.push_back(path);
+    ++taken;
+  }
+  void DirectoryFailed(IoError error) override { calls.push_back("failed " + error.path()); }
+  std::vector<std::string> calls, paths;
+  int taken = 0;
+};
+
+// The first walk keeps what later types need up to a limit; past it, later types list the
+// folders again and count their files in their own turn, and still visit the same files.
+TEST(TreeWalkTest, WhatLaterTypesNeedIsKeptUpToALimitAndListedAgainPastIt) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "a.h", "b.h", "c.cpp", "sub/d.h", "sub/e.cpp", "sub/f.h", "sub/g.h",
+                  "sub/x.h", "sub/z/h.h"});
+  ASSERT_EQ(symlink("f.h", tree.Path("sub/link.h").c_str()), 0);
+  RunOptions options = Options(tree.Root(), {"*.cpp", "*.h", "*.*"});
+  options.excludes = {"sub/x*"};
+  auto walk = [&](std::size_t limit, testing::HookedFileSystem& fs) {
+    TreeWalk walk(fs, options, limit);
+    CallLog log;
+    for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
+      walk.Walk(type, log);
+      log.paths.push_back("--");
+    }
+    return log;
+  };
+  testing::HookedFileSystem unlimitedFs;
+  const CallLog unlimited = walk(TreeWalk::kKeepLimit, unlimitedFs);
+  EXPECT_EQ(unlimitedFs.listings, 3);
+  // The files a later type admits, in walk order: each .h file twice, for "*.h" and "*.*".
+  const std::vector<std::string> later = {"a.cpp",      "a.h",       "b.h",     "c.cpp",
+                                          "sub/d.h",    "sub/e.cpp", "sub/f.h", "sub/g.h",
+                                          "sub/link.h", "sub/z/h.h"};
+  for (std::size_t limit = 0; limit <= later.size(); ++limit) {
+    SCOPED_TRACE(limit);
+    testing::HookedFileSystem fs;
+    const CallLog limited = walk(limit, fs);
+    EXPECT_EQ(limited.paths, unlimited.paths);
+    int taken = 0;
+    for (std::size_t i = 0; i < limit; ++i) taken += later[i].ends_with(".h") ? 2 : 1;
+    EXPECT_EQ(limited.taken, taken);
+    if (limit == 0) {
+      EXPECT_EQ(fs.listings, 3 * 3);  // every later type lists every folder again
+    }
+    if (limit == later.size()) {
+      EXPECT_EQ(limited.calls, unlimited.calls);
+    }
+  }
+}
+
 // What becomes of a directory that fails to open or to be listed with `err`: nothing at all,
 // or the error.
 struct DirectoryFault {
