@@ -1,7 +1,6 @@
 #include "count_run.h"
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -146,9 +145,6 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
   CountReporter reporter(sink, options);
   {
-    // Each directory's options and walk outlive the pool: steps point into what a walk keeps.
-    std::vector<std::unique_ptr<RunOptions>> walkOptions;
-    std::vector<std::unique_ptr<TreeWalk>> walks;
     CountPool pool(fs, options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
@@ -159,15 +155,18 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
         pool.Add(Entry(kSeparator));
         continue;
       }
-      RunOptions& walkOption = *walkOptions.emplace_back(std::make_unique<RunOptions>(options));
-      walkOption.directory = target.path;
-      TreeWalk& walk = *walks.emplace_back(std::make_unique<TreeWalk>(fs, walkOption));
+      RunOptions walkOptions = options;
+      walkOptions.directory = target.path;
+      TreeWalk walk(fs, walkOptions);
       for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
         pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[type])));
         pool.Add(Entry(""));
         CountDirectory(walk, type, pool);
         pool.Add(Entry(kSeparator));
       }
+      // Steps point into what the walk keeps; what it keeps goes with it, directory by
+      // directory.
+      pool.Drain();
     }
     pool.Drain();
   }
