@@ -7,41 +7,24 @@ class StepAdder final : public WalkVisitor {
  public:
   StepAdder(CountPool& pool, std::size_t type) : pool_(pool), type_(type) {}
 
+  bool CountsAhead() const override { return true; }
+
   void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
-            KeptCount* kept) override {
-    RunStep step;
-    step.isFile = true;
-    step.path = std::move(path);
-    step.type = type_;
-    if (kept && kept->counted) {
-      step.kept = kept;  // read once already: report those numbers
-    } else {
-      step.directory = directory;
-      step.name = name;
-      step.keep = kept;
-      if (kept) kept->counted = true;
-    }
-    pool_.Add(std::move(step));
+            std::optional<AheadPlace> keep) override {
+    pool_.Add(FileToCount{FileCount{directory, name, {}, {}}, std::move(path), type_, keep});
   }
 
   // Counted now, while its directory is open, and reported when its type's turn comes.
   void FileForLater(const std::shared_ptr<Directory>& directory, const std::string& name,
-                    KeptCount& kept) override {
-    RunStep step;
-    step.isFile = true;
-    step.silent = true;
-    step.directory = directory;
-    step.name = name;
-    step.keep = &kept;
-    kept.counted = true;
-    pool_.Add(std::move(step));
+                    AheadPlace keep) override {
+    pool_.Add(FileCountedAhead{FileCount{directory, name, {}, {}}, keep});
   }
 
-  void DirectoryFailed(IoError error) override {
-    RunStep step;
-    step.failure = std::move(error);
-    pool_.Add(std::move(step));
+  void CountedFile(std::string path, AheadPlace place) override {
+    pool_.Add(ReusedCount{std::move(path), type_, place});
   }
+
+  void DirectoryFailed(IoError error) override { pool_.Add(DirectoryFailure{std::move(error)}); }
 
  private:
   CountPool& pool_;

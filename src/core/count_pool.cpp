@@ -15,35 +15,42 @@ unsigned Resolve(unsigned threads) {
   return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The file a step counts; nullptr for a step that counts none.
+FileCount* CountOf(RunStep& step) {
+  if (auto* file = std::get_if<FileToCount>(&step)) return &file->count;
+  if (auto* file = std::get_if<FileCountedAhead>(&step)) return &file->count;
+  return nullptr;
+}
+
 }  // namespace
 
-void CountSteps(FileSystem& fs, std::span<RunStep* const> steps, const std::string& searchText,
+void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::string& searchText,
                 const CountOptions& options, unsigned threads) {
   std::vector<FileOpening> openings;
-  openings.reserve(steps.size());
-  for (RunStep* step : steps) {
-    step->stats = TCountStats{};
+  openings.reserve(counts.size());
+  for (FileCount* count : counts) {
+    count->stats = TCountStats{};
     // A directory that has gone since it was listed leaves its files empty.
-    if (step->directory)
-      openings.push_back(FileOpening{step->directory.get(), &step->name, {}, {}});
+    if (count->directory)
+      openings.push_back(FileOpening{count->directory.get(), &count->name, {}, {}});
   }
   fs.OpenFiles(openings);
   auto opening = openings.begin();
-  for (RunStep* step : steps) {
-    if (!step->directory) continue;
+  for (FileCount* count : counts) {
+    if (!count->directory) continue;
     try {
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
-        const Language* language = options.syntax ? LanguageOfFile(step->name) : nullptr;
-        CountStream(*file, searchText, options, step->stats, threads, language);
-        step->stats.Size = file->Size();
+        const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
+        CountStream(*file, searchText, options, count->stats, threads, language);
+        count->stats.Size = file->Size();
       }
     } catch (...) {
-      step->error = std::current_exception();
+      count->error = std::current_exception();
     }
     opening->file.reset();
     ++opening;
-    step->directory.reset();  // let the directory close as soon as its files are done
+    count->directory.reset();  // let the directory close as soon as its files are done
   }
 }
 
@@ -72,7 +79,8 @@ CountPool::~CountPool() {
 
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
-  if (!pending->step.isFile || pending->step.kept) pending->done = true;
+  pending->count = CountOf(pending->step);
+  if (!pending->count) pending->done = true;
   bool wake = false;
   {
     const std::lock_guard lock(mutex_);
@@ -130,10 +138,10 @@ std::vector<CountPool::Pending*> CountPool::TakeBatch() {
 }
 
 void CountPool::Count(const std::vector<Pending*>& jobs) {
-  std::vector<RunStep*> steps;
-  steps.reserve(jobs.size());
-  for (Pending* job : jobs) steps.push_back(&job->step);
-  CountSteps(fs_, steps, searchText_, options_, threads_);
+  std::vector<FileCount*> counts;
+  counts.reserve(jobs.size());
+  for (Pending* job : jobs) counts.push_back(job->count);
+  CountFiles(fs_, counts, searchText_, options_, threads_);
   bool notify = false;
   {
     const std::lock_guard lock(mutex_);

@@ -11,32 +11,57 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "count_options.h"
 #include "count_stats.h"
-#include "kept_count.h"
+#include "counted_ahead.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
 namespace tallisk {
 
-// One step of a run's report, in report order: a log entry, a file to count, or a directory
-// that could not be read.
-struct RunStep {
-  std::string entry;  // a log entry, when neither of the others
-  bool isFile = false;
-  std::shared_ptr<Directory> directory;
+// A file to open and count, and what that gave.
+struct FileCount {
+  std::shared_ptr<Directory> directory;  // nullptr: gone since it was listed, counted as empty
   std::string name;
+  TCountStats stats;         // the file's numbers, once counted
+  std::exception_ptr error;  // what counting the file raised
+};
+
+// The kinds of step of a run's report, in report order.
+//
+// A log entry.
+struct LogStep {
+  std::string entry;
+};
+// A file to count and report under the type `type`; with `keep`, a later type admits it too and
+// takes its numbers from there.
+struct FileToCount {
+  FileCount count;
   std::string path;
   std::size_t type = 0;
-  bool silent = false;             // counted for a later type only: reported then
-  KeptCount* keep = nullptr;       // where the numbers go once handed back, for a later type
-  KeptCount* kept = nullptr;       // numbers an earlier step counted: nothing to count
-  TCountStats stats;               // the file's numbers, once counted
-  std::exception_ptr error;        // what counting the file raised
-  std::optional<IoError> failure;  // the directory that could not be read
+  std::optional<AheadPlace> keep;
 };
+// A file that only later types admit, counted now while its directory is open: its numbers go
+// to `keep`, and nothing is reported.
+struct FileCountedAhead {
+  FileCount count;
+  AheadPlace keep;
+};
+// A file reported under the type `type` with the numbers counted ahead at `place`.
+struct ReusedCount {
+  std::string path;
+  std::size_t type = 0;
+  AheadPlace place;
+};
+// A directory that could not be read.
+struct DirectoryFailure {
+  IoError error;
+};
+
+using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount, DirectoryFailure>;
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
 // on the calling thread, strictly in the order the steps were added (so a step that takes an
@@ -68,7 +93,8 @@ class CountPool {
  private:
   struct Pending {
     RunStep step;
-    bool done = false;  // guarded by mutex_
+    FileCount* count = nullptr;  // the file in `step` to count, if any
+    bool done = false;           // guarded by mutex_
   };
 
   void Work();
@@ -93,10 +119,10 @@ class CountPool {
   std::vector<std::thread> workers_;
 };
 
-// Counts the files `steps` name, opened together through `fs`: all zeros and size 0 for one
+// Counts the files `counts` name, opened together through `fs`: all zeros and size 0 for one
 // that has gone, else its lines by CountStream (a large file on up to `threads` threads) and
 // its size when opened.
-void CountSteps(FileSystem& fs, std::span<RunStep* const> steps, const std::string& searchText,
+void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::string& searchText,
                 const CountOptions& options, unsigned threads);
 
 }  // namespace tallisk

@@ -1,11 +1,14 @@
 #include "count_run.h"
 
-#include <memory>
+#include <algorithm>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "OrvoTools.h"
 #include "count_directory.h"
 #include "count_pool.h"
+#include "platform/mask_match.h"
 #include "report_text.h"
 #include "tree_walk.h"
 
@@ -19,9 +22,7 @@ namespace {
 const std::string kNoType;
 
 RunStep Entry(std::string text) {
-  RunStep step;
-  step.entry = std::move(text);
-  return step;
+  return LogStep{std::move(text)};
 }
 
 // Reports each step as the pool hands it back, in walk order.
@@ -30,43 +31,67 @@ class CountReporter {
   CountReporter(ReportSink& sink, const RunOptions& options) : sink_(sink), options_(options) {}
 
   void operator()(RunStep& step) {
-    if (step.failure) return Fail(std::move(*step.failure), true);
-    if (!step.isFile) return sink_.AddLogEntry(step.entry);
-    if (step.kept) {
-      step.stats = step.kept->stats;
-      step.error = step.kept->error;
-    }
-    if (step.keep) {
-      step.keep->stats = step.stats;
-      step.keep->error = step.error;
-    }
-    if (step.silent) return;
-    if (step.error) {
-      try {
-        std::rethrow_exception(step.error);
-      } catch (IoError& error) {
-        error.SetPath(step.path);
-        return Fail(std::move(error), false);
-      }
-    }
-    const TCountStats& file = step.stats;
-    totals_ += file;
-    totals_.Files += 1;
-    // Reported on this thread in walk order, so the first report of a file marks it.
-    KeptCount* const kept = step.kept ? step.kept : step.keep;
-    const bool repeated = kept && kept->reported;
-    if (kept) kept->reported = true;
-    const Language* language = options_.count.syntax ? LanguageOfFile(step.path) : nullptr;
-    sink_.AddLogEntry(language ? SyntaxLogEntry(step.path, file) : FileLogEntry(step.path, file));
-    sink_.AddResultRow(FileResultRow(step.path, file));
-    const std::string& mask =
-        step.type < options_.fileTypes.size() ? options_.fileTypes[step.type] : kNoType;
-    sink_.AddFile(FileReport{mask, step.path, file, repeated, language});
+    std::visit([this](auto& kind) { Take(kind); }, step);
   }
 
   const TCountStats& totals() const { return totals_; }
 
  private:
+  void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
+
+  void Take(FileToCount& step) {
+    if (step.keep) Keep(*step.keep, step.count);
+    Report(step.path, step.type, step.count.stats, step.count.error);
+  }
+
+  void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
+
+  void Take(ReusedCount& step) {
+    const CountedAhead& numbers = *step.place.numbers;
+    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index));
+  }
+
+  void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
+
+  static void Keep(AheadPlace place, const FileCount& count) {
+    place.numbers->Put(place.index, count.stats, count.error);
+  }
+
+  void Report(const std::string& path, std::size_t type, const TCountStats& file,
+              const std::exception_ptr& error) {
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (IoError& failure) {
+        failure.SetPath(path);
+        return Fail(std::move(failure), false);
+      }
+    }
+    totals_ += file;
+    totals_.Files += 1;
+    Deliver(path, type, file);
+  }
+
+  // A file found under `type` that an earlier type found too: every type admits by the same
+  // rules but its mask, and a file counted once gives each type the same numbers, so it was
+  // reported there.
+  bool Repeated(const std::string& path, std::size_t type) const {
+    if (type >= options_.fileTypes.size()) return false;
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    return std::any_of(options_.fileTypes.begin(),
+                       options_.fileTypes.begin() + static_cast<std::ptrdiff_t>(type),
+                       [name](const std::string& mask) { return MaskMatches(mask, name); });
+  }
+
+  // Hands a counted file to the sink.
+  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
+    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+    sink_.AddLogEntry(language ? SyntaxLogEntry(path, file) : FileLogEntry(path, file));
+    sink_.AddResultRow(FileResultRow(path, file));
+    const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
+    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+  }
+
   void Fail(IoError error, bool folder) {
     // The walk hands over a folder that may not be entered only when it is to be named.
     if (!options_.keepGoing && !(folder && IsAccessDenied(error))) throw std::move(error);
@@ -94,18 +119,17 @@ CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
 }
 
 // The step that counts the file at `path`, opened from its folder.
-RunStep FileStep(FileSystem& fs, const std::string& path) {
-  RunStep step;
-  step.isFile = true;
+RunStep PathStep(FileSystem& fs, const std::string& path) {
+  FileToCount step;
   step.path = path;
   step.type = static_cast<std::size_t>(-1);
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-  step.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  step.count.name = slash == std::string::npos ? path : path.substr(slash + 1);
   try {
-    step.directory = fs.OpenDirectory(folder);
+    step.count.directory = fs.OpenDirectory(folder);
   } catch (const IoError&) {
-    step.error = std::current_exception();
+    step.count.error = std::current_exception();
   }
   return step;
 }
@@ -121,28 +145,28 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
   CountReporter reporter(sink, options);
   {
-    // Each directory's options and walk outlive the pool: steps point into what a walk keeps.
-    std::vector<std::unique_ptr<RunOptions>> walkOptions;
-    std::vector<std::unique_ptr<TreeWalk>> walks;
     CountPool pool(fs, options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
       if (target.isFile) {
         pool.Add(Entry("Datei " + target.path));
         pool.Add(Entry(""));
-        pool.Add(FileStep(fs, target.path));
+        pool.Add(PathStep(fs, target.path));
         pool.Add(Entry(kSeparator));
         continue;
       }
-      RunOptions& walkOption = *walkOptions.emplace_back(std::make_unique<RunOptions>(options));
-      walkOption.directory = target.path;
-      TreeWalk& walk = *walks.emplace_back(std::make_unique<TreeWalk>(fs, walkOption));
+      RunOptions walkOptions = options;
+      walkOptions.directory = target.path;
+      TreeWalk walk(fs, walkOptions);
       for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
         pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[type])));
         pool.Add(Entry(""));
         CountDirectory(walk, type, pool);
         pool.Add(Entry(kSeparator));
       }
+      // Steps point into what the walk keeps; what it keeps goes with it, directory by
+      // directory.
+      pool.Drain();
     }
     pool.Drain();
   }

@@ -29,15 +29,30 @@ std::string ReadGitignore(Directory& dir) {
   return text;
 }
 
+// Whether `packed` (names with a NUL after each) holds `name`.
+bool Holds(std::string_view packed, std::string_view name) {
+  for (std::size_t at = 0; at < packed.size();) {
+    const std::size_t end = packed.find('\0', at);
+    if (packed.substr(at, end - at) == name) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A listed directory as later types need it: the names of its files that a later type may
-// admit, packed one after another with a NUL after each, what was counted of each, and the
-// subdirectories to enter.
+// admit, packed one after another with a NUL after each, where their numbers were counted
+// ahead, and the subdirectories to enter. Once the walk keeps no more, a directory keeps the
+// names before that point only, and later types list it again for the files after them.
 struct TreeWalk::Node {
   std::string name;
   std::string files;
-  std::vector<KeptCount> kept;  // one per name in `files`; never grows once handed out
+  bool cut = false;     // later types list the files after the last in `files` again
+  std::string ignored;  // when cut, names that git ignores, packed as `files`
+  // The place of the first file's numbers, the others' following it; none when they were not
+  // counted ahead.
+  std::optional<CountedAhead::Index> ahead;
   std::vector<Node> children;
   bool failed = false;  // could not be opened or listed: later types pass it over silently
 };
@@ -92,8 +107,11 @@ bool IsAccessDenied(const IoError& error) noexcept {
   return error.systemError() == EACCES || error.systemError() == EPERM;
 }
 
-TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options)
-    : fs_(fs), options_(options), base_(IncludeTrailingDelimiter(options.directory)) {
+TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
+    : fs_(fs),
+      options_(options),
+      base_(IncludeTrailingDelimiter(options.directory)),
+      keepLimit_(keepLimit) {
   for (const std::string& pattern : options.excludes) {
     (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
   }
@@ -104,6 +122,8 @@ TreeWalk::~TreeWalk() = default;
 void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   if (type == 0) {
     root_ = std::make_unique<Node>();
+    ahead_ = CountedAhead();
+    kept_ = 0;
     names_.clear();
     anchor_.reset();
     if (options_.gitignore)
@@ -124,23 +144,12 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
 
 void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const std::string& base,
                             WalkVisitor& visitor) {
-  std::vector<DirEntry> entries;
-  try {
-    entries = dir->Entries();
-  } catch (IoError& error) {
-    // A listing refused for the reasons an open is refused yields nothing, as that open would.
+  std::optional<std::vector<DirEntry>> listed = List(*dir, base, visitor);
+  if (!listed) {
     node.failed = true;
-    const int reason = error.systemError();
-    if (reason == ENOENT || reason == ENOTDIR) return;
-    const bool denied = reason == EACCES || reason == EPERM;
-    if (!denied || options_.keepGoing || options_.nameDeniedFolders) {
-      error.SetPath(base);
-      visitor.DirectoryFailed(std::move(error));
-    }
     return;
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  std::vector<DirEntry> entries = std::move(*listed);
   if (gitIgnore_) {
     std::string text;
     for (const DirEntry& entry : entries) {
@@ -151,13 +160,14 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
 
   const std::vector<std::string>& types = options_.fileTypes;
   const bool keep = types.size() > 1;
+  const bool countAhead = keep && visitor.CountsAhead();
   struct Admitted {
     const std::string* name;
     bool first;  // the first type admits it
     bool later;  // a later type may admit it
   };
   std::vector<Admitted> files;
-  std::size_t laterCount = 0;
+  std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
@@ -178,29 +188,40 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
       kind = dir->Resolve(name);
     }
     if (kind == EntryKind::kFile && wanted) {
-      if (PathExcluded(base, name, false) || GitIgnored(base, name, false)) continue;
+      if (PathExcluded(base, name, false)) continue;
+      if (GitIgnored(base, name, false)) {
+        if (later) ignored.push_back(&name);
+        continue;
+      }
       files.push_back(Admitted{&name, first, later});
-      laterCount += later;
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
       if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
-      node.children.push_back(Node{std::move(entry.name), {}, {}, {}, false});
+      node.children.emplace_back().name = std::move(entry.name);
     }
   }
 
-  node.kept.reserve(laterCount);  // the visitor may hold on to each element from here on
   for (const Admitted& file : files) {
-    KeptCount* kept = nullptr;
-    if (file.later) {
+    std::optional<AheadPlace> place;
+    if (file.later && !node.cut && kept_ == keepLimit_) node.cut = true;
+    if (file.later && !node.cut) {
+      ++kept_;
       node.files.append(*file.name).push_back('\0');
-      kept = &node.kept.emplace_back();
+      if (countAhead) {
+        place = AheadPlace{&ahead_, ahead_.Reserve()};
+        if (!node.ahead) node.ahead = place->index;
+      }
     }
     if (file.first) {
-      visitor.File(dir, *file.name, base + *file.name, kept);
-    } else {
-      visitor.FileForLater(dir, *file.name, *kept);
+      visitor.File(dir, *file.name, base + *file.name, place);
+    } else if (place) {
+      visitor.FileForLater(dir, *file.name, *place);
     }
   }
+  if (node.cut) {
+    for (const std::string* name : ignored) node.ignored.append(*name).push_back('\0');
+  }
   files = {};
+  ignored = {};
   entries = {};
 
   const std::size_t depth = names_.size();
@@ -237,21 +258,73 @@ std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor
 
 void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
                           WalkVisitor& visitor) {
-  static const std::shared_ptr<Directory> kNotNeeded;
   std::size_t index = 0;
   for (std::size_t at = 0; at < node.files.size(); ++index) {
     const std::size_t end = node.files.find('\0', at);
     const std::string name = node.files.substr(at, end - at);
     at = end + 1;
     if (!MaskMatches(mask, name)) continue;
-    KeptCount& kept = node.kept[index];
-    visitor.File(kept.counted ? kNotNeeded : dir.Get(), name, dir.path() + name, &kept);
+    if (node.ahead) {
+      const auto place = static_cast<CountedAhead::Index>(*node.ahead + index);
+      visitor.CountedFile(dir.path() + name, AheadPlace{&ahead_, place});
+    } else {
+      visitor.File(dir.Get(), name, dir.path() + name, std::nullopt);
+    }
   }
+  if (node.cut) VisitListedAgain(node, dir, mask, visitor);
   for (Node& child : node.children) {
     if (child.failed) continue;
     Reopened sub(*this, &dir, child.name, dir.path() + child.name + "/", visitor);
     VisitAgain(child, sub, mask, visitor);
   }
+}
+
+void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
+                                WalkVisitor& visitor) {
+  const std::shared_ptr<Directory>& open = dir.Get();
+  if (!open) return;
+  const std::optional<std::vector<DirEntry>> entries = List(*open, dir.path(), visitor);
+  if (!entries) return;
+  // The names kept are the first of the directory's: the files to visit now follow them.
+  std::string_view last;
+  if (!node.files.empty()) {
+    const std::size_t start = node.files.rfind('\0', node.files.size() - 2);
+    last = std::string_view(node.files).substr(start == std::string::npos ? 0 : start + 1);
+    last.remove_suffix(1);
+  }
+  for (const DirEntry& entry : *entries) {
+    const std::string& name = entry.name;
+    if (!last.empty() && !NameLess(last, name)) continue;
+    if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
+    EntryKind kind = entry.kind;
+    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) kind = open->Resolve(name);
+    if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
+        Holds(node.ignored, name)) {
+      continue;
+    }
+    visitor.File(open, name, dir.path() + name, std::nullopt);
+  }
+}
+
+std::optional<std::vector<DirEntry>> TreeWalk::List(Directory& dir, const std::string& base,
+                                                    WalkVisitor& visitor) {
+  std::vector<DirEntry> entries;
+  try {
+    entries = dir.Entries();
+  } catch (IoError& error) {
+    // A listing refused for the reasons an open is refused yields nothing, as that open would.
+    const int reason = error.systemError();
+    if (reason == ENOENT || reason == ENOTDIR) return std::nullopt;
+    const bool denied = reason == EACCES || reason == EPERM;
+    if (!denied || options_.keepGoing || options_.nameDeniedFolders) {
+      error.SetPath(base);
+      visitor.DirectoryFailed(std::move(error));
+    }
+    return std::nullopt;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  return entries;
 }
 
 std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& name,

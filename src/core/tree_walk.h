@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "count_options.h"
+#include "counted_ahead.h"
 #include "gitignore.h"
-#include "kept_count.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -17,15 +18,21 @@ namespace tallisk {
 class WalkVisitor {
  public:
   virtual ~WalkVisitor() = default;
-  // An admitted file: `directory` holds it (nullptr when that directory has gone since it was
-  // listed, or when `kept->counted`: nothing needs to open the file again), `path` is its full
-  // path. `kept` is set when a later type admits the file too, or when the first walk found it.
+  // Whether the visitor counts the files that later types admit while the first walk has their
+  // directory open (File's `keep`, FileForLater), so that each is read once per run; when not,
+  // every type opens its files in its own turn.
+  virtual bool CountsAhead() const { return false; }
+  // An admitted file to deal with now: `directory` holds it (nullptr when that directory has
+  // gone since it was listed), `path` is its full path. `keep` is set when a visitor that
+  // counts ahead is to keep the file's numbers there for a later type.
   virtual void File(const std::shared_ptr<Directory>& directory, const std::string& name,
-                    std::string path, KeptCount* kept) = 0;
-  // A file that the first walk lists and only later types admit, found while its directory is
-  // open; a visitor may count it now into `kept`.
+                    std::string path, std::optional<AheadPlace> keep) = 0;
+  // A file that only later types admit, found by the first walk while its directory is open:
+  // to be counted now into `keep`. Only for a visitor that counts ahead.
   virtual void FileForLater(const std::shared_ptr<Directory>& /*directory*/,
-                            const std::string& /*name*/, KeptCount& /*kept*/) {}
+                            const std::string& /*name*/, AheadPlace /*keep*/) {}
+  // An admitted file whose numbers were counted ahead into `place`: nothing needs to open it.
+  virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/) {}
   // A directory that could not be opened or read; `error.path()` names it. Not called for one
   // that has gone or is no directory, nor, without RunOptions::keepGoing or
   // RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
@@ -34,8 +41,9 @@ class WalkVisitor {
 };
 
 // The walk of a run. Each directory is listed once per run and that listing serves every type:
-// the first walk lists the tree and keeps of it only what later types still need. Later types
-// open a directory again only when one of their files there was not counted ahead.
+// the first walk lists the tree and keeps of it only what later types still need, for up to
+// kKeepLimit files. Later types open a directory again only when one of their files there was
+// not counted ahead, and list it again only for the files past that limit.
 //
 // A walk visits a directory's admitted files by name (A to Z folded, ties by bytes), then, when
 // searching subdirectories, each real subdirectory in the same order, depth-first. A file is
@@ -48,13 +56,18 @@ bool IsAccessDenied(const IoError& error) noexcept;
 
 class TreeWalk {
  public:
-  TreeWalk(FileSystem& fs, const RunOptions& options);
+  // How many files the first walk keeps for later types at most, their names and the numbers
+  // counted ahead: what lies beyond is listed again, and counted again, in a later type's turn,
+  // so a run's memory stays flat at any tree size.
+  static constexpr std::size_t kKeepLimit = std::size_t{1} << 15;
+
+  TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit = kKeepLimit);
   ~TreeWalk();
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
 
   // Walks options.fileTypes[type]; the types must be walked in order, each once. What the walk
-  // keeps for later types lives until the walk ends.
+  // keeps for later types, the numbers counted ahead among it, lives until the walk ends.
   void Walk(std::size_t type, WalkVisitor& visitor);
 
  private:
@@ -67,6 +80,13 @@ class TreeWalk {
   // nullptr when it has gone (reported as Open reports).
   std::shared_ptr<Directory> Reopen(const std::string& path, WalkVisitor& visitor);
   void VisitAgain(Node& node, Reopened& dir, const std::string& mask, WalkVisitor& visitor);
+  // Visits the files of `node` past those it kept, listed anew.
+  void VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
+                        WalkVisitor& visitor);
+  // The entries of `dir` by name, as a walk visits them; none when the listing failed (reported
+  // as ListAndVisit reports it).
+  std::optional<std::vector<DirEntry>> List(Directory& dir, const std::string& base,
+                                            WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
@@ -79,8 +99,11 @@ class TreeWalk {
   std::vector<std::string> nameExcludes_;  // matched against names before anything else
   std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
   std::unique_ptr<Node> root_;             // what later types need of the tree
-  mutable std::string relative_;           // reused for the path below the base
-  std::unique_ptr<GitIgnore> gitIgnore_;   // with RunOptions::gitignore, in the first walk
+  const std::size_t keepLimit_;
+  std::size_t kept_ = 0;                  // files kept in the nodes of `root_`
+  CountedAhead ahead_;                    // the numbers of its files counted ahead
+  mutable std::string relative_;          // reused for the path below the base
+  std::unique_ptr<GitIgnore> gitIgnore_;  // with RunOptions::gitignore, in the first walk
   // The first walk's way down: the name of each directory below the base, and the directory
   // kept open at the deepest level that stays open.
   std::vector<const std::string*> names_;

@@ -2,11 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
+#include "support/awkward_tree.h"
 #include "support/faulty_file_system.h"
 #include "support/recording_sink.h"
 #include "support/run_options.h"
@@ -83,33 +82,26 @@ TEST(RunCountTest, HeaderJoinsDirectoryAndMaskAsTyped) {
   EXPECT_EQ(sink.rows[0].path, deep + "/dialog.cpp");
 }
 
-TEST(RunCountTest, WalksFilesBeforeSubdirectoriesAndSkipsWhatTheRulesSkip) {
-  testing::TempTree tree;
-  tree.Build({"D/S/T", "D/.alt", "D/Leer"},
-             {"D/b.cpp", "D/A.cpp", "D/S/b.cpp", "D/S/T/c.cpp", "D/.hidden.cpp", "D/.alt/x.cpp",
-              "D/ab", "D/a", "D/mit blank.cpp", "D/noend.txt", "D/_x.cpp"});
-  ASSERT_EQ(symlink(tree.Path("D/S").c_str(), tree.Path("D/link").c_str()), 0);
-  ASSERT_EQ(symlink(tree.Path("D/A.cpp").c_str(), tree.Path("D/zlink.cpp").c_str()), 0);
-  ASSERT_EQ(symlink(tree.Path("D/gone").c_str(), tree.Path("D/broken.cpp").c_str()), 0);
-  ASSERT_EQ(mkfifo(tree.Path("D/fifo.cpp").c_str(), 0600), 0);
-
+TEST(RunCountTest, ReportsEachAdmittedFileWithItsNumbers) {
+  const testing::AwkwardTree& tree = testing::SharedAwkwardTree();
   PosixFileSystem fs;
   testing::RecordingSink sink;
-  RunOptions options = Options(tree.Path("D"), {"*.cpp"});
-  RunCount(fs, sink, options);
-  const std::string d = tree.Path("D/");
-  EXPECT_THAT(sink.Paths(),
-              ElementsAre(d + ".hidden.cpp", d + "A.cpp", d + "b.cpp", d + "mit blank.cpp",
-                          d + "zlink.cpp", d + "_x.cpp", d + "S/b.cpp", d + "S/T/c.cpp"));
-
-  // "*.*" matches every name, but names of two bytes or fewer are never counted.
-  testing::RecordingSink all;
-  options.fileTypes = {"*.*"};
+  RunOptions options = Options(tree.Root(), {"*"});
   options.searchSubdirectories = false;
-  RunCount(fs, all, options);
-  EXPECT_THAT(all.Paths(), ::testing::Not(::testing::Contains(d + "ab")));
-  EXPECT_THAT(all.Paths(), ::testing::Contains(d + "noend.txt"));
-  EXPECT_EQ(all.rows.size(), 7u);
+  const CountSummary summary = RunCount(fs, sink, options);
+  const std::string d = tree.Root() + "/";
+  // "*" matches every name, but names of two bytes or fewer are never counted.
+  EXPECT_THAT(std::vector<std::string>(sink.log.begin() + 2, sink.log.begin() + 12),
+              ElementsAre(d + ".hidden.cpp (1 Zeilen,  7.00 Byte, 6 Zeichen)",
+                          d + "A.cpp (1 Zeilen,  6.00 Byte, 5 Zeichen)",
+                          d + "a.CPP (1 Zeilen,  6.00 Byte, 5 Zeichen)",
+                          d + "b.cpp (1 Zeilen,  5.00 Byte, 5 Zeichen)",
+                          d + "empty.cpp (0 Zeilen,  0.00 Byte, 0 Zeichen)",
+                          d + "link.cpp (1 Zeilen,  5.00 Byte, 5 Zeichen)",
+                          d + "mit blank.cpp (1 Zeilen,  4.00 Byte, 3 Zeichen)",
+                          d + "noend.txt (2 Zeilen,  7.00 Byte, 6 Zeichen)",
+                          d + "_x.cpp (1 Zeilen,  2.00 Byte, 1 Zeichen)", kSep));
+  EXPECT_EQ(summary.filesCaption, "9 Dateien");
 }
 
 TEST(RunCountTest, EachTickedTypeWalksTheTreeAnew) {
@@ -122,16 +114,6 @@ TEST(RunCountTest, EachTickedTypeWalksTheTreeAnew) {
   EXPECT_EQ(summary.totals.Files, 2);
   EXPECT_EQ(summary.totals.Lines, 4);
   EXPECT_EQ(summary.filesCaption, "2 Dateien");
-}
-
-TEST(RunCountTest, EmptyFileCountsAsAFile) {
-  testing::TempTree tree;
-  tree.File("empty.cpp");
-  PosixFileSystem fs;
-  testing::RecordingSink sink;
-  const CountSummary summary = RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
-  EXPECT_EQ(sink.log[2], tree.Path("empty.cpp") + " (0 Zeilen,  0.00 Byte, 0 Zeichen)");
-  EXPECT_EQ(summary.filesCaption, "1 Dateien");
 }
 
 TEST(RunCountTest, ErrorEndsTheRunAndKeepsWhatWasReported) {

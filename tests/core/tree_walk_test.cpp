@@ -22,6 +22,7 @@
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/unique_fd.h"
+#include "support/awkward_tree.h"
 #include "support/faulty_file_system.h"
 #include "support/hooked_file_system.h"
 #include "support/recording_sink.h"
@@ -35,25 +36,17 @@ using ::testing::ElementsAre;
 using testing::Options;
 
 TEST(TreeWalkTest, AdmitsFilesAndLinksToFilesButEntersNoLinkedDirectory) {
-  testing::TempTree tree;
-  tree.File("b.cpp", "12345");
-  tree.File("A.cpp", "1");
-  tree.File(".h.cpp");
-  tree.File("sub/c.cpp");
-  tree.File(".git/d.cpp");
-  tree.Dir("dir.cpp");
-  ASSERT_EQ(symlink(tree.Path("b.cpp").c_str(), tree.Path("link.cpp").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", tree.Path("broken.cpp").c_str()), 0);
-  ASSERT_EQ(symlink(tree.Root().c_str(), tree.Path("loop").c_str()), 0);
-  ASSERT_EQ(mkfifo(tree.Path("fifo.cpp").c_str(), 0600), 0);
-
+  const testing::AwkwardTree& tree = testing::SharedAwkwardTree();
   PosixFileSystem fs;
   testing::RecordingSink sink;
   RunCount(fs, sink, Options(tree.Root(), {"*.cpp"}));
   const std::string dir = tree.Root() + "/";
-  EXPECT_THAT(sink.Paths(), ElementsAre(dir + ".h.cpp", dir + "A.cpp", dir + "b.cpp",
-                                        dir + "link.cpp", dir + "sub/c.cpp"));
-  EXPECT_EQ(sink.rows[3].size, " 5.00 Byte");  // the size of the file the link leads to
+  // Files by name, A to Z in any case (the same letters by their bytes), then subfolders.
+  EXPECT_THAT(sink.Paths(),
+              ElementsAre(dir + ".hidden.cpp", dir + "A.cpp", dir + "a.CPP", dir + "b.cpp",
+                          dir + "empty.cpp", dir + "link.cpp", dir + "mit blank.cpp",
+                          dir + "_x.cpp", dir + "sub/c.cpp", dir + "sub/deep/e.cpp"));
+  EXPECT_EQ(sink.rows[5].size, " 5.00 Byte");  // the size of the file the link leads to
 }
 
 TEST(TreeWalkTest, ExcludedNamesAreNeitherCountedNorEntered) {
@@ -200,6 +193,71 @@ TEST(TreeWalkTest, FileReadAheadForALaterTypeFailsInThatTypesTurn) {
     EXPECT_THAT(sink.Paths(), ElementsAre(tree.Path("a.cpp"), tree.Path("c.cpp")));
     ASSERT_GE(sink.log.size(), 2u);  // its type's header and empty line came first
     EXPECT_EQ(sink.log[sink.log.size() - 2], HeaderEntry(tree.Root(), "*.h"));
+  }
+}
+
+// What a walk hands its visitor, a line per call, and the paths of each type's files.
+class CallLog final : public WalkVisitor {
+ public:
+  bool CountsAhead() const override { return true; }
+  void File(const std::shared_ptr<Directory>& directory, const std::string& /*name*/,
+            std::string path, std::optional<AheadPlace> keep) override {
+    calls.push_back(path + (keep ? " counted, kept" : " counted") + (directory ? "" : ", gone"));
+    paths.push_back(path);
+  }
+  void FileForLater(const std::shared_ptr<Directory>& /*directory*/, const std::string& name,
+                    AheadPlace /*keep*/) override {
+    calls.push_back(name + " counted ahead");
+  }
+  void CountedFile(std::string path, AheadPlace /*place*/) override {
+    calls.push_back(path + " taken");
+    paths.push_back(path);
+    ++taken;
+  }
+  void DirectoryFailed(IoError error) override { calls.push_back("failed " + error.path()); }
+  std::vector<std::string> calls, paths;
+  int taken = 0;
+};
+
+// The first walk keeps what later types need up to a limit; past it, later types list the
+// folders again and count their files in their own turn, and still visit the same files.
+TEST(TreeWalkTest, WhatLaterTypesNeedIsKeptUpToALimitAndListedAgainPastIt) {
+  testing::TempTree tree;
+  tree.Build({}, {"a.cpp", "a.h", "b.h", "c.cpp", "sub/d.h", "sub/e.cpp", "sub/f.h", "sub/g.h",
+                  "sub/x.h", "sub/z/h.h"});
+  ASSERT_EQ(symlink("f.h", tree.Path("sub/link.h").c_str()), 0);
+  RunOptions options = Options(tree.Root(), {"*.cpp", "*.h", "*.*"});
+  options.excludes = {"sub/x*"};
+  auto walk = [&](std::size_t limit, testing::HookedFileSystem& fs) {
+    TreeWalk walk(fs, options, limit);
+    CallLog log;
+    for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
+      walk.Walk(type, log);
+      log.paths.push_back("--");
+    }
+    return log;
+  };
+  testing::HookedFileSystem unlimitedFs;
+  const CallLog unlimited = walk(TreeWalk::kKeepLimit, unlimitedFs);
+  EXPECT_EQ(unlimitedFs.listings, 3);
+  // The files a later type admits, in walk order: each .h file twice, for "*.h" and "*.*".
+  const std::vector<std::string> later = {"a.cpp",      "a.h",       "b.h",     "c.cpp",
+                                          "sub/d.h",    "sub/e.cpp", "sub/f.h", "sub/g.h",
+                                          "sub/link.h", "sub/z/h.h"};
+  for (std::size_t limit = 0; limit <= later.size(); ++limit) {
+    SCOPED_TRACE(limit);
+    testing::HookedFileSystem fs;
+    const CallLog limited = walk(limit, fs);
+    EXPECT_EQ(limited.paths, unlimited.paths);
+    int taken = 0;
+    for (std::size_t i = 0; i < limit; ++i) taken += later[i].ends_with(".h") ? 2 : 1;
+    EXPECT_EQ(limited.taken, taken);
+    if (limit == 0) {
+      EXPECT_EQ(fs.listings, 3 * 3);  // every later type lists every folder again
+    }
+    if (limit == later.size()) {
+      EXPECT_EQ(limited.calls, unlimited.calls);
+    }
   }
 }
 

@@ -218,7 +218,13 @@ std::string ReadWhole(InputFile& file, std::size_t block, std::int64_t from = -1
 }
 
 // Opening files together (where the kernel allows it) and one by one give the same files.
-class OpenFilesTest : public ::testing::TestWithParam<bool> {};
+class OpenFilesTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    // Together falls back to one by one without a ring: that would pass without testing it.
+    if (GetParam() && !CanReadTogether()) GTEST_SKIP() << "no io_uring here";
+  }
+};
 
 TEST_P(OpenFilesTest, GivesWhatOpeningOneByOneGives) {
   testing::TempTree tree;

@@ -11,7 +11,8 @@ namespace tallisk::testing {
 // root, permissions cannot make a file unreadable.
 class FaultyFileSystem final : public HookedFileSystem {
  public:
-  FaultyFileSystem(std::string failingPath, int code) {
+  FaultyFileSystem(std::string failingPath, int code, bool together = true)
+      : HookedFileSystem(together) {
     beforeOpen = [failingPath = std::move(failingPath), code](const std::string& path) {
       if (path == failingPath) throw IoError(code);
     };

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/posix_file_system.h"
 
@@ -11,9 +13,13 @@ namespace tallisk::testing {
 
 // The real file system, with a hook that runs with the full path before any file is opened for
 // reading or created; the hook may throw to make that open fail. Files may be opened on the
-// engine's worker threads: a hook must be safe to call from several threads at once.
+// engine's worker threads: a hook must be safe to call from several threads at once. Files
+// opened together go through the real file system's OpenFiles (io_uring where the kernel has
+// it, unless `together` is false), the hooks running first.
 class HookedFileSystem : public FileSystem {
  public:
+  explicit HookedFileSystem(bool together = true) : real_(together) {}
+
   std::function<void(const std::string&)> beforeOpen;
   // Runs with the full path (ending in "/") before a directory is opened; may throw.
   std::function<void(const std::string&)> beforeOpenDirectory;
@@ -34,6 +40,33 @@ class HookedFileSystem : public FileSystem {
     std::unique_ptr<Directory> real = real_.OpenDirectory(path);
     if (!real) return nullptr;
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
+  }
+  void OpenFiles(std::span<FileOpening> files) override {
+    std::vector<FileOpening> real;
+    std::vector<FileOpening*> asked;  // the opening each of `real` answers
+    real.reserve(files.size());
+    for (FileOpening& opening : files) {
+      auto* directory = dynamic_cast<HookedDirectory*>(opening.directory);
+      if (!directory) {
+        FileSystem::OpenFiles(std::span(&opening, 1));
+        continue;
+      }
+      try {
+        Opening(directory->path_ + *opening.name);
+      } catch (...) {
+        opening.error = std::current_exception();
+        continue;
+      }
+      real.push_back(FileOpening{directory->real_.get(), opening.name, {}, {}});
+      asked.push_back(&opening);
+    }
+    real_.OpenFiles(real);
+    for (std::size_t i = 0; i < real.size(); ++i) {
+      FileOpening& opening = *asked[i];
+      opening.error = real[i].error;
+      opening.file = Wrap(std::move(real[i].file),
+                          static_cast<HookedDirectory*>(opening.directory)->path_ + *opening.name);
+    }
   }
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
     Opening(path);
@@ -70,6 +103,8 @@ class HookedFileSystem : public FileSystem {
   };
 
   class HookedDirectory final : public Directory {
+    friend class HookedFileSystem;
+
    public:
     HookedDirectory(HookedFileSystem& fs, std::unique_ptr<Directory> real, std::string path)
         : fs_(fs), real_(std::move(real)), path_(std::move(path)) {
@@ -83,9 +118,7 @@ class HookedFileSystem : public FileSystem {
     EntryKind Resolve(const std::string& name) override { return real_->Resolve(name); }
     std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
       fs_.Opening(path_ + name);
-      std::unique_ptr<InputFile> real = real_->OpenFile(name);
-      if (!real || !fs_.beforeRead) return real;
-      return std::make_unique<HookedInput>(fs_, std::move(real), path_ + name);
+      return fs_.Wrap(real_->OpenFile(name), path_ + name);
     }
     std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
       ++fs_.directoriesOpened;
@@ -100,6 +133,12 @@ class HookedFileSystem : public FileSystem {
     std::unique_ptr<Directory> real_;
     std::string path_;
   };
+
+  // A file opened through a directory, watched when reads have a hook.
+  std::unique_ptr<InputFile> Wrap(std::unique_ptr<InputFile> real, std::string path) {
+    if (!real || !beforeRead) return real;
+    return std::make_unique<HookedInput>(*this, std::move(real), std::move(path));
+  }
 
   void Opening(const std::string& path) {
     ++opened;

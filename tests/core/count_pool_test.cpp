@@ -1,0 +1,146 @@
+// The pool hands steps back in walk order whatever order their files finish in: a first file
+// held back until later ones are counted still comes first, an error shows where its file
+// lies, and numbers counted ahead for a later type reach that type's turn.
+#include "core/count_pool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/count_run.h"
+#include "platform/file_ring.h"
+#include "platform/io_error.h"
+#include "support/hooked_file_system.h"
+#include "support/recording_sink.h"
+#include "support/run_options.h"
+#include "support/temp_tree.h"
+
+namespace tallisk {
+namespace {
+
+// Something one thread waits for and another says, waited for at most a while, so a pool that
+// never gets there fails the test instead of hanging it.
+class Signal {
+ public:
+  void Give() {
+    {
+      const std::lock_guard lock(mutex_);
+      given_ = true;
+    }
+    given.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    return given.wait_for(lock, std::chrono::seconds(20), [this] { return given_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable given;
+  bool given_ = false;
+};
+
+struct HeldRun {
+  testing::RecordingSink sink;
+  std::vector<std::string> failed;  // paths of the failures reported
+  std::string error;                // the path of the error that ended the run
+};
+
+// Counts `tree` for "*.cpp" then "*.h" on `jobs` threads. With `holdFirst`, the first file's
+// open waits until the walk has gone on into "sub/" and the first file of the "*.h" type there
+// is opened: by then every .cpp file of "sub/" is counted, all on another thread.
+void CountHeld(const testing::TempTree& tree, bool together, unsigned jobs, bool holdFirst,
+               bool keepGoing, HeldRun& run, bool& inTime) {
+  class Sink final : public ReportSink {
+   public:
+    explicit Sink(HeldRun& run) : run_(run) {}
+    void AddLogEntry(std::string_view entry) override { run_.sink.AddLogEntry(entry); }
+    void AddResultRow(const ResultRow& row) override { run_.sink.AddResultRow(row); }
+    void AddFailure(const IoError& error) override { run_.failed.push_back(error.path()); }
+
+   private:
+    HeldRun& run_;
+  } sink(run);
+  Signal firstTaken, laterDone;
+  testing::HookedFileSystem fs(together);
+  const std::string first = tree.Path("f00.cpp");
+  const std::string failing = tree.Path("sub/g05.cpp");
+  const std::string later = tree.Path("sub/h00.h");
+  fs.beforeOpen = [&](const std::string& path) {
+    if (holdFirst && path == first) {
+      firstTaken.Give();
+      if (!laterDone.Wait()) inTime = false;
+    }
+    if (holdFirst && path == later) laterDone.Give();
+    if (path == failing) throw IoError(5);
+  };
+  fs.beforeOpenDirectory = [&](const std::string& path) {
+    // The walk, on the calling thread, goes on only once a worker has the first file.
+    if (holdFirst && path == tree.Path("sub/") && !firstTaken.Wait()) inTime = false;
+  };
+  RunOptions options = testing::Options(tree.Root(), {"*.cpp", "*.h"});
+  options.jobs = jobs;
+  options.keepGoing = keepGoing;
+  try {
+    RunCount(fs, sink, options);
+  } catch (const IoError& error) {
+    run.error = error.path();
+  }
+  if (keepGoing) {
+    EXPECT_EQ(fs.opened, 48);  // each file once, the .h files ahead of their turn
+  }
+}
+
+class CountPoolTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CountPoolTest, FilesFinishedOutOfOrderAreReportedInWalkOrder) {
+  if (GetParam() && !CanReadTogether()) GTEST_SKIP() << "no io_uring here";
+  testing::TempTree tree;
+  // A batch of .cpp files at the top; below, a batch of .cpp files, then .h files.
+  for (int i = 0; i < 16; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    tree.File("f" + n + ".cpp", std::string(static_cast<std::size_t>(i) + 1, '\n'));
+    tree.File("sub/g" + n + ".cpp", "g\n");
+    tree.File("sub/h" + n + ".h", std::string(static_cast<std::size_t>(i) + 2, '\n'));
+  }
+  for (const bool keepGoing : {false, true}) {
+    SCOPED_TRACE(keepGoing ? "going on" : "stopping");
+    HeldRun expected, held;
+    bool inTime = true;
+    CountHeld(tree, GetParam(), 1, false, keepGoing, expected, inTime);
+    CountHeld(tree, GetParam(), 2, true, keepGoing, held, inTime);
+    ASSERT_TRUE(inTime) << "the first file was not held while later ones were counted";
+    EXPECT_EQ(held.sink.log, expected.sink.log);
+    EXPECT_EQ(held.sink.Paths(), expected.sink.Paths());
+    EXPECT_EQ(held.failed, expected.failed);
+    EXPECT_EQ(held.error, expected.error);
+    // The error sits where its file lies, after the files before it and before those after.
+    const std::vector<std::string> paths = held.sink.Paths();
+    if (!keepGoing) {
+      EXPECT_EQ(held.error, tree.Path("sub/g05.cpp"));
+      ASSERT_EQ(paths.size(), 21u);
+      EXPECT_EQ(paths.back(), tree.Path("sub/g04.cpp"));
+      continue;
+    }
+    EXPECT_THAT(held.failed, ::testing::ElementsAre(tree.Path("sub/g05.cpp")));
+    ASSERT_EQ(paths.size(), 47u);
+    EXPECT_EQ(paths[20], tree.Path("sub/g04.cpp"));
+    EXPECT_EQ(paths[21], tree.Path("sub/g06.cpp"));
+    // The .h files, counted while the first file was held, report their own numbers.
+    EXPECT_EQ(paths[31], tree.Path("sub/h00.h"));
+    EXPECT_EQ(held.sink.rows[31].lines, "2");
+    EXPECT_EQ(held.sink.rows[46].lines, "17");
+    EXPECT_EQ(held.sink.rows[0].lines, "1");  // the held file's own numbers
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CountPoolTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Together" : "OneByOne"; });
+
+}  // namespace
+}  // namespace tallisk
