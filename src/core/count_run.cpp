@@ -57,8 +57,6 @@ class CountReporter {
     const bool repeated = kept && kept->reported;
     if (kept) kept->reported = true;
     const Language* language = options_.count.syntax ? LanguageOfFile(step.path) : nullptr;
-    sink_.AddLogEntry(language ? SyntaxLogEntry(step.path, file) : FileLogEntry(step.path, file));
-    sink_.AddResultRow(FileResultRow(step.path, file));
     const std::string& mask =
         step.type < options_.fileTypes.size() ? options_.fileTypes[step.type] : kNoType;
     sink_.AddFile(FileReport{mask, step.path, file, repeated, language});
