@@ -16,7 +16,7 @@ struct FileReport {
   bool repeated = false;     // reported before under an earlier type of the run
   // With CountOptions::syntax, the file's language; nullptr for none known or without it.
   const Language* language = nullptr;
-  bool joined = false;  // copied by a join rather than counted: only its path is shown
+  bool joined = false;  // copied by a join, not counted: the log and the table show no numbers
 };
 
 // Where a run reports: the Log list and the result table of the window, the command-line
