@@ -18,7 +18,6 @@ class JsonPrinter final : public RunPrinter {
  public:
   JsonPrinter(std::ostream& out, PrintScope scope) : out_(out), scope_(scope) {}
 
-  void AddLogEntry(std::string_view) override {}
   void AddFile(const FileReport& file) override;
   void Begin(const RunOptions& options, const std::vector<std::string>& paths) override;
   void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;
