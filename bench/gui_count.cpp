@@ -51,7 +51,7 @@ bool MakeTree(const QString& root, int files) {
 class NullSink final : public tallisk::ReportSink {
  public:
   void AddLogEntry(std::string_view) override {}
-  void AddResultRow(const tallisk::ResultRow&) override {}
+  void AddFile(const tallisk::FileReport&) override {}
 };
 
 double Median(std::vector<double> values) {

@@ -38,7 +38,6 @@ class CommandSink final : public ReportSink {
       : printer_(printer), out_(out), err_(err) {}
 
   void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
-  void AddResultRow(const ResultRow& row) override { printer_.AddResultRow(row); }
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
     if (byType_) byType_->AddFile(file.mask, file);

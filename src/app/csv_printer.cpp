@@ -1,14 +1,29 @@
 #include "app/csv_printer.h"
 
 #include "app/csv_field.h"
+#include "app/record_fields.h"
 
 namespace tallisk {
 namespace {
 
-void AppendNumber(std::string& record, std::int64_t number) {
-  record += ',';
-  record += std::to_string(number);
+// Appends the names of `fields`, separated by commas.
+void AppendNames(std::string& record, std::span<const NumberField> fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += ',';
+    record += fields[i].name;
+  }
 }
+
+// Appends the numbers of `fields` in `stats`, separated by commas.
+void AppendNumbers(std::string& record, std::span<const NumberField> fields,
+                   const TCountStats& stats) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += ',';
+    record += std::to_string(stats.*fields[i].member);
+  }
+}
+
+constexpr std::span<const NumberField> kCode{&kCodeField, 1};
 
 }  // namespace
 
@@ -19,9 +34,15 @@ void CsvPrinter::Print(const std::string& record) {
 void CsvPrinter::Begin(const RunOptions& options, const std::vector<std::string>&) {
   syntax_ = options.count.syntax && !scope_.join;
   if (scope_.summaryOnly) return;
-  if (scope_.join) return Print("type,path,bytes\n");
-  Print(syntax_ ? "type,path,lines,chars,bytes,comments,hits,blanks,language,code\n"
-                : "type,path,lines,chars,bytes,comments,hits,blanks\n");
+  std::string header;
+  header.append(kTypeName).append(",").append(kPathName).append(",");
+  AppendNames(header, FileFields(scope_.join));
+  if (syntax_) {
+    header.append(",").append(kLanguageName).append(",");
+    AppendNames(header, kCode);
+  }
+  header += '\n';
+  Print(header);
 }
 
 void CsvPrinter::AddFile(const FileReport& file) {
@@ -30,23 +51,15 @@ void CsvPrinter::AddFile(const FileReport& file) {
   AppendCsvField(record_, file.mask);
   record_ += ',';
   AppendCsvField(record_, file.path);
-  const TCountStats& stats = file.stats;
-  if (!scope_.join) {
-    AppendNumber(record_, stats.Lines);
-    AppendNumber(record_, stats.Chars);
-  }
-  AppendNumber(record_, stats.Size);
-  if (!scope_.join) {
-    AppendNumber(record_, stats.Comments);
-    AppendNumber(record_, stats.SearchHits);
-    AppendNumber(record_, stats.Blanks);
-  }
+  record_ += ',';
+  AppendNumbers(record_, FileFields(scope_.join), file.stats);
   if (syntax_) {
     record_ += ',';
     // A file of no known language has no language and no code lines.
     if (file.language) {
       AppendCsvField(record_, file.language->name);
-      AppendNumber(record_, stats.Code);
+      record_ += ',';
+      AppendNumbers(record_, kCode, file.stats);
     } else {
       record_ += ',';
     }
@@ -55,47 +68,39 @@ void CsvPrinter::AddFile(const FileReport& file) {
   Print(record_);
 }
 
-void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
-  if (!scope_.summaryOnly) return;
+void CsvPrinter::PrintTotals(const TCountStats& totals, std::span<const TotalsByKey* const> byKey) {
+  const std::span<const NumberField> fields = TotalsFields(scope_.join, syntax_);
   std::string record;
-  const std::string code = syntax_ ? ",code" : "";
-  auto appendTotals = [&record, this](const TCountStats& totals) {
-    AppendNumber(record, totals.Lines);
-    AppendNumber(record, totals.Chars);
-    AppendNumber(record, totals.Size);
-    AppendNumber(record, totals.Comments);
-    AppendNumber(record, totals.SearchHits);
-    AppendNumber(record, totals.Blanks);
-    if (syntax_) AppendNumber(record, totals.Code);
-    record += '\n';
-  };
   if (byKey.empty()) {
-    record = "files,lines,chars,bytes,comments,hits,blanks" + code + "\n" +
-             std::to_string(summary.totals.Files);
-    appendTotals(summary.totals);
+    AppendNames(record, fields);
+    record += '\n';
+    AppendNumbers(record, fields, totals);
+    record += '\n';
     return Print(record);
   }
   // One record per key, then the total with an empty key: one table, whatever the keys.
-  record = std::string(byKey.front()->names().csvColumn) +
-           ",files,lines,chars,bytes,comments,hits,blanks" + code + "\n";
+  record.append(byKey.front()->names().csvColumn).append(",");
+  AppendNames(record, fields);
+  record += '\n';
+  const auto append = [&](std::string_view key, const TCountStats& stats) {
+    AppendCsvField(record, key);
+    record += ',';
+    AppendNumbers(record, fields, stats);
+    record += '\n';
+  };
   for (const TotalsByKey* table : byKey) {
-    for (const TotalsByKey::Row& row : table->rows()) {
-      AppendCsvField(record, row.key);
-      AppendNumber(record, row.stats.Files);
-      appendTotals(row.stats);
-    }
-    AppendNumber(record, table->total().Files);
-    appendTotals(table->total());
+    for (const TotalsByKey::Row& row : table->rows()) append(row.key, row.stats);
+    append("", table->total());
   }
   Print(record);
 }
 
+void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
+  if (scope_.summaryOnly) PrintTotals(summary.totals, byKey);
+}
+
 void CsvPrinter::EndJoin(const TCountStats& totals) {
-  if (!scope_.summaryOnly) return;
-  std::string record = "files,bytes\n" + std::to_string(totals.Files);
-  AppendNumber(record, totals.Size);
-  record += '\n';
-  Print(record);
+  if (scope_.summaryOnly) PrintTotals(totals, {});
 }
 
 }  // namespace tallisk

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base64.h"
+#include "app/record_fields.h"
 #include "app/utf8.h"
 
 namespace tallisk {
@@ -13,9 +14,14 @@ using Json = nlohmann::ordered_json;
 
 // A name as JSON: the string when it is valid UTF-8; otherwise its raw bytes in Base64, so
 // that no byte is lost or replaced.
-Json Name(const std::string& bytes) {
+Json Name(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return bytes;
   return Json{{"bytes", Base64(bytes)}};
+}
+
+// Sets the members of `fields` in `record` to their numbers in `stats`.
+void AddNumbers(Json& record, std::span<const NumberField> fields, const TCountStats& stats) {
+  for (const NumberField& field : fields) record[field.name] = stats.*field.member;
 }
 
 std::string Text(const Json& value) {
@@ -47,23 +53,13 @@ void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string
 void JsonPrinter::AddFile(const FileReport& file) {
   if (scope_.summaryOnly) return;
   Json record;
-  record["type"] = Name(file.mask);
-  record["path"] = Name(file.path);
-  const TCountStats& stats = file.stats;
-  if (!scope_.join) {
-    record["lines"] = stats.Lines;
-    record["chars"] = stats.Chars;
-  }
-  record["bytes"] = stats.Size;
-  if (!scope_.join) {
-    record["comments"] = stats.Comments;
-    record["hits"] = stats.SearchHits;
-    record["blanks"] = stats.Blanks;
-  }
+  record[kTypeName] = Name(file.mask);
+  record[kPathName] = Name(file.path);
+  AddNumbers(record, FileFields(scope_.join), file.stats);
   if (syntax_) {
     // A file of no known language has no language and no code lines.
-    record["language"] = file.language ? Json(file.language->name) : Json(nullptr);
-    record["code"] = file.language ? Json(stats.Code) : Json(nullptr);
+    record[kLanguageName] = file.language ? Json(file.language->name) : Json(nullptr);
+    record[kCodeField.name] = file.language ? Json(file.stats.*kCodeField.member) : Json(nullptr);
   }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));
@@ -78,20 +74,10 @@ void JsonPrinter::PrintTotals(const std::string& totals) {
   }
 }
 
-namespace {
-
-Json Numbers(const TCountStats& totals, bool code) {
-  Json numbers{{"files", totals.Files},  {"lines", totals.Lines},       {"chars", totals.Chars},
-               {"bytes", totals.Size},   {"comments", totals.Comments}, {"hits", totals.SearchHits},
-               {"blanks", totals.Blanks}};
-  if (code) numbers["code"] = totals.Code;
-  return numbers;
-}
-
-}  // namespace
-
 void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {
-  Json totals = Numbers(summary.totals, syntax_);
+  const std::span<const NumberField> fields = TotalsFields(false, syntax_);
+  Json totals;
+  AddNumbers(totals, fields, summary.totals);
   // Each table as the csv summary has it: one record per key, then the total with an empty
   // key, in which a file found under several keys counts once.
   for (const TotalsByKey* table : byKey) {
@@ -99,7 +85,7 @@ void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsBy
     Json records = Json::array();
     auto add = [&](const std::string& name, const TCountStats& stats) {
       Json record{{key, Name(name)}};
-      record.update(Numbers(stats, syntax_));
+      AddNumbers(record, fields, stats);
       records.push_back(std::move(record));
     };
     for (const TotalsByKey::Row& row : table->rows()) add(row.key, row.stats);
@@ -110,7 +96,9 @@ void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsBy
 }
 
 void JsonPrinter::EndJoin(const TCountStats& totals) {
-  PrintTotals(Text(Json{{"files", totals.Files}, {"bytes", totals.Size}}));
+  Json numbers;
+  AddNumbers(numbers, TotalsFields(true, false), totals);
+  PrintTotals(Text(numbers));
 }
 
 }  // namespace tallisk

@@ -12,13 +12,12 @@ namespace tallisk {
 //    "comments", "hits", "blanks"}}
 // with one file per line, in walk order; a join's files have "type", "path" and "bytes" and
 // its totals "files" and "bytes". With summaryOnly only {"totals": {...}}. A text that is not
-// valid UTF-8 stands as {"bytes": "<its bytes in Base64>"} in place of the string.
+// valid UTF-8 stands as {"bytes": "<its bytes in Base64>"} in place of the string. The members
+// and their order are those of record_fields.h, which the csv printer shares.
 class JsonPrinter final : public RunPrinter {
  public:
   JsonPrinter(std::ostream& out, PrintScope scope) : out_(out), scope_(scope) {}
 
-  void AddLogEntry(std::string_view) override {}
-  void AddResultRow(const ResultRow&) override {}
   void AddFile(const FileReport& file) override;
   void Begin(const RunOptions& options, const std::vector<std::string>& paths) override;
   void EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) override;

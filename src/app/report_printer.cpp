@@ -14,8 +14,16 @@ void ReportPrinter::EntryWriter::AddLogEntry(std::string_view entry) {
   out_.put('\n');
 }
 
+void ReportPrinter::EntryWriter::AddFile(const FileReport& file) {
+  AddLogEntry(FileLogEntry(file));
+}
+
 void ReportPrinter::AddLogEntry(std::string_view entry) {
   if (!scope_.summaryOnly) entries_.AddLogEntry(entry);
+}
+
+void ReportPrinter::AddFile(const FileReport& file) {
+  if (!scope_.summaryOnly) entries_.AddFile(file);
 }
 
 namespace {

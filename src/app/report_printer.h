@@ -14,7 +14,8 @@ class ReportPrinter final : public RunPrinter {
   ReportPrinter(std::ostream& out, PrintScope scope) : entries_(out), scope_(scope) {}
 
   void AddLogEntry(std::string_view entry) override;
-  void AddResultRow(const ResultRow&) override {}
+  // Prints the file's log entry.
+  void AddFile(const FileReport& file) override;
   void Begin(const RunOptions& options, const std::vector<std::string>&) override {
     syntax_ = options.count.syntax && !scope_.join;
   }
@@ -22,12 +23,12 @@ class ReportPrinter final : public RunPrinter {
   void EndJoin(const TCountStats& totals) override;
 
  private:
-  // Writes each entry as one line.
+  // Writes each entry as one line, a file as its log entry.
   class EntryWriter final : public ReportSink {
    public:
     explicit EntryWriter(std::ostream& out) : out_(out) {}
     void AddLogEntry(std::string_view entry) override;
-    void AddResultRow(const ResultRow&) override {}
+    void AddFile(const FileReport& file) override;
 
    private:
     std::ostream& out_;

@@ -31,6 +31,8 @@ struct PrintScope {
 // number of files. A run that an error ends gets no end: the output stops where it was.
 class RunPrinter : public ReportSink {
  public:
+  // Only the report prints the log's entries; the other formats hold files and totals.
+  void AddLogEntry(std::string_view /*entry*/) override {}
   // Before the walk, with the run's directory as given and its types in walk order; `paths`
   // lists the paths as given when there are several, or a file, and is empty for one
   // directory.

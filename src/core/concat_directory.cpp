@@ -1,6 +1,5 @@
 #include "concat_directory.h"
 
-#include "OrvoTools.h"
 #include "line_reader.h"
 #include "platform/io_error.h"
 
@@ -81,9 +80,8 @@ class FileAppender final : public WalkVisitor {
     }
     totals_.Files += 1;
     totals_.Size += file.Size;
-    sink_.AddLogEntry(ShortenPath(path, 60));
-    sink_.AddResultRow(ResultRow{path, {}, {}, {}, {}});
-    sink_.AddFile(FileReport{options_.fileTypes[type_], path, file});
+    sink_.AddFile(
+        FileReport{.mask = options_.fileTypes[type_], .path = path, .stats = file, .joined = true});
   }
 
   void DirectoryFailed(IoError error) override {

@@ -22,9 +22,9 @@ void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output);
 void AppendStream(InputFile& input, OutputFile& output);
 
 // Walks the tree for the type `type`, appending each admitted file to `output` and reporting
-// its shortened path in the log, its full path in the table and its size to AddFile; adds the
-// file and its size to `totals`. IoError ends the walk where it happens, unless the run goes on
-// past errors: then the file or directory is reported by AddFailure and passed over.
+// it, joined, with its size to AddFile; adds the file and its size to `totals`. IoError ends
+// the walk where it happens, unless the run goes on past errors: then the file or directory is
+// reported by AddFailure and passed over.
 void ConcatDirectory(TreeWalk& walk, std::size_t type, ReportSink& sink, const RunOptions& options,
                      OutputFile& output, TCountStats& totals);
 

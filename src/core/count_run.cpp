@@ -86,8 +86,6 @@ class CountReporter {
   // Hands a counted file to the sink.
   void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
     const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
-    sink_.AddLogEntry(language ? SyntaxLogEntry(path, file) : FileLogEntry(path, file));
-    sink_.AddResultRow(FileResultRow(path, file));
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
     sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
   }

@@ -5,7 +5,6 @@
 
 #include "local_text.h"
 #include "platform/name_order.h"
-#include "result_order.h"
 #include "visible_text.h"
 
 namespace tallisk {
@@ -26,7 +25,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole) return {};
   if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();
-  return VisibleText(ToQt(Cell(Source(index.row()), index.column())));
+  return VisibleText(
+      ToQt(ResultCell(Report(Source(index.row())), static_cast<ResultColumn>(index.column()))));
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -51,16 +51,19 @@ void ResultModel::sort(int column, Qt::SortOrder order) {
     const bool ascending = order == Qt::AscendingOrder;
     if (column == 0) {
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? NameLess(Cell(a, 0), Cell(b, 0)) : NameLess(Cell(b, 0), Cell(a, 0));
+        return ascending ? NameLess(paths_[a], paths_[b]) : NameLess(paths_[b], paths_[a]);
       });
     } else {
-      std::vector<double> values;
-      values.reserve(Rows());
-      for (std::size_t row = 0; row < Rows(); ++row) {
-        values.push_back(CellValue(Cell(row, column)));
-      }
+      // A joined file shows no numbers: it sorts below every one.
+      const auto member = ResultNumber(static_cast<ResultColumn>(column));
+      const auto less = [&](std::size_t a, std::size_t b) {
+        const Numbers& x = numbers_[a];
+        const Numbers& y = numbers_[b];
+        if (x.joined || y.joined) return x.joined && !y.joined;
+        return x.stats.*member < y.stats.*member;
+      };
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? values[a] < values[b] : values[b] < values[a];
+        return ascending ? less(a, b) : less(b, a);
       });
     }
   }
@@ -85,20 +88,20 @@ void ResultModel::SetHeader(const std::array<QString, kColumns>& captions) {
 
 void ResultModel::Clear() {
   beginResetModel();
-  cells_.clear();
+  paths_.clear();
+  numbers_.clear();
   shownRows_ = 0;
   order_.clear();
   endResetModel();
 }
 
-void ResultModel::Add(const ResultRow& row) {
-  for (const std::string* cell : {&row.path, &row.lines, &row.size, &row.chars, &row.hits}) {
-    cells_.push_back(*cell);
-  }
+void ResultModel::Add(const FileReport& file) {
+  paths_.push_back(file.path);
+  numbers_.push_back(Numbers{file.stats, file.joined});
 }
 
 void ResultModel::ShowAdded() {
-  const std::size_t rows = cells_.size() / kColumns;
+  const std::size_t rows = paths_.size();
   if (rows == shownRows_) return;
   // The new rows go before the empty last row, which stays last.
   beginInsertRows(QModelIndex(), static_cast<int>(shownRows_), static_cast<int>(rows) - 1);
@@ -111,15 +114,24 @@ void ResultModel::ShowAdded() {
 
 ResultRow ResultModel::Row(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= Rows()) return {};
-  const std::size_t source = Source(row);
-  return ResultRow{std::string(Cell(source, 0)), std::string(Cell(source, 1)),
-                   std::string(Cell(source, 2)), std::string(Cell(source, 3)),
-                   std::string(Cell(source, 4))};
+  return FileResultRow(Report(Source(row)));
+}
+
+std::string ResultModel::Echo(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= Rows()) return {};
+  const FileReport file = Report(Source(row));
+  return FileEntry(file.path, file);
 }
 
 std::size_t ResultModel::Source(int row) const {
   const auto shown = static_cast<std::size_t>(row);
   return shown < order_.size() ? order_[shown] : shown;
+}
+
+FileReport ResultModel::Report(std::size_t source) const {
+  const Numbers& numbers = numbers_[source];
+  return FileReport{
+      .mask = {}, .path = paths_[source], .stats = numbers.stats, .joined = numbers.joined};
 }
 
 }  // namespace tallisk

@@ -5,14 +5,16 @@
 #include <array>
 #include <vector>
 
-#include "core/report_sink.h"
+#include "core/count_stats.h"
+#include "core/report_text.h"
 #include "packed_texts.h"
 
 namespace tallisk {
 
 // The Result table: five columns (path, lines, size, characters, search hits) under a header
-// row, with the rows written so far and always one empty row after them. The rows can be
-// sorted by a column; rows are numbered as they are shown.
+// row, with the rows written so far and always one empty row after them. It keeps each file's
+// path and numbers and writes the cells as the report does. The rows can be sorted by a
+// column; rows are numbered as they are shown.
 class ResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -29,33 +31,43 @@ class ResultModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   // Shows the rows sorted by `column`: the path by name as the file system orders names, the
-  // numbers by value and the sizes by bytes, equal rows in walk order; the empty last row
-  // stays last. A column of -1 shows walk order again.
+  // numbers by value and the sizes by bytes, a joined file's empty cells below every number,
+  // equal rows in walk order; the empty last row stays last. A column of -1 shows walk order
+  // again.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   // Gives the header row its five captions (empty until then).
   void SetHeader(const std::array<QString, kColumns>& captions);
   // Leaves the header row and one empty row, in walk order.
   void Clear();
-  // Adds a row after the others; the views see it from the next ShowAdded on.
-  void Add(const ResultRow& row);
+  // Adds the row of `file` after the others; the views see it from the next ShowAdded on.
+  void Add(const FileReport& file);
   // Fills the empty last row with the first row added since the last call, appends a new
   // empty row, and so on for every added row.
   void ShowAdded();
 
   // The cell texts of the row shown at `row`; all empty for the last row.
   ResultRow Row(int row) const;
+  // The status line's echo of the row shown at `row`: its file's entry with the full path (a
+  // joined file's with empty numbers); empty for the last row.
+  std::string Echo(int row) const;
 
  private:
   // The index in walk order of the row shown at `row`; the empty last row is its own.
   std::size_t Source(int row) const;
   std::size_t Rows() const { return shownRows_; }
-  std::string_view Cell(std::size_t source, int column) const {
-    return cells_[source * kColumns + static_cast<std::size_t>(column)];
-  }
+  // The file of the row at `source` in walk order.
+  FileReport Report(std::size_t source) const;
+
+  // What a row keeps of its file besides the path.
+  struct Numbers {
+    TCountStats stats;
+    bool joined = false;
+  };
 
   std::array<QString, kColumns> header_;
-  PackedTexts cells_;               // the rows in walk order, a row's cells one after another
+  PackedTexts paths_;               // the rows' paths in walk order
+  std::vector<Numbers> numbers_;    // the rows' numbers in walk order
   std::size_t shownRows_ = 0;       // the first rows, those the views know of
   std::vector<std::size_t> order_;  // the rows as shown; empty while shown in walk order
 };

@@ -309,10 +309,9 @@ void TFMain::btnDeleteFileTypeClick() {
 // Result views and log file
 
 void TFMain::tblResultClick() {
-  const ResultRow row = resultModel_->Row(tblResult->currentIndex().row());
-  if (row.path.empty()) return;
-  SetStatusText(
-      ToQt(row.path + " (" + row.lines + " Zeilen, " + row.size + ", " + row.chars + " Zeichen)"));
+  const std::string echo = resultModel_->Echo(tblResult->currentIndex().row());
+  if (echo.empty()) return;
+  SetStatusText(ToQt(echo));
 }
 
 void TFMain::lbxResultClick() {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/report_text.h"
 #include "log_model.h"
 #include "result_model.h"
 
@@ -31,9 +32,10 @@ void WindowReportSink::AddLogEntry(std::string_view entry) {
   KeepWindowAlive();
 }
 
-void WindowReportSink::AddResultRow(const ResultRow& row) {
-  // A row always comes right after its file's entry, which already looked at the clock.
-  table_.Add(row);
+void WindowReportSink::AddFile(const FileReport& file) {
+  log_.Add(FileLogEntry(file));
+  table_.Add(file);
+  KeepWindowAlive();
 }
 
 void WindowReportSink::Flush() {

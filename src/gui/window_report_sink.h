@@ -21,7 +21,8 @@ class WindowReportSink final : public ReportSink {
   WindowReportSink& operator=(const WindowReportSink&) = delete;
 
   void AddLogEntry(std::string_view entry) override;
-  void AddResultRow(const ResultRow& row) override;
+  // Adds the file's entry to the log and its row, with its numbers, to the table.
+  void AddFile(const FileReport& file) override;
 
   // Shows the views everything reported so far.
   void Flush();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,41 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"99999999999\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A terminal of 80 columns shows the help unbroken; a character is a code point of UTF-8.
-TEST(CountArgumentsTest, HelpFitsEightyColumns) {
-  std::istringstream help(CountHelpText());
-  for (std::string line; std::getline(help, line);) {
-    const auto columns =
-        std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
-    EXPECT_LE(columns, 80) << line;
-  }
-}
-
 TEST(CountArgumentsTest, HelpAndVersionAreActions) {
   EXPECT_EQ(Parse({"--help"}).action, CountArguments::Action::kHelp);
   EXPECT_EQ(Parse({"-h", "--bogus"}).action, CountArguments::Action::kHelp);
   EXPECT_EQ(Parse({"--version"}).action, CountArguments::Action::kVersion);
-}
-
-// help2man makes the man page from this text: it needs the "Aufruf:" line first, an options
-// section with every option, and the examples.
-TEST(CountArgumentsTest, HelpIsLaidOutForHelp2man) {
-  const std::string help = CountHelpText();
-  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n", 0), 0u) << help;
-  const std::size_t options = help.find("\nOptionen:\n");
-  const std::size_t examples = help.find("\nBeispiele:\n  tallisk-count ");
-  ASSERT_NE(options, std::string::npos);
-  ASSERT_NE(examples, std::string::npos);
-  for (const char* option :
-       {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
-        "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
-        "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
-        "      --summary  ", "      --by-type  ", "      --gitignore  ", "      --syntax  ",
-        "      --by-language  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
-        "      --version  "}) {
-    const std::size_t at = help.find(std::string("\n") + option);
-    EXPECT_TRUE(at > options && at < examples) << option;
-  }
 }
 
 }  // namespace

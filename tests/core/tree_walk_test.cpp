@@ -329,7 +329,7 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
   class FailureSink final : public ReportSink {
    public:
     void AddLogEntry(std::string_view) override {}
-    void AddResultRow(const ResultRow& row) override { paths.push_back(row.path); }
+    void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
     void AddFailure(const IoError& error) override { failed.push_back(error.path()); }
     std::vector<std::string> paths, failed;
   } sink;

@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "core/report_sink.h"
+#include "core/report_text.h"
 
 namespace tallisk::testing {
 
-// Keeps the log and the table rows a run reports.
+// Keeps the log and the table rows a run reports, as the window shows them.
 class RecordingSink final : public ReportSink {
  public:
   void AddLogEntry(std::string_view entry) override { log.emplace_back(entry); }
-  void AddResultRow(const ResultRow& row) override { rows.push_back(row); }
+  void AddFile(const FileReport& file) override {
+    log.push_back(FileLogEntry(file));
+    rows.push_back(FileResultRow(file));
+  }
 
   // The full paths of the rows, in the order reported.
   std::vector<std::string> Paths() const {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace tallisk {
+
+// The German text of "tallisk-count --help" for the options of `app`, laid out as help2man
+// reads it: the call, what the program does, each option with its names in one column and its
+// description wrapped to 79 columns beside them (help and version last), then the formats, the
+// exit status and examples.
+std::string CountHelp(const CLI::App& app);
+
+}  // namespace tallisk

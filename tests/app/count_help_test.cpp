@@ -1,0 +1,72 @@
+#include "app/count_help.h"
+
+#include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "app/count_arguments.h"
+
+namespace tallisk {
+namespace {
+
+// The options' section of a help: each option's names in one column, two blanks wider than the
+// longest, its description beside them broken at blanks before the 80th column and indented
+// to that column; help and version last.
+TEST(CountHelpTest, OptionsStandInOneColumnWithTheirDescriptionsWrapped) {
+  CLI::App app;
+  app.set_help_flag("-h,--help", "Hilfe");
+  app.set_version_flag("--version", "1", "Version");
+  std::string value;
+  bool flag = false;
+  // 79 columns up to "öl" when a character is a code point, 81 when counted in bytes.
+  app.add_option("-x,--extra", value,
+                 "eins zwei drei vier fünf sechs sieben acht neun zehn elf öl und mehr")
+      ->type_name("WERT");
+  app.add_flag("--flag", flag, "kurz");
+  const std::string help = CountHelp(app);
+  const std::size_t options = help.find("\nOptionen:\n");
+  ASSERT_NE(options, std::string::npos);
+  EXPECT_EQ(help.substr(options + 11, help.find("\n\n", options) - options - 10),
+            "  -x, --extra WERT  eins zwei drei vier fünf sechs sieben acht neun zehn elf öl\n"
+            "                    und mehr\n"
+            "      --flag        kurz\n"
+            "  -h, --help        Hilfe\n"
+            "      --version     Version\n");
+}
+
+// A terminal of 80 columns shows the help unbroken; a character is a code point of UTF-8.
+TEST(CountHelpTest, HelpFitsEightyColumns) {
+  std::istringstream help(CountHelpText());
+  for (std::string line; std::getline(help, line);) {
+    const auto columns =
+        std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 80) << line;
+  }
+}
+
+// help2man makes the man page from this text: it needs the "Aufruf:" line first, an options
+// section with every option, and the examples.
+TEST(CountHelpTest, HelpIsLaidOutForHelp2man) {
+  const std::string help = CountHelpText();
+  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n", 0), 0u) << help;
+  const std::size_t options = help.find("\nOptionen:\n");
+  const std::size_t examples = help.find("\nBeispiele:\n  tallisk-count ");
+  ASSERT_NE(options, std::string::npos);
+  ASSERT_NE(examples, std::string::npos);
+  for (const char* option :
+       {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
+        "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
+        "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
+        "      --summary  ", "      --by-type  ", "      --gitignore  ", "      --syntax  ",
+        "      --by-language  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
+        "      --version  "}) {
+    const std::size_t at = help.find(std::string("\n") + option);
+    EXPECT_TRUE(at > options && at < examples) << option;
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
