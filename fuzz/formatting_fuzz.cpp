@@ -57,8 +57,8 @@ std::string ModelFixed(std::uint8_t decimals, double value) {
 }
 
 std::string ModelGrouped(std::int64_t number) {
-  std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
-                                       : static_cast<std::uint64_t>(number);
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
   std::string text;
   int placed = 0;
   do {
@@ -91,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(tallisk::Grouped(number) == ModelGrouped(number), "Grouped");
 
   // A size: the unit is the largest power of 1024 the size exceeds, up to Gb.
-  std::string size_ = tallisk::FormatFileSize(number);
+  const std::string shown = tallisk::FormatFileSize(number);
   static const char* const kUnits[] = {" Byte", " Kb", " Mb", " Gb"};
   int unit = 0;
   while (unit < 4 && static_cast<double>(number) > std::ldexp(1.0, 10 * (unit + 1))) ++unit;
   if (unit == 4) {
-    Check(size_ == "Wert zu groß", "FormatFileSize too large");
+    Check(shown == "Wert zu groß", "FormatFileSize too large");
   } else {
-    Check(size_ == ModelFixed(2, std::ldexp(static_cast<double>(number), -10 * unit)) +
-                       kUnits[unit],
-          "FormatFileSize");
+    Check(
+        shown == ModelFixed(2, std::ldexp(static_cast<double>(number), -10 * unit)) + kUnits[unit],
+        "FormatFileSize");
   }
 
   // A shortened path is the whole path, or "..." and as much of its end as fits, from a "/"

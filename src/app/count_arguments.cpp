@@ -76,8 +76,8 @@ class CommandLine {
     app_.add_flag("--gitignore", gitignore_,
                   "überspringen, was git übergeht: die Muster der .gitignore-Dateien jedes "
                   "Verzeichnisses, aus .git/info/exclude und aus core.excludesFile, nach "
-                  "gitignore(5); ein übergangenes Verzeichnis wird nicht betreten; --type und "
-                  "--exclude gelten zusätzlich");
+                  "gitignore(5); ein übergangenes Verzeichnis wird nicht betreten; was git "
+                  "verfolgt, zählt immer; --type und --exclude gelten zusätzlich");
     app_.add_flag("--by-type", byType_,
                   "nach der Zusammenfassung die Summen je Dateityp ausgeben, in der Reihenfolge "
                   "der Typen (bei csv zusammen mit --summary); eine Datei, die zwei Typen "

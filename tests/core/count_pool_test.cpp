@@ -60,7 +60,7 @@ void CountHeld(const testing::TempTree& tree, bool together, unsigned jobs, bool
    public:
     explicit Sink(HeldRun& run) : run_(run) {}
     void AddLogEntry(std::string_view entry) override { run_.sink.AddLogEntry(entry); }
-    void AddResultRow(const ResultRow& row) override { run_.sink.AddResultRow(row); }
+    void AddFile(const FileReport& file) override { run_.sink.AddFile(file); }
     void AddFailure(const IoError& error) override { run_.failed.push_back(error.path()); }
 
    private:
