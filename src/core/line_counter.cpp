@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "comment_rules.h"
@@ -13,23 +14,52 @@ namespace tallisk {
 
 namespace {
 
-struct PlainSums {
+// The eight bytes of `bytes` with A to Z turned into a to z, each byte on its own: a byte below
+// 128 is upper case when adding 0x80 - 'A' sets its top bit and adding 0x80 - 'Z' - 1 does not.
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+inline std::uint64_t LowerAscii8(std::uint64_t bytes) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = kOnes * 0x80;
+  const std::uint64_t low = bytes & ~kTops;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t upper = fromA & ~pastZ & ~bytes & kTops;
+  return bytes | (upper >> 2);
+}
+
+struct LineSums {
   std::int64_t lines = 0;
   std::int64_t chars = 0;
   std::int64_t blanks = 0;
+  std::int64_t comments = 0;
+  std::int64_t hits = 0;
 };
 
-// Sums the lines and characters of the whole lines from `pos`, a line start, to `end`, just
-// after an LF, with no Ctrl-Z or lone CR between. Per word, M holds the blanks that may lead a
-// line (up to code 32, no line end) and A the line starts: M + A carries each start through its
-// leading blanks to the line's first other byte, so the blanks it clears are the leading ones,
-// and where it lands tells whether that byte is text or the line end of a blank line.
-template <class BitCount>
-inline PlainSums SumPlainWords(const LineMasks& masks, std::size_t pos, std::size_t end,
-                               bool blankLines, BitCount bitCount) {
-  PlainSums sums;
+// a + b + carry, with the carry out of bit 63 left in `carry` for the next word.
+inline std::uint64_t AddWithCarry(std::uint64_t a, std::uint64_t b, std::uint64_t& carry) {
+  std::uint64_t partial = 0, sum = 0;
+  const bool over1 = __builtin_add_overflow(a, b, &partial);
+  const bool over2 = __builtin_add_overflow(partial, carry, &sum);
+  carry = over1 || over2;
+  return sum;
+}
+
+// Judges the whole lines from `pos`, a line start, to `end`, just after an LF, with no Ctrl-Z or
+// lone CR between, a machine word of the masks at a time.
+//
+// Per word, M holds the blanks that may lead a line (up to code 32, no line end) and A the line
+// starts: M + A carries each start through its leading blanks to the line's first other byte, so
+// the blanks it clears are the leading ones, and where it lands tells whether that byte is text
+// or the line end of a blank line. In the same way B, every byte but the LFs, plus a mark carries
+// the mark to the LF that ends its line: whether a line opens a comment (a mark at its first text
+// byte, and the bytes cleared are its text), holds a marker, or holds a hit (a candidate that
+// `isHit` confirms). A search text holds no line end, so a hit lies within its line.
+template <bool kJudged, class BitCount, class IsHit>
+inline LineSums SumWholeLines(const LineMasks& masks, std::size_t pos, std::size_t end,
+                              bool blankLines, BitCount bitCount, IsHit isHit) {
+  LineSums sums;
   const std::size_t first = pos / 64, last = (end - 1) / 64;
   std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
+  std::uint64_t openCarry = 0, markerCarry = 0, hitCarry = 0;
   for (std::size_t w = first; w <= last; ++w) {
     std::uint64_t in = ~std::uint64_t{0};
     if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
@@ -40,34 +70,60 @@ inline PlainSums SumPlainWords(const LineMasks& masks, std::size_t pos, std::siz
     const std::uint64_t blank = content & ~text;
     const std::uint64_t starts = (startNext | (lf << 1)) & in;
     startNext = lf >> 63;
-    std::uint64_t partial = 0, sum = 0;
-    const bool over1 = __builtin_add_overflow(blank, starts, &partial);
-    const bool over2 = __builtin_add_overflow(partial, carry, &sum);
-    carry = over1 || over2;
-    const std::int64_t all = bitCount(lf), withText = bitCount(sum & text);
+    const std::uint64_t sum = AddWithCarry(blank, starts, carry);
+    const std::uint64_t firstText = sum & text;
+    const std::uint64_t leading = blank & ~sum;
+    const std::int64_t all = bitCount(lf), withText = bitCount(firstText);
     sums.lines += blankLines ? all : withText;
     sums.blanks += all - withText;
-    sums.chars += bitCount(content & ~(blank & ~sum));
+    sums.chars += bitCount(content & ~leading);
+    if constexpr (!kJudged) continue;
+
+    const std::uint64_t body = in & ~lf;
+    const std::uint64_t opened = AddWithCarry(body, firstText & masks.opener[w], openCarry);
+    const std::uint64_t commentEnds = opened & lf;
+    const std::uint64_t commentText = body & ~opened & content;
+
+    const std::uint64_t markerEnds =
+        AddWithCarry(body, masks.marker[w] & in, markerCarry) & lf & ~commentEnds;
+
+    std::uint64_t hits = 0;
+    for (std::uint64_t c = masks.candidate[w] & in & ~leading; c != 0; c &= c - 1) {
+      const std::uint64_t bit = c & (~c + 1);
+      if (isHit(w * 64 + static_cast<std::size_t>(std::countr_zero(c)))) hits |= bit;
+    }
+    const std::uint64_t hitEnds = AddWithCarry(body, hits, hitCarry) & lf & ~commentEnds;
+
+    const std::int64_t commentLines = bitCount(commentEnds);
+    sums.lines -= commentLines;
+    sums.chars -= bitCount(commentText);
+    sums.comments += commentLines + bitCount(markerEnds);
+    sums.hits += bitCount(hitEnds);
   }
   return sums;
 }
 
 #if defined(__x86_64__)
 // Baseline x86-64 has no POPCNT instruction: without this copy each count is a library call.
-__attribute__((target("popcnt"))) PlainSums SumWithPopcnt(const LineMasks& masks, std::size_t pos,
-                                                          std::size_t end, bool blankLines) {
-  return SumPlainWords(masks, pos, end, blankLines,
-                       [](std::uint64_t x) { return __builtin_popcountll(x); });
+template <bool kJudged, class IsHit>
+__attribute__((target("popcnt"))) LineSums SumWithPopcnt(const LineMasks& masks, std::size_t pos,
+                                                         std::size_t end, bool blankLines,
+                                                         IsHit isHit) {
+  return SumWholeLines<kJudged>(
+      masks, pos, end, blankLines, [](std::uint64_t x) { return __builtin_popcountll(x); }, isHit);
 }
 #endif
 
-PlainSums SumPlainLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines) {
+// With `kJudged` false, the masks of openers, markers and candidates are all 0 and not read.
+template <bool kJudged, class IsHit>
+LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                  IsHit isHit) {
 #if defined(__x86_64__)
   static const bool popcnt = BestVectorUnit() >= VectorUnit::kSse4;
-  if (popcnt) return SumWithPopcnt(masks, pos, end, blankLines);
+  if (popcnt) return SumWithPopcnt<kJudged>(masks, pos, end, blankLines, isHit);
 #endif
-  return SumPlainWords(masks, pos, end, blankLines,
-                       [](std::uint64_t x) { return std::popcount(x); });
+  return SumWholeLines<kJudged>(
+      masks, pos, end, blankLines, [](std::uint64_t x) { return std::popcount(x); }, isHit);
 }
 
 }  // namespace
@@ -79,8 +135,19 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
   const std::string_view marker = CommentMarker(options);
   pattern_.markerSize = marker.size();
   std::copy(marker.begin(), marker.end(), pattern_.marker);
-  search_.reserve(searchText.size());
-  for (char c : searchText) search_.push_back(AsciiLower(c));
+  // A line's text holds no CR, LF or Ctrl-Z, so a search text with one finds nothing.
+  if (searchText.find_first_of("\r\n\x1a") == std::string::npos) {
+    search_.reserve(searchText.size());
+    for (char c : searchText) search_.push_back(AsciiLower(c));
+  }
+  for (std::size_t i = 0; i < search_.size(); i += 8) {
+    SearchWord word;
+    for (std::size_t k = 0; k < 8 && i + k < search_.size(); ++k) {
+      word.lowered |= std::uint64_t{static_cast<unsigned char>(search_[i + k])} << (8 * k);
+      word.mask |= std::uint64_t{0xff} << (8 * k);
+    }
+    searchWords_.push_back(word);
+  }
   if (!search_.empty()) {
     pattern_.searchSize = search_.size();
     pattern_.firstLower = search_.front();
@@ -93,7 +160,11 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
   }
   // Only where comment lines are not counted can a line's first bytes make it one.
-  pattern_.openers = !options.countCommentLines && pattern_.markerSize > 0;
+  if (!options.countCommentLines) {
+    pattern_.openLine = options.commentKinds[kLineComment];
+    pattern_.openBlock = options.commentKinds[kBlockComment];
+    pattern_.openBrace = options.commentKinds[kBraceComment];
+  }
 }
 
 bool LineCounter::Feed(const char* data, std::size_t size) {
@@ -117,6 +188,12 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
                      w + 8 * words};
   ComputeLineMasks(data, size, pattern_, masks_);
   if (syntax_) syntax_->Feed(data, size, masks_);
+  const std::size_t fedSize = size;
+  if (DropLoneCrs()) {
+    data = data_;
+    size = size_;
+    ComputeLineMasks(data, size, pattern_, masks_);
+  }
 
   std::size_t pos = 0;
   while (pos < size) {
@@ -155,7 +232,37 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
     }
     pos = stop + 1;
   }
-  fed_ += static_cast<std::int64_t>(size);
+  fed_ += static_cast<std::int64_t>(fedSize);
+  return true;
+}
+
+// A lone CR is dropped from its line, so the block may as well be judged without it: then a line
+// that lone CRs split (or a file of lines that end in CR alone, one line by the rules) goes the
+// word-wise way. Kept are a CR at the block's end, which an LF may follow in the next block, and
+// one before a Ctrl-Z, which would otherwise come to stand at a line start. Not done where this
+// counter's part ends within the block, as the part's end is counted in the block's bytes.
+// Returns whether a CR was dropped; data_ and size_ then hold the shortened copy.
+bool LineCounter::DropLoneCrs() {
+  if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return false;
+  const char* const data = data_;
+  const std::size_t size = size_;
+  std::size_t from = 0, kept = 0;
+  for (std::size_t at = NextBit(masks_.rare, 0, size); at < size;
+       at = NextBit(masks_.rare, at + 1, size)) {
+    if (data[at] != '\r' || at + 1 == size || data[at + 1] == 26) continue;
+    if (from == 0 && kept == 0) {
+      if (compacted_.size() < size + Padding()) compacted_.resize(size + Padding());
+    }
+    std::memcpy(compacted_.data() + kept, data + from, at - from);
+    kept += at - from;
+    from = at + 1;
+  }
+  if (from == 0) return false;
+  std::memcpy(compacted_.data() + kept, data + from, size - from);
+  kept += size - from;
+  std::memset(compacted_.data() + kept, 0, Padding());
+  data_ = compacted_.data();
+  size_ = kept;
   return true;
 }
 
@@ -193,48 +300,29 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
 }
 
 // Judges the whole lines from `pos` on, a line start, up to the last LF before the first Ctrl-Z
-// or lone CR; returns where it stopped. A line that holds a comment marker, a search candidate or
-// a comment opener is judged on its own; the lines between such lines are only blank or not and
-// long, and are summed a machine word of the masks at a time.
+// or lone CR, a machine word of the masks at a time; returns where it stopped.
 std::size_t LineCounter::WordLines(std::size_t pos) {
   // A part's end inside this block is left to the line-by-line path.
   if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
   const std::size_t rare = NextBit(masks_.rare, pos, size_);
   const std::size_t end = LastLineFeed(pos, rare) + 1;
   if (end <= pos) return pos;
-  for (;;) {
-    const std::size_t at = NextInteresting(pos, end);
-    if (at == end) break;
-    const std::size_t lineStart = LastLineFeed(pos, at) + 1;
-    // Its LF, or the CR before it; `at` itself may be either, for a search text that starts
-    // with a line end.
-    const std::size_t lineEnd = NextSpecial(lineStart);
-    if (lineStart > pos) AddPlain(pos, lineStart);
-    JudgeLine(lineStart, lineEnd);
-    pos = lineEnd + (data_[lineEnd] == '\n' ? 1 : 2);
-  }
-  if (end > pos) AddPlain(pos, end);
-  return end;
-}
-
-void LineCounter::AddPlain(std::size_t from, std::size_t to) {
-  const PlainSums sums = SumPlainLines(masks_, from, to, options_.countBlankLines);
+  const auto isHit = [this](std::size_t at) { return MatchesAt(at); };
+  const bool judged = pattern_.markerSize > 0 || pattern_.searchSize > 0;
+  const LineSums sums = judged ? SumLines<true>(masks_, pos, end, options_.countBlankLines, isHit)
+                               : SumLines<false>(masks_, pos, end, options_.countBlankLines, isHit);
   stats_.Lines += sums.lines;
   stats_.Chars += sums.chars;
   stats_.Blanks += sums.blanks;
+  stats_.Comments += sums.comments;
+  stats_.SearchHits += sums.hits;
+  return end;
 }
 
 // The first bit of `mask` at or after `from` and before `to`; `to` when there is none.
 std::size_t LineCounter::NextBit(const std::uint64_t* mask, std::size_t from,
                                  std::size_t to) const noexcept {
   return FirstBit(from, to, [mask](std::size_t w) { return mask[w]; });
-}
-
-// The first byte at or after `from`, before `to`, that makes its line need judging on its own.
-std::size_t LineCounter::NextInteresting(std::size_t from, std::size_t to) const noexcept {
-  return FirstBit(from, to, [this](std::size_t w) {
-    return masks_.marker[w] | masks_.candidate[w] | masks_.opener[w];
-  });
 }
 
 // The last LF at or after `from` and before `to`; `from` - 1 when there is none.
@@ -333,13 +421,24 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
       const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (at >= end) return false;
       bits &= bits - 1;
-      std::size_t i = 1;
-      while (i < m && AsciiLower(data_[at + i]) == search_[i]) ++i;
-      if (i == m) return true;
+      if (MatchesAt(at)) return true;
     }
     if (++w * 64 >= end) return false;
     bits = masks_.candidate[w];
   }
+}
+
+// Whether the search text stands at `at`, compared eight bytes at a time; the padding after the
+// block keeps the last load readable.
+inline bool LineCounter::MatchesAt(std::size_t at) const noexcept {
+  const char* p = data_ + at;
+  for (const SearchWord& word : searchWords_) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if (((LowerAscii8(bytes) ^ word.lowered) & word.mask) != 0) return false;
+    p += sizeof bytes;
+  }
+  return true;
 }
 
 // A hit that begins in the tail kept from earlier pieces of the line and ends in this one.

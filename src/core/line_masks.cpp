@@ -46,7 +46,9 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   const std::size_t lanes = hn::Lanes(d);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
   const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
-  const auto blank = hn::Set(d, 32), slash = hn::Set(d, '/'), brace = hn::Set(d, '{');
+  const auto blank = hn::Set(d, 32), slash = hn::Set(d, '/'), star = hn::Set(d, '*');
+  const auto brace = hn::Set(d, '{');
+  const bool openers = pattern.openLine || pattern.openBlock || pattern.openBrace;
   const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
   const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
@@ -67,7 +69,16 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       l |= Bits(d, isLf, k);
       r |= Bits(d, hn::Or(isCtrlZ, hn::AndNot(hn::Eq(next, lf), isCr)), k);
       t |= Bits(d, hn::Not(hn::Eq(hn::Min(v, blank), v)), k);  // above code 32
-      if (pattern.openers) o |= Bits(d, hn::Or(hn::Eq(v, slash), hn::Eq(v, brace)), k);
+      if (openers) {
+        auto open = hn::FirstN(d, 0);
+        if (pattern.openLine) open = hn::Or(open, hn::And(hn::Eq(v, slash), hn::Eq(next, slash)));
+        if (pattern.openBlock) open = hn::Or(open, hn::And(hn::Eq(v, slash), hn::Eq(next, star)));
+        if (pattern.openBrace) {
+          open =
+              hn::Or(open, hn::And(hn::Eq(v, brace), hn::Or(hn::Eq(next, lf), hn::Eq(next, cr))));
+        }
+        o |= Bits(d, open, k);
+      }
       if (pattern.markerSize == 1) {
         m |= Bits(d, hn::Eq(v, m0), k);
       } else if (pattern.markerSize == 2) {
@@ -89,6 +100,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
     if (left < 64) {
       const std::uint64_t valid = (std::uint64_t{1} << left) - 1;
       s &= valid;
+      o &= valid >> 1;  // every opener has two bytes
       m &= pattern.markerSize == 2 ? valid >> 1 : valid;
       c &= left > otherAt ? valid >> otherAt : 0;
       x &= valid;
