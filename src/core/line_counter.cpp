@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "comment_rules.h"
+#include "line_sums.h"
 #include "mask_bits.h"
 #include "platform/ascii_case.h"
-#include "vector_unit.h"
 
 namespace tallisk {
 
@@ -24,106 +24,6 @@ inline std::uint64_t LowerAscii8(std::uint64_t bytes) noexcept {
   const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
   const std::uint64_t upper = fromA & ~pastZ & ~bytes & kTops;
   return bytes | (upper >> 2);
-}
-
-struct LineSums {
-  std::int64_t lines = 0;
-  std::int64_t chars = 0;
-  std::int64_t blanks = 0;
-  std::int64_t comments = 0;
-  std::int64_t hits = 0;
-};
-
-// a + b + carry, with the carry out of bit 63 left in `carry` for the next word.
-inline std::uint64_t AddWithCarry(std::uint64_t a, std::uint64_t b, std::uint64_t& carry) {
-  std::uint64_t partial = 0, sum = 0;
-  const bool over1 = __builtin_add_overflow(a, b, &partial);
-  const bool over2 = __builtin_add_overflow(partial, carry, &sum);
-  carry = over1 || over2;
-  return sum;
-}
-
-// Judges the whole lines from `pos`, a line start, to `end`, just after an LF, with no Ctrl-Z or
-// lone CR between, a machine word of the masks at a time.
-//
-// Per word, M holds the blanks that may lead a line (up to code 32, no line end) and A the line
-// starts: M + A carries each start through its leading blanks to the line's first other byte, so
-// the blanks it clears are the leading ones, and where it lands tells whether that byte is text
-// or the line end of a blank line. In the same way B, every byte but the LFs, plus a mark carries
-// the mark to the LF that ends its line: whether a line opens a comment (a mark at its first text
-// byte, and the bytes cleared are its text), holds a marker, or holds a hit (a candidate that
-// `isHit` confirms). A search text holds no line end, so a hit lies within its line.
-template <bool kJudged, class BitCount, class IsHit>
-inline LineSums SumWholeLines(const LineMasks& masks, std::size_t pos, std::size_t end,
-                              bool blankLines, BitCount bitCount, IsHit isHit) {
-  LineSums sums;
-  const std::size_t first = pos / 64, last = (end - 1) / 64;
-  std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
-  std::uint64_t openCarry = 0, markerCarry = 0, hitCarry = 0;
-  for (std::size_t w = first; w <= last; ++w) {
-    std::uint64_t in = ~std::uint64_t{0};
-    if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
-    if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
-    const std::uint64_t lf = masks.lineFeed[w] & in;
-    const std::uint64_t content = in & ~masks.special[w];  // CRs here each come before an LF
-    const std::uint64_t text = masks.text[w] & in;
-    const std::uint64_t blank = content & ~text;
-    const std::uint64_t starts = (startNext | (lf << 1)) & in;
-    startNext = lf >> 63;
-    const std::uint64_t sum = AddWithCarry(blank, starts, carry);
-    const std::uint64_t firstText = sum & text;
-    const std::uint64_t leading = blank & ~sum;
-    const std::int64_t all = bitCount(lf), withText = bitCount(firstText);
-    sums.lines += blankLines ? all : withText;
-    sums.blanks += all - withText;
-    sums.chars += bitCount(content & ~leading);
-    if constexpr (!kJudged) continue;
-
-    const std::uint64_t body = in & ~lf;
-    const std::uint64_t opened = AddWithCarry(body, firstText & masks.opener[w], openCarry);
-    const std::uint64_t commentEnds = opened & lf;
-    const std::uint64_t commentText = body & ~opened & content;
-
-    const std::uint64_t markerEnds =
-        AddWithCarry(body, masks.marker[w] & in, markerCarry) & lf & ~commentEnds;
-
-    std::uint64_t hits = 0;
-    for (std::uint64_t c = masks.candidate[w] & in & ~leading; c != 0; c &= c - 1) {
-      const std::uint64_t bit = c & (~c + 1);
-      if (isHit(w * 64 + static_cast<std::size_t>(std::countr_zero(c)))) hits |= bit;
-    }
-    const std::uint64_t hitEnds = AddWithCarry(body, hits, hitCarry) & lf & ~commentEnds;
-
-    const std::int64_t commentLines = bitCount(commentEnds);
-    sums.lines -= commentLines;
-    sums.chars -= bitCount(commentText);
-    sums.comments += commentLines + bitCount(markerEnds);
-    sums.hits += bitCount(hitEnds);
-  }
-  return sums;
-}
-
-#if defined(__x86_64__)
-// Baseline x86-64 has no POPCNT instruction: without this copy each count is a library call.
-template <bool kJudged, class IsHit>
-__attribute__((target("popcnt"))) LineSums SumWithPopcnt(const LineMasks& masks, std::size_t pos,
-                                                         std::size_t end, bool blankLines,
-                                                         IsHit isHit) {
-  return SumWholeLines<kJudged>(
-      masks, pos, end, blankLines, [](std::uint64_t x) { return __builtin_popcountll(x); }, isHit);
-}
-#endif
-
-// With `kJudged` false, the masks of openers, markers and candidates are all 0 and not read.
-template <bool kJudged, class IsHit>
-LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
-                  IsHit isHit) {
-#if defined(__x86_64__)
-  static const bool popcnt = BestVectorUnit() >= VectorUnit::kSse4;
-  if (popcnt) return SumWithPopcnt<kJudged>(masks, pos, end, blankLines, isHit);
-#endif
-  return SumWholeLines<kJudged>(
-      masks, pos, end, blankLines, [](std::uint64_t x) { return std::popcount(x); }, isHit);
 }
 
 }  // namespace
@@ -305,12 +205,16 @@ std::size_t LineCounter::WordLines(std::size_t pos) {
   // A part's end inside this block is left to the line-by-line path.
   if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
   const std::size_t rare = NextBit(masks_.rare, pos, size_);
-  const std::size_t end = LastLineFeed(pos, rare) + 1;
+  const std::size_t end = LastBit(masks_.lineFeed, pos, rare) + 1;
   if (end <= pos) return pos;
-  const auto isHit = [this](std::size_t at) { return MatchesAt(at); };
+  // Candidates are cut down to the hits here, so that the word sums need not compare text.
+  std::uint64_t* const candidate = masks_.candidate;
+  for (std::size_t at = NextBit(candidate, pos, end); at < end;
+       at = NextBit(candidate, at + 1, end)) {
+    if (!MatchesAt(at)) candidate[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+  }
   const bool judged = pattern_.markerSize > 0 || pattern_.searchSize > 0;
-  const LineSums sums = judged ? SumLines<true>(masks_, pos, end, options_.countBlankLines, isHit)
-                               : SumLines<false>(masks_, pos, end, options_.countBlankLines, isHit);
+  const LineSums sums = SumLines(masks_, pos, end, options_.countBlankLines, judged);
   stats_.Lines += sums.lines;
   stats_.Chars += sums.chars;
   stats_.Blanks += sums.blanks;
@@ -325,36 +229,37 @@ std::size_t LineCounter::NextBit(const std::uint64_t* mask, std::size_t from,
   return FirstBit(from, to, [mask](std::size_t w) { return mask[w]; });
 }
 
-// The last LF at or after `from` and before `to`; `from` - 1 when there is none.
-std::size_t LineCounter::LastLineFeed(std::size_t from, std::size_t to) const noexcept {
-  if (from >= to) return from - 1;
-  for (std::size_t w = (to - 1) / 64 + 1; w-- > from / 64;) {
-    std::uint64_t bits = masks_.lineFeed[w];
-    if (w == (to - 1) / 64) bits &= ~std::uint64_t{0} >> (63 - (to - 1) % 64);
-    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-    if (bits != 0) return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
-  }
-  return from - 1;
-}
-
-inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
-  const char* const data = data_;
-  from = NextText(from, to);
-  const std::size_t length = to - from;
+// The one rule that judges a line, given its text after the leading blanks: `length` bytes that
+// begin with `prefix` (its first two, or all of a shorter text); `hit` and `marker` tell,
+// when asked, whether the text holds the search text and the comment marker. The word sums
+// (SumWholeLines) apply the same rule to many lines at once.
+template <class Hit, class Marker>
+inline void LineCounter::CountLine(std::int64_t length, std::string_view prefix, Hit hit,
+                                   Marker marker) {
   if (length == 0) {
     ++stats_.Blanks;
     if (options_.countBlankLines) ++stats_.Lines;  // an empty prefix opens no comment
     return;
   }
-  if (!options_.countCommentLines &&
-      IsCommentStart(std::string_view(data + from, std::min<std::size_t>(length, 2)), options_)) {
+  if (!options_.countCommentLines && IsCommentStart(prefix, options_)) {
     ++stats_.Comments;
     return;
   }
-  if (!search_.empty() && FindCandidate(from, to)) ++stats_.SearchHits;
+  if (hit()) ++stats_.SearchHits;
   ++stats_.Lines;
-  stats_.Chars += static_cast<std::int64_t>(length);
-  if (pattern_.markerSize > 0 && AnyBit(masks_.marker, from, to)) ++stats_.Comments;
+  stats_.Chars += length;
+  if (marker()) ++stats_.Comments;
+}
+
+// Judges the line from `from` to `to`, its LF or the CR before it, that lies whole in the block.
+inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
+  from = NextText(from, to);
+  const std::size_t length = to - from;
+  CountLine(
+      static_cast<std::int64_t>(length),
+      std::string_view(data_ + from, std::min<std::size_t>(length, 2)),
+      [&] { return !search_.empty() && FindCandidate(from, to); },
+      [&] { return pattern_.markerSize > 0 && AnyBit(masks_.marker, from, to); });
 }
 
 void LineCounter::Finish() {
@@ -370,19 +275,6 @@ inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
 // The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.
 inline std::size_t LineCounter::NextText(std::size_t from, std::size_t to) const noexcept {
   return NextBit(masks_.text, from, to);
-}
-
-inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
-                                std::size_t to) const noexcept {
-  if (from >= to) return false;
-  std::size_t w = from / 64;
-  const std::size_t last = (to - 1) / 64;
-  std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
-  for (;;) {
-    if (w == last) return (bits & (~std::uint64_t{0} >> (63 - (to - 1) % 64))) != 0;
-    if (bits != 0) return true;
-    bits = mask[++w];
-  }
 }
 
 // `from` to `to` is more of the current line's text, free of CR, LF and Ctrl-Z.
@@ -470,18 +362,9 @@ void LineCounter::KeepTail(std::size_t from, std::size_t to) {
 }
 
 void LineCounter::EndLine() {
-  if (length_ == 0) ++stats_.Blanks;
-  if (length_ > 0 || options_.countBlankLines) {
-    if (!options_.countCommentLines &&
-        IsCommentStart(std::string_view(prefix_, prefixSize_), options_)) {
-      ++stats_.Comments;
-    } else {
-      if (searchFound_) ++stats_.SearchHits;
-      ++stats_.Lines;
-      stats_.Chars += length_;
-      if (markerFound_) ++stats_.Comments;
-    }
-  }
+  CountLine(
+      length_, std::string_view(prefix_, prefixSize_), [this] { return searchFound_; },
+      [this] { return markerFound_; });
   stripping_ = true;
   length_ = 0;
   prefixSize_ = 0;

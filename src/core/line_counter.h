@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "count_options.h"
@@ -52,11 +53,11 @@ class LineCounter {
   std::size_t WordLines(std::size_t pos);
   std::size_t NextBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   bool EndsAt(std::size_t lineStart);
+  template <class Hit, class Marker>
+  void CountLine(std::int64_t length, std::string_view prefix, Hit hit, Marker marker);
   void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
   std::size_t NextText(std::size_t from, std::size_t to) const noexcept;
-  std::size_t LastLineFeed(std::size_t from, std::size_t to) const noexcept;
-  bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   void Segment(std::size_t from, std::size_t to);
   bool FindCandidate(std::size_t from, std::size_t to) const noexcept;
   bool MatchesAt(std::size_t at) const noexcept;

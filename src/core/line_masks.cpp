@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/line_masks.h"
+#include "core/line_sums.h"
 #include "core/vector_unit.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -118,6 +119,13 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   }
 }
 
+// Where the unit has one (SSE4 and up), the bits are counted with POPCNT.
+LineSums SumLinesImpl(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                      bool judged) {
+  return judged ? SumWholeLines<true>(masks, pos, end, blankLines)
+                : SumWholeLines<false>(masks, pos, end, blankLines);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tallisk
 HWY_AFTER_NAMESPACE();
@@ -126,41 +134,61 @@ HWY_AFTER_NAMESPACE();
 namespace tallisk {
 namespace {
 
-using MaskScan = void (*)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
+// The compiled variants for one vector unit.
+struct Variant {
+  void (*scan)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
+  LineSums (*sum)(const LineMasks&, std::size_t, std::size_t, bool, bool);
+};
+
+#define TALLISK_VARIANT(ns)                      \
+  Variant {                                      \
+    &ns::ComputeLineMasksImpl, &ns::SumLinesImpl \
+  }
 
 // The strongest compiled variant that `unit` may run. Chosen here rather than by libhwy's
 // dispatcher, so that the program needs no Highway library at run time: loading it measures a
 // timer first, which costs more than counting a small tree.
-MaskScan ScanFor(VectorUnit unit) {
+Variant VariantFor(VectorUnit unit) {
 #if HWY_ARCH_X86
 #if HWY_TARGETS & HWY_AVX3
-  if (unit >= VectorUnit::kAvx512) return &N_AVX3::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kAvx512) return TALLISK_VARIANT(N_AVX3);
 #endif
 #if HWY_TARGETS & HWY_AVX2
-  if (unit >= VectorUnit::kAvx2) return &N_AVX2::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kAvx2) return TALLISK_VARIANT(N_AVX2);
 #endif
 #if HWY_TARGETS & HWY_SSE4
-  if (unit >= VectorUnit::kSse4) return &N_SSE4::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kSse4) return TALLISK_VARIANT(N_SSE4);
 #endif
 #if HWY_TARGETS & HWY_SSSE3
-  if (unit >= VectorUnit::kSsse3) return &N_SSSE3::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kSsse3) return TALLISK_VARIANT(N_SSSE3);
 #endif
 #endif
   (void)unit;
-  return &HWY_STATIC_DISPATCH(ComputeLineMasksImpl);
+  return Variant{&HWY_STATIC_DISPATCH(ComputeLineMasksImpl), &HWY_STATIC_DISPATCH(SumLinesImpl)};
+}
+
+#undef TALLISK_VARIANT
+
+const Variant& Chosen() {
+  static const Variant chosen = VariantFor(ChosenVectorUnit());
+  return chosen;
 }
 
 }  // namespace
 
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
                       const LineMasks& masks) {
-  static const MaskScan scan = ScanFor(BestVectorUnit());
-  scan(data, size, pattern, masks);
+  Chosen().scan(data, size, pattern, masks);
 }
 
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks) {
-  ScanFor(unit)(data, size, pattern, masks);
+  VariantFor(unit).scan(data, size, pattern, masks);
+}
+
+LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                  bool judged) {
+  return Chosen().sum(masks, pos, end, blankLines, judged);
 }
 
 }  // namespace tallisk

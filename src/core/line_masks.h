@@ -48,15 +48,20 @@ struct LineMasks {
 };
 
 // Scans `size` bytes at `data`, which must be readable up to `size` + LineMaskPadding() bytes,
-// those past `size` being 0. The work is done with the widest vector unit the processor offers,
-// chosen when the program runs.
+// those past `size` being 0. The work is done with ChosenVectorUnit().
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
                       const LineMasks& masks);
 
 // The same with the strongest compiled variant that `unit` may run; `unit` must not be stronger
-// than BestVectorUnit(). For tests that hold every variant against the others.
+// than BestVectorUnit(). For tests that hold every variant against a model.
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks);
+
+struct LineSums;
+
+// SumWholeLines() with the chosen vector unit's way of counting bits.
+LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                  bool judged);
 
 // How many bytes past the end of a block ComputeLineMasks reads, for a search of `searchSize`.
 constexpr std::size_t LineMaskPadding(std::size_t searchSize) noexcept {
