@@ -2,72 +2,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "comment_rules.h"
+#include "line_sums.h"
 #include "mask_bits.h"
 #include "platform/ascii_case.h"
-#include "vector_unit.h"
 
 namespace tallisk {
 
 namespace {
 
-struct PlainSums {
-  std::int64_t lines = 0;
-  std::int64_t chars = 0;
-  std::int64_t blanks = 0;
-};
-
-// Sums the lines and characters of the whole lines from `pos`, a line start, to `end`, just
-// after an LF, with no Ctrl-Z or lone CR between. Per word, M holds the blanks that may lead a
-// line (up to code 32, no line end) and A the line starts: M + A carries each start through its
-// leading blanks to the line's first other byte, so the blanks it clears are the leading ones,
-// and where it lands tells whether that byte is text or the line end of a blank line.
-template <class BitCount>
-inline PlainSums SumPlainWords(const LineMasks& masks, std::size_t pos, std::size_t end,
-                               bool blankLines, BitCount bitCount) {
-  PlainSums sums;
-  const std::size_t first = pos / 64, last = (end - 1) / 64;
-  std::uint64_t carry = 0, startNext = std::uint64_t{1} << (pos % 64);
-  for (std::size_t w = first; w <= last; ++w) {
-    std::uint64_t in = ~std::uint64_t{0};
-    if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
-    if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
-    const std::uint64_t lf = masks.lineFeed[w] & in;
-    const std::uint64_t content = in & ~masks.special[w];  // CRs here each come before an LF
-    const std::uint64_t text = masks.text[w] & in;
-    const std::uint64_t blank = content & ~text;
-    const std::uint64_t starts = (startNext | (lf << 1)) & in;
-    startNext = lf >> 63;
-    std::uint64_t partial = 0, sum = 0;
-    const bool over1 = __builtin_add_overflow(blank, starts, &partial);
-    const bool over2 = __builtin_add_overflow(partial, carry, &sum);
-    carry = over1 || over2;
-    const std::int64_t all = bitCount(lf), withText = bitCount(sum & text);
-    sums.lines += blankLines ? all : withText;
-    sums.blanks += all - withText;
-    sums.chars += bitCount(content & ~(blank & ~sum));
-  }
-  return sums;
-}
-
-#if defined(__x86_64__)
-// Baseline x86-64 has no POPCNT instruction: without this copy each count is a library call.
-__attribute__((target("popcnt"))) PlainSums SumWithPopcnt(const LineMasks& masks, std::size_t pos,
-                                                          std::size_t end, bool blankLines) {
-  return SumPlainWords(masks, pos, end, blankLines,
-                       [](std::uint64_t x) { return __builtin_popcountll(x); });
-}
-#endif
-
-PlainSums SumPlainLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines) {
-#if defined(__x86_64__)
-  static const bool popcnt = BestVectorUnit() >= VectorUnit::kSse4;
-  if (popcnt) return SumWithPopcnt(masks, pos, end, blankLines);
-#endif
-  return SumPlainWords(masks, pos, end, blankLines,
-                       [](std::uint64_t x) { return std::popcount(x); });
+// The eight bytes of `bytes` with A to Z turned into a to z, each byte on its own: a byte below
+// 128 is upper case when adding 0x80 - 'A' sets its top bit and adding 0x80 - 'Z' - 1 does not.
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+inline std::uint64_t LowerAscii8(std::uint64_t bytes) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = kOnes * 0x80;
+  const std::uint64_t low = bytes & ~kTops;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t upper = fromA & ~pastZ & ~bytes & kTops;
+  return bytes | (upper >> 2);
 }
 
 }  // namespace
@@ -79,8 +35,19 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
   const std::string_view marker = CommentMarker(options);
   pattern_.markerSize = marker.size();
   std::copy(marker.begin(), marker.end(), pattern_.marker);
-  search_.reserve(searchText.size());
-  for (char c : searchText) search_.push_back(AsciiLower(c));
+  // A line's text holds no CR, LF or Ctrl-Z, so a search text with one finds nothing.
+  if (searchText.find_first_of("\r\n\x1a") == std::string::npos) {
+    search_.reserve(searchText.size());
+    for (char c : searchText) search_.push_back(AsciiLower(c));
+  }
+  for (std::size_t i = 0; i < search_.size(); i += 8) {
+    SearchWord word;
+    for (std::size_t k = 0; k < 8 && i + k < search_.size(); ++k) {
+      word.lowered |= std::uint64_t{static_cast<unsigned char>(search_[i + k])} << (8 * k);
+      word.mask |= std::uint64_t{0xff} << (8 * k);
+    }
+    searchWords_.push_back(word);
+  }
   if (!search_.empty()) {
     pattern_.searchSize = search_.size();
     pattern_.firstLower = search_.front();
@@ -93,7 +60,11 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
   }
   // Only where comment lines are not counted can a line's first bytes make it one.
-  pattern_.openers = !options.countCommentLines && pattern_.markerSize > 0;
+  if (!options.countCommentLines) {
+    pattern_.openLine = options.commentKinds[kLineComment];
+    pattern_.openBlock = options.commentKinds[kBlockComment];
+    pattern_.openBrace = options.commentKinds[kBraceComment];
+  }
 }
 
 bool LineCounter::Feed(const char* data, std::size_t size) {
@@ -117,6 +88,12 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
                      w + 8 * words};
   ComputeLineMasks(data, size, pattern_, masks_);
   if (syntax_) syntax_->Feed(data, size, masks_);
+  const std::size_t fedSize = size;
+  if (DropLoneCrs()) {
+    data = data_;
+    size = size_;
+    ComputeLineMasks(data, size, pattern_, masks_);
+  }
 
   std::size_t pos = 0;
   while (pos < size) {
@@ -155,7 +132,37 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
     }
     pos = stop + 1;
   }
-  fed_ += static_cast<std::int64_t>(size);
+  fed_ += static_cast<std::int64_t>(fedSize);
+  return true;
+}
+
+// A lone CR is dropped from its line, so the block may as well be judged without it: then a line
+// that lone CRs split (or a file of lines that end in CR alone, one line by the rules) goes the
+// word-wise way. Kept are a CR at the block's end, which an LF may follow in the next block, and
+// one before a Ctrl-Z, which would otherwise come to stand at a line start. Not done where this
+// counter's part ends within the block, as the part's end is counted in the block's bytes.
+// Returns whether a CR was dropped; data_ and size_ then hold the shortened copy.
+bool LineCounter::DropLoneCrs() {
+  if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return false;
+  const char* const data = data_;
+  const std::size_t size = size_;
+  std::size_t from = 0, kept = 0;
+  for (std::size_t at = NextBit(masks_.rare, 0, size); at < size;
+       at = NextBit(masks_.rare, at + 1, size)) {
+    if (data[at] != '\r' || at + 1 == size || data[at + 1] == 26) continue;
+    if (from == 0 && kept == 0) {
+      if (compacted_.size() < size + Padding()) compacted_.resize(size + Padding());
+    }
+    std::memcpy(compacted_.data() + kept, data + from, at - from);
+    kept += at - from;
+    from = at + 1;
+  }
+  if (from == 0) return false;
+  std::memcpy(compacted_.data() + kept, data + from, size - from);
+  kept += size - from;
+  std::memset(compacted_.data() + kept, 0, Padding());
+  data_ = compacted_.data();
+  size_ = kept;
   return true;
 }
 
@@ -193,35 +200,27 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
 }
 
 // Judges the whole lines from `pos` on, a line start, up to the last LF before the first Ctrl-Z
-// or lone CR; returns where it stopped. A line that holds a comment marker, a search candidate or
-// a comment opener is judged on its own; the lines between such lines are only blank or not and
-// long, and are summed a machine word of the masks at a time.
+// or lone CR, a machine word of the masks at a time; returns where it stopped.
 std::size_t LineCounter::WordLines(std::size_t pos) {
   // A part's end inside this block is left to the line-by-line path.
   if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
   const std::size_t rare = NextBit(masks_.rare, pos, size_);
-  const std::size_t end = LastLineFeed(pos, rare) + 1;
+  const std::size_t end = LastBit(masks_.lineFeed, pos, rare) + 1;
   if (end <= pos) return pos;
-  for (;;) {
-    const std::size_t at = NextInteresting(pos, end);
-    if (at == end) break;
-    const std::size_t lineStart = LastLineFeed(pos, at) + 1;
-    // Its LF, or the CR before it; `at` itself may be either, for a search text that starts
-    // with a line end.
-    const std::size_t lineEnd = NextSpecial(lineStart);
-    if (lineStart > pos) AddPlain(pos, lineStart);
-    JudgeLine(lineStart, lineEnd);
-    pos = lineEnd + (data_[lineEnd] == '\n' ? 1 : 2);
+  // Candidates are cut down to the hits here, so that the word sums need not compare text.
+  std::uint64_t* const candidate = masks_.candidate;
+  for (std::size_t at = NextBit(candidate, pos, end); at < end;
+       at = NextBit(candidate, at + 1, end)) {
+    if (!MatchesAt(at)) candidate[at / 64] &= ~(std::uint64_t{1} << (at % 64));
   }
-  if (end > pos) AddPlain(pos, end);
-  return end;
-}
-
-void LineCounter::AddPlain(std::size_t from, std::size_t to) {
-  const PlainSums sums = SumPlainLines(masks_, from, to, options_.countBlankLines);
+  const bool judged = pattern_.markerSize > 0 || pattern_.searchSize > 0;
+  const LineSums sums = SumLines(masks_, pos, end, options_.countBlankLines, judged);
   stats_.Lines += sums.lines;
   stats_.Chars += sums.chars;
   stats_.Blanks += sums.blanks;
+  stats_.Comments += sums.comments;
+  stats_.SearchHits += sums.hits;
+  return end;
 }
 
 // The first bit of `mask` at or after `from` and before `to`; `to` when there is none.
@@ -230,43 +229,37 @@ std::size_t LineCounter::NextBit(const std::uint64_t* mask, std::size_t from,
   return FirstBit(from, to, [mask](std::size_t w) { return mask[w]; });
 }
 
-// The first byte at or after `from`, before `to`, that makes its line need judging on its own.
-std::size_t LineCounter::NextInteresting(std::size_t from, std::size_t to) const noexcept {
-  return FirstBit(from, to, [this](std::size_t w) {
-    return masks_.marker[w] | masks_.candidate[w] | masks_.opener[w];
-  });
-}
-
-// The last LF at or after `from` and before `to`; `from` - 1 when there is none.
-std::size_t LineCounter::LastLineFeed(std::size_t from, std::size_t to) const noexcept {
-  if (from >= to) return from - 1;
-  for (std::size_t w = (to - 1) / 64 + 1; w-- > from / 64;) {
-    std::uint64_t bits = masks_.lineFeed[w];
-    if (w == (to - 1) / 64) bits &= ~std::uint64_t{0} >> (63 - (to - 1) % 64);
-    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-    if (bits != 0) return w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
-  }
-  return from - 1;
-}
-
-inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
-  const char* const data = data_;
-  from = NextText(from, to);
-  const std::size_t length = to - from;
+// The one rule that judges a line, given its text after the leading blanks: `length` bytes that
+// begin with `prefix` (its first two, or all of a shorter text); `hit` and `marker` tell,
+// when asked, whether the text holds the search text and the comment marker. The word sums
+// (SumWholeLines) apply the same rule to many lines at once.
+template <class Hit, class Marker>
+inline void LineCounter::CountLine(std::int64_t length, std::string_view prefix, Hit hit,
+                                   Marker marker) {
   if (length == 0) {
     ++stats_.Blanks;
     if (options_.countBlankLines) ++stats_.Lines;  // an empty prefix opens no comment
     return;
   }
-  if (!options_.countCommentLines &&
-      IsCommentStart(std::string_view(data + from, std::min<std::size_t>(length, 2)), options_)) {
+  if (!options_.countCommentLines && IsCommentStart(prefix, options_)) {
     ++stats_.Comments;
     return;
   }
-  if (!search_.empty() && FindCandidate(from, to)) ++stats_.SearchHits;
+  if (hit()) ++stats_.SearchHits;
   ++stats_.Lines;
-  stats_.Chars += static_cast<std::int64_t>(length);
-  if (pattern_.markerSize > 0 && AnyBit(masks_.marker, from, to)) ++stats_.Comments;
+  stats_.Chars += length;
+  if (marker()) ++stats_.Comments;
+}
+
+// Judges the line from `from` to `to`, its LF or the CR before it, that lies whole in the block.
+inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
+  from = NextText(from, to);
+  const std::size_t length = to - from;
+  CountLine(
+      static_cast<std::int64_t>(length),
+      std::string_view(data_ + from, std::min<std::size_t>(length, 2)),
+      [&] { return !search_.empty() && FindCandidate(from, to); },
+      [&] { return pattern_.markerSize > 0 && AnyBit(masks_.marker, from, to); });
 }
 
 void LineCounter::Finish() {
@@ -282,19 +275,6 @@ inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
 // The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.
 inline std::size_t LineCounter::NextText(std::size_t from, std::size_t to) const noexcept {
   return NextBit(masks_.text, from, to);
-}
-
-inline bool LineCounter::AnyBit(const std::uint64_t* mask, std::size_t from,
-                                std::size_t to) const noexcept {
-  if (from >= to) return false;
-  std::size_t w = from / 64;
-  const std::size_t last = (to - 1) / 64;
-  std::uint64_t bits = mask[w] & (~std::uint64_t{0} << (from % 64));
-  for (;;) {
-    if (w == last) return (bits & (~std::uint64_t{0} >> (63 - (to - 1) % 64))) != 0;
-    if (bits != 0) return true;
-    bits = mask[++w];
-  }
 }
 
 // `from` to `to` is more of the current line's text, free of CR, LF and Ctrl-Z.
@@ -333,13 +313,24 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
       const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (at >= end) return false;
       bits &= bits - 1;
-      std::size_t i = 1;
-      while (i < m && AsciiLower(data_[at + i]) == search_[i]) ++i;
-      if (i == m) return true;
+      if (MatchesAt(at)) return true;
     }
     if (++w * 64 >= end) return false;
     bits = masks_.candidate[w];
   }
+}
+
+// Whether the search text stands at `at`, compared eight bytes at a time; the padding after the
+// block keeps the last load readable.
+inline bool LineCounter::MatchesAt(std::size_t at) const noexcept {
+  const char* p = data_ + at;
+  for (const SearchWord& word : searchWords_) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if (((LowerAscii8(bytes) ^ word.lowered) & word.mask) != 0) return false;
+    p += sizeof bytes;
+  }
+  return true;
 }
 
 // A hit that begins in the tail kept from earlier pieces of the line and ends in this one.
@@ -371,18 +362,9 @@ void LineCounter::KeepTail(std::size_t from, std::size_t to) {
 }
 
 void LineCounter::EndLine() {
-  if (length_ == 0) ++stats_.Blanks;
-  if (length_ > 0 || options_.countBlankLines) {
-    if (!options_.countCommentLines &&
-        IsCommentStart(std::string_view(prefix_, prefixSize_), options_)) {
-      ++stats_.Comments;
-    } else {
-      if (searchFound_) ++stats_.SearchHits;
-      ++stats_.Lines;
-      stats_.Chars += length_;
-      if (markerFound_) ++stats_.Comments;
-    }
-  }
+  CountLine(
+      length_, std::string_view(prefix_, prefixSize_), [this] { return searchFound_; },
+      [this] { return markerFound_; });
   stripping_ = true;
   length_ = 0;
   prefixSize_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "count_options.h"
@@ -47,19 +48,19 @@ class LineCounter {
  private:
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
 
+  bool DropLoneCrs();
   std::size_t WholeLines(std::size_t pos);
   std::size_t WordLines(std::size_t pos);
-  void AddPlain(std::size_t from, std::size_t to);
   std::size_t NextBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
-  std::size_t NextInteresting(std::size_t from, std::size_t to) const noexcept;
   bool EndsAt(std::size_t lineStart);
+  template <class Hit, class Marker>
+  void CountLine(std::int64_t length, std::string_view prefix, Hit hit, Marker marker);
   void JudgeLine(std::size_t from, std::size_t to);
   std::size_t NextSpecial(std::size_t from) const noexcept;
   std::size_t NextText(std::size_t from, std::size_t to) const noexcept;
-  std::size_t LastLineFeed(std::size_t from, std::size_t to) const noexcept;
-  bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   void Segment(std::size_t from, std::size_t to);
   bool FindCandidate(std::size_t from, std::size_t to) const noexcept;
+  bool MatchesAt(std::size_t at) const noexcept;
   bool FindAcross(std::size_t from, std::size_t to) const noexcept;
   void KeepTail(std::size_t from, std::size_t to);
   void EndLine();
@@ -69,11 +70,17 @@ class LineCounter {
   SyntaxCounter* const syntax_;
   MaskPattern pattern_;
   std::string search_;  // lowered
+  // The lowered search text in little-endian words of eight bytes, the last one masked.
+  struct SearchWord {
+    std::uint64_t lowered = 0, mask = 0;
+  };
+  std::vector<SearchWord> searchWords_;
 
   // The block being judged and its masks, valid during Feed() only.
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   LineMasks masks_{};
+  std::vector<char> compacted_;  // the block without its lone CRs, when it had some
 
   std::int64_t fed_ = 0;  // bytes fed before the current block
   std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/line_masks.h"
+#include "core/line_sums.h"
 #include "core/vector_unit.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -46,7 +47,9 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   const std::size_t lanes = hn::Lanes(d);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
   const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
-  const auto blank = hn::Set(d, 32), slash = hn::Set(d, '/'), brace = hn::Set(d, '{');
+  const auto blank = hn::Set(d, 32), slash = hn::Set(d, '/'), star = hn::Set(d, '*');
+  const auto brace = hn::Set(d, '{');
+  const bool openers = pattern.openLine || pattern.openBlock || pattern.openBrace;
   const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
   const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
@@ -67,7 +70,16 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       l |= Bits(d, isLf, k);
       r |= Bits(d, hn::Or(isCtrlZ, hn::AndNot(hn::Eq(next, lf), isCr)), k);
       t |= Bits(d, hn::Not(hn::Eq(hn::Min(v, blank), v)), k);  // above code 32
-      if (pattern.openers) o |= Bits(d, hn::Or(hn::Eq(v, slash), hn::Eq(v, brace)), k);
+      if (openers) {
+        auto open = hn::FirstN(d, 0);
+        if (pattern.openLine) open = hn::Or(open, hn::And(hn::Eq(v, slash), hn::Eq(next, slash)));
+        if (pattern.openBlock) open = hn::Or(open, hn::And(hn::Eq(v, slash), hn::Eq(next, star)));
+        if (pattern.openBrace) {
+          open =
+              hn::Or(open, hn::And(hn::Eq(v, brace), hn::Or(hn::Eq(next, lf), hn::Eq(next, cr))));
+        }
+        o |= Bits(d, open, k);
+      }
       if (pattern.markerSize == 1) {
         m |= Bits(d, hn::Eq(v, m0), k);
       } else if (pattern.markerSize == 2) {
@@ -89,6 +101,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
     if (left < 64) {
       const std::uint64_t valid = (std::uint64_t{1} << left) - 1;
       s &= valid;
+      o &= valid >> 1;  // every opener has two bytes
       m &= pattern.markerSize == 2 ? valid >> 1 : valid;
       c &= left > otherAt ? valid >> otherAt : 0;
       x &= valid;
@@ -106,6 +119,13 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   }
 }
 
+// Where the unit has one (SSE4 and up), the bits are counted with POPCNT.
+LineSums SumLinesImpl(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                      bool judged) {
+  return judged ? SumWholeLines<true>(masks, pos, end, blankLines)
+                : SumWholeLines<false>(masks, pos, end, blankLines);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tallisk
 HWY_AFTER_NAMESPACE();
@@ -114,41 +134,61 @@ HWY_AFTER_NAMESPACE();
 namespace tallisk {
 namespace {
 
-using MaskScan = void (*)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
+// The compiled variants for one vector unit.
+struct Variant {
+  void (*scan)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
+  LineSums (*sum)(const LineMasks&, std::size_t, std::size_t, bool, bool);
+};
+
+#define TALLISK_VARIANT(ns)                      \
+  Variant {                                      \
+    &ns::ComputeLineMasksImpl, &ns::SumLinesImpl \
+  }
 
 // The strongest compiled variant that `unit` may run. Chosen here rather than by libhwy's
 // dispatcher, so that the program needs no Highway library at run time: loading it measures a
 // timer first, which costs more than counting a small tree.
-MaskScan ScanFor(VectorUnit unit) {
+Variant VariantFor(VectorUnit unit) {
 #if HWY_ARCH_X86
 #if HWY_TARGETS & HWY_AVX3
-  if (unit >= VectorUnit::kAvx512) return &N_AVX3::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kAvx512) return TALLISK_VARIANT(N_AVX3);
 #endif
 #if HWY_TARGETS & HWY_AVX2
-  if (unit >= VectorUnit::kAvx2) return &N_AVX2::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kAvx2) return TALLISK_VARIANT(N_AVX2);
 #endif
 #if HWY_TARGETS & HWY_SSE4
-  if (unit >= VectorUnit::kSse4) return &N_SSE4::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kSse4) return TALLISK_VARIANT(N_SSE4);
 #endif
 #if HWY_TARGETS & HWY_SSSE3
-  if (unit >= VectorUnit::kSsse3) return &N_SSSE3::ComputeLineMasksImpl;
+  if (unit >= VectorUnit::kSsse3) return TALLISK_VARIANT(N_SSSE3);
 #endif
 #endif
   (void)unit;
-  return &HWY_STATIC_DISPATCH(ComputeLineMasksImpl);
+  return Variant{&HWY_STATIC_DISPATCH(ComputeLineMasksImpl), &HWY_STATIC_DISPATCH(SumLinesImpl)};
+}
+
+#undef TALLISK_VARIANT
+
+const Variant& Chosen() {
+  static const Variant chosen = VariantFor(ChosenVectorUnit());
+  return chosen;
 }
 
 }  // namespace
 
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
                       const LineMasks& masks) {
-  static const MaskScan scan = ScanFor(BestVectorUnit());
-  scan(data, size, pattern, masks);
+  Chosen().scan(data, size, pattern, masks);
 }
 
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks) {
-  ScanFor(unit)(data, size, pattern, masks);
+  VariantFor(unit).scan(data, size, pattern, masks);
+}
+
+LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                  bool judged) {
+  return Chosen().sum(masks, pos, end, blankLines, judged);
 }
 
 }  // namespace tallisk

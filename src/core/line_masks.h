@@ -17,8 +17,8 @@ struct MaskPattern {
   char firstLower = 0, firstUpper = 0, otherLower = 0, otherUpper = 0;
   std::size_t otherAt = 0;
   std::size_t searchSize = 0;
-  // Whether to mark the bytes that may open a comment line, "/" and "{".
-  bool openers = false;
+  // Which openers of a comment line to mark: "//", "/*", and a "{" that a line end follows.
+  bool openLine = false, openBlock = false, openBrace = false;
   // For the syntax judge: the bytes that may begin a comment or a literal (`code`), and those
   // that may end one or escape inside one (`inner`); up to 16 each, 0 for none.
   char codeBytes[16] = {};
@@ -29,8 +29,9 @@ struct MaskPattern {
 
 // Where the block scan writes. Bit i (bit i % 64 of word i / 64) of each mask tells about byte
 // i of the block: `special`: LF, CR or Ctrl-Z; `lineFeed`: LF; `rare`: Ctrl-Z, or a CR that no
-// LF follows within the block; `text`: above code 32, so no leading blank; `opener`: "/" or "{",
-// when the pattern asks for them (else 0); `marker`: the marker starts here (both of its bytes
+// LF follows within the block; `text`: above code 32, so no leading blank; `opener`: one of the
+// pattern's comment-line openers starts here, "//" or "/*" with both bytes in the block, or "{"
+// followed by CR or LF in the block; `marker`: the marker starts here (both of its bytes
 // lie in the block); `candidate`: the search text may start here (its first byte and its byte at
 // otherAt match, in either case of A to Z, and that byte lies in the block); `code` and `inner`:
 // one of the pattern's codeBytes and innerBytes. Each holds (size + 63) / 64 words.
@@ -47,15 +48,20 @@ struct LineMasks {
 };
 
 // Scans `size` bytes at `data`, which must be readable up to `size` + LineMaskPadding() bytes,
-// those past `size` being 0. The work is done with the widest vector unit the processor offers,
-// chosen when the program runs.
+// those past `size` being 0. The work is done with ChosenVectorUnit().
 void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pattern,
                       const LineMasks& masks);
 
 // The same with the strongest compiled variant that `unit` may run; `unit` must not be stronger
-// than BestVectorUnit(). For tests that hold every variant against the others.
+// than BestVectorUnit(). For tests that hold every variant against a model.
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks);
+
+struct LineSums;
+
+// SumWholeLines() with the chosen vector unit's way of counting bits.
+LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
+                  bool judged);
 
 // How many bytes past the end of a block ComputeLineMasks reads, for a search of `searchSize`.
 constexpr std::size_t LineMaskPadding(std::size_t searchSize) noexcept {

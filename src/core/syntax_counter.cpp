@@ -29,10 +29,6 @@ bool StartsWith(const char* at, std::string_view text) {
   return std::memcmp(at, text.data(), text.size()) == 0;
 }
 
-inline bool AnyBit(const std::uint64_t* mask, std::size_t from, std::size_t to) {
-  return FirstBit(from, to, [mask](std::size_t w) { return mask[w]; }) < to;
-}
-
 void AddByte(char c, char* bytes, std::size_t& count) {
   if (c == 0 || std::find(bytes, bytes + count, c) != bytes + count) return;
   if (count < 16) bytes[count++] = c;

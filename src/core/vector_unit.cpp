@@ -1,5 +1,7 @@
 #include "vector_unit.h"
 
+#include <cstdlib>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -54,6 +56,30 @@ VectorUnit AskProcessor() {
 VectorUnit BestVectorUnit() {
   static const VectorUnit best = AskProcessor();
   return best;
+}
+
+VectorUnit ChosenVectorUnit() {
+  static const VectorUnit chosen = [] {
+    const char* const name = std::getenv("TALLISK_VECTOR_UNIT");
+    const std::optional<VectorUnit> named = name ? VectorUnitNamed(name) : std::nullopt;
+    return named && *named < BestVectorUnit() ? *named : BestVectorUnit();
+  }();
+  return chosen;
+}
+
+std::optional<VectorUnit> VectorUnitNamed(std::string_view name) {
+  constexpr struct {
+    std::string_view name;
+    VectorUnit unit;
+  } kNames[] = {{"scalar", VectorUnit::kBaseline},
+                {"ssse3", VectorUnit::kSsse3},
+                {"sse4", VectorUnit::kSse4},
+                {"avx2", VectorUnit::kAvx2},
+                {"avx512", VectorUnit::kAvx512}};
+  for (const auto& entry : kNames) {
+    if (entry.name == name) return entry.unit;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tallisk

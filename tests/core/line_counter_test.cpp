@@ -108,6 +108,36 @@ TEST(LineCounterTest, WellFormedLinesAgreeWithTheByteByByteModel) {
   }
 }
 
+// Lines as dense as source gets, which the counter judges word by word: a comment opener or a
+// marker at or near every line start, candidates of the search texts that miss by a byte, lone
+// CRs inside lines and as their only ends, and now and then a Ctrl-Z.
+std::string DenseContent(std::mt19937& random) {
+  static const std::string kStarts[] = {"", " ", "\t", "  ", "\r", " \r", std::string(1, '\0')};
+  static const std::string kPieces[] = {"//",     "/*",   "{",         "/",     "/\r/", "/\r*",
+                                        "*/",     "}",    "class",     "CLASS", "clas", "cls",
+                                        "cXXXs",  "lass", "cl\ras",    "c",     "cc",   " ",
+                                        "x = 1;", "\r",   "{ cc x; };"};
+  static const std::string kEnds[] = {"\n", "\n", "\n", "\r\n", "\r\n", "\r", "\r\r\n", "\x1a\n"};
+  std::string data;
+  for (std::size_t line = random() % 400; line > 0; --line) {
+    data += kStarts[random() % std::size(kStarts)];
+    for (std::size_t i = random() % 5; i > 0; --i) data += kPieces[random() % std::size(kPieces)];
+    data += kEnds[random() % std::size(kEnds)];
+  }
+  if (random() % 4 == 0) data.resize(random() % (data.size() + 1));  // no final line end
+  return data;
+}
+
+TEST(LineCounterTest, DenseLinesAgreeWithTheByteByByteModel) {
+  const std::vector<std::string> searches = {"class", "", "c", "cc", "cls", "x = 1", "\rx"};
+  std::mt19937 random(1217);
+  for (int round = 0; round < 150; ++round) {
+    const std::string data = DenseContent(random);
+    ASSERT_NO_FATAL_FAILURE(
+        AgreeForEveryOptionSet(data, round, searches, {1, 63, 64, 65, 4096, 1 << 20}));
+  }
+}
+
 TEST(LineCounterTest, HitAcrossDroppedCrAndBlockEndsIsFound) {
   CountOptions o;
   o.commentKinds[kLineComment] = true;
@@ -137,7 +167,7 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
   std::mt19937 random(42);
   for (int round = 0; round < 200; ++round) {
     std::string data;
-    while (data.size() < 3000) data += RandomContent(random);
+    while (data.size() < 3000) data += round % 2 ? DenseContent(random) : RandomContent(random);
     for (unsigned parts : {2u, 3u, 5u}) {
       const std::string search = round % 2 ? "cl" : "";
       const TCountStats expected = testing::ModelCount(data, search, o);

@@ -44,7 +44,12 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
     const bool lfFollows = i + 1 < data.size() && data[i + 1] == '\n';
     if (c == 26 || (c == '\r' && !lfFollows)) masks.rare[i / 64] |= bit;
     if (static_cast<unsigned char>(c) > 32) masks.text[i / 64] |= bit;
-    if (pattern.openers && (c == '/' || c == '{')) masks.opener[i / 64] |= bit;
+    const char next = i + 1 < data.size() ? data[i + 1] : '\0';
+    if ((pattern.openLine && c == '/' && next == '/') ||
+        (pattern.openBlock && c == '/' && next == '*') ||
+        (pattern.openBrace && c == '{' && (next == '\n' || next == '\r'))) {
+      masks.opener[i / 64] |= bit;
+    }
     if (pattern.markerSize > 0 && i + pattern.markerSize <= data.size() &&
         data.compare(i, pattern.markerSize, pattern.marker, pattern.markerSize) == 0) {
       masks.marker[i / 64] |= bit;
@@ -72,9 +77,12 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
   return masks;
 }
 
-MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt) {
+MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt,
+                    std::string openers = "") {
   MaskPattern pattern;
-  pattern.openers = marker.size() == 1;
+  pattern.openLine = openers.find("//") != std::string::npos;
+  pattern.openBlock = openers.find("/*") != std::string::npos;
+  pattern.openBrace = openers.find('{') != std::string::npos;
   pattern.markerSize = marker.size();
   for (std::size_t i = 0; i < marker.size(); ++i) pattern.marker[i] = marker[i];
   pattern.searchSize = search.size();
@@ -99,9 +107,10 @@ MaskPattern SyntaxPattern(std::string code, std::string inner) {
 
 TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
   const MaskPattern patterns[] = {Pattern("", "", 0),
-                                  Pattern("/", "", 0),
-                                  Pattern("//", "class", 4),
-                                  Pattern("{", "aab", 2),
+                                  Pattern("/", "", 0, "//"),
+                                  Pattern("//", "class", 4, "// /* {"),
+                                  Pattern("{", "aab", 2, "{"),
+                                  Pattern("/*", "", 0, "/*"),
                                   Pattern("(*", "a", 0),
                                   SyntaxPattern("/\"'", "*\\\"')"),
                                   SyntaxPattern("{(/'-[=#", "}*'\x80\xff\t\x01")};
