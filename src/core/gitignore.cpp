@@ -3,9 +3,9 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "git_index.h"
+#include "platform/ascii_case.h"
 #include "platform/io_error.h"
 #include "platform/path_parts.h"
 
@@ -138,7 +138,7 @@ std::string ConfigValue(std::string_view text, std::string_view section, std::st
       line.remove_suffix(1);
     if (line.starts_with('[')) {
       std::string header(line);
-      for (char& c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : header) c = AsciiLower(c);
       inSection = header.size() == section.size() + 2 && header.back() == ']' &&
                   std::string_view(header).substr(1, section.size()) == section;
       continue;
@@ -148,7 +148,7 @@ std::string ConfigValue(std::string_view text, std::string_view section, std::st
     if (equals == std::string_view::npos) continue;
     std::string name(line.substr(0, equals));
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name) c = AsciiLower(c);
     if (name != key) continue;
     std::string_view rest = line.substr(equals + 1);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -221,12 +221,13 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
 
 void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {
   entered_.push_back(files_.size());
-  // A folder entered although ignored holds tracked files, and lists only those.
-  bool ignored = all_;
-  if (!ignoredFolders_.empty()) {
+  // A folder entered although ignored holds tracked files, and lists only those. Without
+  // tracked files the walk enters no ignored folder, so there is nothing to judge.
+  bool ignored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
+  if (!ignored && !ignoredFolders_.empty() && !tracked_.empty()) {
     path_.assign(prefix_).append(relative);
     if (path_.ends_with('/')) path_.pop_back();
-    ignored = ignoredFolders_.back() || JudgeFromTop(path_, true);
+    ignored = JudgeFromTop(path_, true);
   }
   ignoredFolders_.push_back(ignored);
   if (ignored || gitignoreText.empty()) return;

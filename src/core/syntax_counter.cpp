@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mask_bits.h"
+#include "platform/ascii_case.h"
 
 namespace tallisk {
 
@@ -448,15 +449,15 @@ std::size_t SyntaxCounter::MatchBlock(const char* data, std::size_t q, const Blo
 // Reads a directive's text after its opening: "mode objfpc" and the like, in any case. The
 // text is followed by a zeroed byte at the latest, which ends the reading.
 void SyntaxCounter::ReadMode(const char* text) {
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
   for (const char c : std::string_view("mode")) {
-    if (lower(*text++) != c) return;
+    if (AsciiLower(*text++) != c) return;
   }
   if (*text != ' ' && *text != '\t') return;
   while (*text == ' ' || *text == '\t') ++text;
   std::string word;
-  while (word.size() < 16 && ((lower(*text) >= 'a' && lower(*text) <= 'z') || *text == '_')) {
-    word += lower(*text++);
+  while (word.size() < 16 &&
+         ((AsciiLower(*text) >= 'a' && AsciiLower(*text) <= 'z') || *text == '_')) {
+    word += AsciiLower(*text++);
   }
   modeNests_ = word == "fpc" || word == "objfpc";
 }
