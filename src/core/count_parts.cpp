@@ -36,6 +36,8 @@ void CountPart(InputFile& file, std::int64_t start, std::int64_t limit,
         skip = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer) + 1;
         break;
       }
+      // A line that starts after this block starts at or past the limit: none is this part's.
+      if (offset + static_cast<std::int64_t>(got) >= limit) return;
     }
   } else {
     got = file.ReadAt(0, buffer, kReadBlock);

@@ -58,6 +58,16 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
     pattern_.otherAt = differs == std::string::npos ? search_.size() - 1 : differs;
     pattern_.otherLower = search_[pattern_.otherAt];
     pattern_.otherUpper = AsciiUpper(search_[pattern_.otherAt]);
+    // The scan compares a short search text in full, so its candidates are its hits; a 0 byte
+    // would match the zeroed padding after a block.
+    if (search_.find('\0') == std::string::npos) {
+      pattern_.confirmSize = std::min(search_.size(), kConfirmBytes);
+      for (std::size_t i = 0; i < pattern_.confirmSize; ++i) {
+        pattern_.confirmLower[i] = search_[i];
+        pattern_.confirmUpper[i] = AsciiUpper(search_[i]);
+      }
+    }
+    candidatesAreHits_ = pattern_.confirmSize == search_.size();
   }
   // Only where comment lines are not counted can a line's first bytes make it one.
   if (!options.countCommentLines) {
@@ -208,10 +218,12 @@ std::size_t LineCounter::WordLines(std::size_t pos) {
   const std::size_t end = LastBit(masks_.lineFeed, pos, rare) + 1;
   if (end <= pos) return pos;
   // Candidates are cut down to the hits here, so that the word sums need not compare text.
-  std::uint64_t* const candidate = masks_.candidate;
-  for (std::size_t at = NextBit(candidate, pos, end); at < end;
-       at = NextBit(candidate, at + 1, end)) {
-    if (!MatchesAt(at)) candidate[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+  if (!candidatesAreHits_) {
+    std::uint64_t* const candidate = masks_.candidate;
+    for (std::size_t at = NextBit(candidate, pos, end); at < end;
+         at = NextBit(candidate, at + 1, end)) {
+      if (!MatchesAt(at)) candidate[at / 64] &= ~(std::uint64_t{1} << (at % 64));
+    }
   }
   const bool judged = pattern_.markerSize > 0 || pattern_.searchSize > 0;
   const LineSums sums = SumLines(masks_, pos, end, options_.countBlankLines, judged);
@@ -313,7 +325,7 @@ bool LineCounter::FindCandidate(std::size_t from, std::size_t to) const noexcept
       const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (at >= end) return false;
       bits &= bits - 1;
-      if (MatchesAt(at)) return true;
+      if (candidatesAreHits_ || MatchesAt(at)) return true;
     }
     if (++w * 64 >= end) return false;
     bits = masks_.candidate[w];

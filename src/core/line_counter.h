@@ -75,6 +75,7 @@ class LineCounter {
     std::uint64_t lowered = 0, mask = 0;
   };
   std::vector<SearchWord> searchWords_;
+  bool candidatesAreHits_ = false;  // the scan has compared the whole search text
 
   // The block being judged and its masks, valid during Feed() only.
   const char* data_ = nullptr;

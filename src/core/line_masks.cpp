@@ -41,6 +41,28 @@ HWY_INLINE std::uint64_t AnyOfBits(Tag d, V v, const char* of, std::size_t count
   return Bits(d, any, shift);
 }
 
+// Which of the candidates `c` of the 64 bytes at `p` go on to match the search text's first
+// confirmSize bytes: dense candidates (a keyword on every line) cost a few vector compares per
+// word here instead of a full compare each.
+HWY_INLINE std::uint64_t Confirmed(Tag d, const std::uint8_t* p, std::uint64_t c,
+                                   const MaskPattern& pattern) {
+  const std::size_t lanes = hn::Lanes(d);
+  const std::uint64_t laneBits = lanes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
+  std::uint64_t confirmed = 0;
+  for (std::size_t k = 0; k < 64; k += lanes) {
+    if (((c >> k) & laneBits) == 0) continue;
+    auto match = hn::FirstN(d, lanes);
+    for (std::size_t j = 1; j < pattern.confirmSize; ++j) {
+      const auto v = hn::LoadU(d, p + k + j);
+      const auto lower = hn::Set(d, static_cast<std::uint8_t>(pattern.confirmLower[j]));
+      const auto upper = hn::Set(d, static_cast<std::uint8_t>(pattern.confirmUpper[j]));
+      match = hn::And(match, hn::Or(hn::Eq(v, lower), hn::Eq(v, upper)));
+    }
+    confirmed |= Bits(d, match, k);
+  }
+  return confirmed;
+}
+
 void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern& pattern,
                           const LineMasks& masks) {
   const Tag d;
@@ -95,6 +117,7 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       if (pattern.codeCount > 0) x |= AnyOfBits(d, v, pattern.codeBytes, pattern.codeCount, k);
       if (pattern.innerCount > 0) y |= AnyOfBits(d, v, pattern.innerBytes, pattern.innerCount, k);
     }
+    if (c != 0 && pattern.confirmSize > 1) c &= Confirmed(d, bytes + w * 64, c, pattern);
     // Bytes past the end are 0 and never match; a marker or search text that would reach
     // past the end is no candidate here: the next block's scan and the caller's carry see it.
     const std::size_t left = size - w * 64;

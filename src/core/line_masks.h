@@ -17,6 +17,10 @@ struct MaskPattern {
   char firstLower = 0, firstUpper = 0, otherLower = 0, otherUpper = 0;
   std::size_t otherAt = 0;
   std::size_t searchSize = 0;
+  // The search text's first `confirmSize` bytes (at most kConfirmBytes, none of them 0) in both
+  // cases, all of which a candidate must match; 0 leaves the candidates to the two bytes above.
+  char confirmLower[32] = {}, confirmUpper[32] = {};
+  std::size_t confirmSize = 0;
   // Which openers of a comment line to mark: "//", "/*", and a "{" that a line end follows.
   bool openLine = false, openBlock = false, openBrace = false;
   // For the syntax judge: the bytes that may begin a comment or a literal (`code`), and those
@@ -33,7 +37,8 @@ struct MaskPattern {
 // pattern's comment-line openers starts here, "//" or "/*" with both bytes in the block, or "{"
 // followed by CR or LF in the block; `marker`: the marker starts here (both of its bytes
 // lie in the block); `candidate`: the search text may start here (its first byte and its byte at
-// otherAt match, in either case of A to Z, and that byte lies in the block); `code` and `inner`:
+// otherAt match, in either case of A to Z, and that byte lies in the block; so do its first
+// confirmSize bytes, the block read on into its zeroed padding); `code` and `inner`:
 // one of the pattern's codeBytes and innerBytes. Each holds (size + 63) / 64 words.
 struct LineMasks {
   std::uint64_t* special;
@@ -62,6 +67,9 @@ struct LineSums;
 // SumWholeLines() with the chosen vector unit's way of counting bits.
 LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
                   bool judged);
+
+// The most bytes of the search text that the block scan compares in full.
+inline constexpr std::size_t kConfirmBytes = sizeof MaskPattern::confirmLower;
 
 // How many bytes past the end of a block ComputeLineMasks reads, for a search of `searchSize`.
 constexpr std::size_t LineMaskPadding(std::size_t searchSize) noexcept {

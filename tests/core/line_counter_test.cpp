@@ -11,6 +11,7 @@
 
 #include "core/count_file.h"
 #include "core/count_parts.h"
+#include "core/read_buffer.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -95,8 +96,10 @@ TEST(LineCounterTest, WellFormedLinesAgreeWithTheByteByByteModel) {
                                         "cLaSs",
                                         std::string(70, ' '),
                                         std::string(130, 'y')};
-  // A search text may start with a line end: its candidates then sit on line ends.
-  const std::vector<std::string> searches = {"", "class", "c", "ss", "\n ", "\r\n{"};
+  // A search text may start with a line end: its candidates then sit on line ends. One longer
+  // than the scan compares in full is left to the counter's own compare.
+  const std::vector<std::string> searches = {
+      "", "class", "c", "ss", "\n ", "\r\n{", std::string(40, 'y'), std::string(33, 'Y') + "x"};
   std::mt19937 random(42);
   for (int round = 0; round < 200; ++round) {
     std::string data;
@@ -178,6 +181,22 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
         ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece " << piece;
       }
     }
+  }
+}
+
+TEST(LineCounterTest, APartWithoutALineStartReadsNoFurtherThanItsEnd) {
+  // One line that lone CRs cut, as a file of CR-ended lines is: the later parts hold no line
+  // start, and each gives up at its own end instead of reading on to the file's.
+  std::string data;
+  while (data.size() < (4u << 20)) data += "int x = 1; // comment\r";
+  for (unsigned parts : {2u, 4u}) {
+    testing::MemoryInputFile file(data, 1u << 20);
+    TCountStats stats;
+    CountInParts(file, parts, "class", CountOptions{}, stats);
+    EXPECT_EQ(stats.Lines, 1);
+    // The first part reads the line whole; each later one its own stretch and a block more.
+    const std::size_t bound = data.size() + (parts - 1) * (data.size() / parts + kReadBlock);
+    EXPECT_LE(file.ReadAtBytes(), static_cast<std::int64_t>(bound)) << parts << " parts";
   }
 }
 

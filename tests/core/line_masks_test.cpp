@@ -54,8 +54,14 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
         data.compare(i, pattern.markerSize, pattern.marker, pattern.markerSize) == 0) {
       masks.marker[i / 64] |= bit;
     }
+    bool confirmed = true;
+    for (std::size_t j = 0; j < pattern.confirmSize; ++j) {
+      const char at = i + j < data.size() ? data[i + j] : '\0';
+      confirmed = confirmed && Same(at, pattern.confirmLower[j]);
+    }
     if (pattern.searchSize > 0 && i + pattern.otherAt < data.size() &&
-        Same(c, pattern.firstLower) && Same(data[i + pattern.otherAt], pattern.otherLower)) {
+        Same(c, pattern.firstLower) && Same(data[i + pattern.otherAt], pattern.otherLower) &&
+        confirmed) {
       masks.candidate[i / 64] |= bit;
     }
     const std::string_view codeBytes(pattern.codeBytes, pattern.codeCount);
@@ -78,7 +84,7 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
 }
 
 MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt,
-                    std::string openers = "") {
+                    std::string openers = "", std::size_t confirm = 0) {
   MaskPattern pattern;
   pattern.openLine = openers.find("//") != std::string::npos;
   pattern.openBlock = openers.find("/*") != std::string::npos;
@@ -92,6 +98,11 @@ MaskPattern Pattern(std::string marker, std::string search, std::size_t otherAt,
     pattern.otherAt = otherAt;
     pattern.otherLower = static_cast<char>(std::tolower(search[otherAt]));
     pattern.otherUpper = static_cast<char>(std::toupper(search[otherAt]));
+  }
+  pattern.confirmSize = confirm;
+  for (std::size_t i = 0; i < confirm; ++i) {
+    pattern.confirmLower[i] = static_cast<char>(std::tolower(search[i]));
+    pattern.confirmUpper[i] = static_cast<char>(std::toupper(search[i]));
   }
   return pattern;
 }
@@ -110,6 +121,9 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
                                   Pattern("/", "", 0, "//"),
                                   Pattern("//", "class", 4, "// /* {"),
                                   Pattern("{", "aab", 2, "{"),
+                                  Pattern("//", "class", 4, "", 5),
+                                  Pattern("", "aab", 2, "", 3),
+                                  Pattern("", "cLAss/*aAbBsScClL/ /*({aAbBcClLs", 31, "", 32),
                                   Pattern("/*", "", 0, "/*"),
                                   Pattern("(*", "a", 0),
                                   SyntaxPattern("/\"'", "*\\\"')"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -24,8 +25,11 @@ class MemoryInputFile final : public InputFile {
     const std::size_t at = std::min(static_cast<std::size_t>(offset), data_.size());
     const std::size_t n = std::min({capacity, chunk_, data_.size() - at});
     std::memcpy(buffer, data_.data() + at, n);
+    readAt_ += static_cast<std::int64_t>(n);
     return n;
   }
+  // Bytes handed out by ReadAt() so far, on any thread.
+  std::int64_t ReadAtBytes() const { return readAt_; }
   FileId Id() const override { return {}; }
   std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
 
@@ -33,6 +37,7 @@ class MemoryInputFile final : public InputFile {
   std::string data_;
   std::size_t chunk_;
   std::size_t pos_ = 0;
+  std::atomic<std::int64_t> readAt_ = 0;
 };
 
 }  // namespace tallisk::testing
