@@ -1,8 +1,10 @@
 #include "count_parts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -12,56 +14,98 @@
 namespace tallisk {
 namespace {
 
+// What one part of a file gave. A part takes the lines that start in it and cuts the last one at
+// its end; the bytes before its first line start (its head) go on with the line that an earlier
+// part cut, which may be all of the part, so that a line longer than a part is still read once.
 struct Part {
-  TCountStats stats;
+  std::int64_t start = 0, limit = 0;
+  // The head: its bytes (up to its LF, which ends it, or to the limit) as a counter that resumed
+  // LineCounter::InText() left them, and their first bytes without CRs.
+  LineCounter::OpenLine head;
+  std::int64_t headBytes = 0;
+  std::string headStart;
+  bool headEnded = false;  // an LF ends the head: the part holds a line start
+  TCountStats stats;       // the lines that start in the part
+  std::optional<LineCounter::OpenLine> cut;
   bool endedByCtrlZ = false;
   std::exception_ptr error;
 };
 
-// Counts the lines of `file` that start at `start` or later and before `limit` (a line that
-// starts before `limit` is read to its end). A line starts at the file's first byte and after
-// every LF.
-void CountPart(InputFile& file, std::int64_t start, std::int64_t limit,
-               const std::string& searchText, const CountOptions& options, Part& part) {
+// Counts the part from `part.start` to `part.limit` of `file`.
+void CountPart(InputFile& file, const std::string& searchText, const CountOptions& options,
+               Part& part) {
+  TCountStats headStats;  // none: the head counter ends no line
+  LineCounter head(searchText, options, headStats);
+  head.Resume(LineCounter::InText());
   LineCounter counter(searchText, options, part.stats);
-  char* const buffer = ReadBuffer(counter.Padding());
-  std::int64_t offset = start;
-  std::size_t skip = 0;  // bytes of the first block before the first line start
-  std::size_t got = 0;
-  if (start > 0) {
-    for (offset = start - 1;; offset += static_cast<std::int64_t>(got)) {
-      got = file.ReadAt(offset, buffer, kReadBlock);
-      if (got == 0) return;
-      if (const void* lf = std::memchr(buffer, '\n', got)) {
-        skip = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer) + 1;
-        break;
+  char* const buffer = ReadBuffer(std::max(counter.Padding(), head.Padding()));
+  std::int64_t offset = part.start;
+  bool inHead = part.start > 0;
+  if (inHead) {
+    // The part starts a line when the byte before it ends one.
+    char before = 0;
+    if (file.ReadAt(part.start - 1, &before, 1) == 1 && before == '\n') inHead = false;
+  }
+  part.headEnded = !inHead;
+  const std::size_t startSize = head.PieceStartSize();
+  while (offset < part.limit) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, part.limit - offset));
+    const std::size_t got = file.ReadAt(offset, buffer, want);
+    if (got == 0) break;
+    if (inHead) {
+      const void* lf = std::memchr(buffer, '\n', got);
+      const std::size_t size =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer) : got;
+      for (std::size_t i = 0; i < size && part.headStart.size() < startSize; ++i) {
+        if (buffer[i] != '\r') part.headStart.push_back(buffer[i]);
       }
-      // A line that starts after this block starts at or past the limit: none is this part's.
-      if (offset + static_cast<std::int64_t>(got) >= limit) return;
+      part.headBytes += static_cast<std::int64_t>(size);
+      if (size > 0) FeedBlock(head, buffer, size);
+      offset += static_cast<std::int64_t>(size);
+      if (lf) {
+        // The line after the LF is read again from its start.
+        ++offset;
+        inHead = false;
+        part.headEnded = true;
+        if (const std::optional<LineCounter::OpenLine> open = head.Cut()) part.head = *open;
+      }
+      continue;
     }
-  } else {
-    got = file.ReadAt(0, buffer, kReadBlock);
-  }
-  const std::int64_t lineStart = offset + static_cast<std::int64_t>(skip);
-  if (lineStart >= limit) return;
-  counter.StopAt(limit - lineStart);
-  if (got > skip) {
-    std::memmove(buffer, buffer + skip, got - skip);
-    if (!FeedBlock(counter, buffer, got - skip)) {
-      part.endedByCtrlZ = counter.EndedByCtrlZ();
-      return;
-    }
-  }
-  offset += static_cast<std::int64_t>(got);
-  while ((got = file.ReadAt(offset, buffer, kReadBlock)) > 0) {
     offset += static_cast<std::int64_t>(got);
     if (!FeedBlock(counter, buffer, got)) {
       part.endedByCtrlZ = counter.EndedByCtrlZ();
       return;
     }
   }
-  counter.Finish();
-  part.endedByCtrlZ = counter.EndedByCtrlZ();
+  if (inHead) {
+    if (const std::optional<LineCounter::OpenLine> open = head.Cut()) part.head = *open;
+  }
+  if (part.limit == std::numeric_limits<std::int64_t>::max()) {
+    counter.Finish();
+    part.endedByCtrlZ = counter.EndedByCtrlZ();
+  } else {
+    part.cut = counter.Cut();
+  }
+}
+
+// Counts the head of `part` again from `line`, the line that the part before cut, where
+// LineCounter::Carry() cannot take it on: the rare line that runs through a part border in its
+// leading blanks, or whose head holds a Ctrl-Z.
+void RecountHead(InputFile& file, const std::string& searchText, const CountOptions& options,
+                 const Part& part, LineCounter::OpenLine& line, TCountStats& stats) {
+  LineCounter counter(searchText, options, stats);
+  counter.Resume(line);
+  char* const buffer = ReadBuffer(counter.Padding());
+  const std::int64_t end = part.start + part.headBytes;
+  for (std::int64_t offset = part.start; offset < end;) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, end - offset));
+    const std::size_t got = file.ReadAt(offset, buffer, want);
+    if (got == 0) break;
+    offset += static_cast<std::int64_t>(got);
+    FeedBlock(counter, buffer, got);
+  }
+  if (const std::optional<LineCounter::OpenLine> open = counter.Cut()) line = *open;
 }
 
 }  // namespace
@@ -70,12 +114,14 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
                   const CountOptions& options, TCountStats& stats) {
   const std::int64_t size = file.Size();
   std::vector<Part> results(parts);
-  auto count = [&](unsigned i) {
-    const std::int64_t start = size / parts * i;
-    const std::int64_t limit =
+  for (unsigned i = 0; i < parts; ++i) {
+    results[i].start = size / parts * i;
+    results[i].limit =
         i + 1 == parts ? std::numeric_limits<std::int64_t>::max() : size / parts * (i + 1);
+  }
+  auto count = [&](unsigned i) {
     try {
-      CountPart(file, start, limit, searchText, options, results[i]);
+      CountPart(file, searchText, options, results[i]);
     } catch (...) {
       results[i].error = std::current_exception();
     }
@@ -85,11 +131,28 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
     for (unsigned i = 1; i < parts; ++i) helpers.emplace_back(count, i);
     count(0);
   }
+  // The parts in file order, each carrying on the line the one before cut.
+  const LineCounter carrier(searchText, options, stats);
+  std::optional<LineCounter::OpenLine> line;
+  auto close = [&] {
+    LineCounter closer(searchText, options, stats);
+    closer.Resume(*line);
+    closer.Finish();
+    line.reset();
+  };
   for (const Part& part : results) {
     if (part.error) std::rethrow_exception(part.error);
-    stats += part.stats;
-    if (part.endedByCtrlZ) break;
+    if (line && !carrier.Carry(*line, part.head, part.headBytes, part.headStart)) {
+      RecountHead(file, searchText, options, part, *line, stats);
+    }
+    if (part.headEnded) {
+      if (line) close();
+      stats += part.stats;
+      if (part.endedByCtrlZ) return;
+      line = part.cut;
+    }
   }
+  if (line) close();
 }
 
 }  // namespace tallisk

@@ -10,8 +10,9 @@ namespace tallisk {
 
 // Counts the open `file` as CountStream does, in `parts` parts on as many threads at once,
 // adding to `stats`. Lines never depend on each other, so the parts add up to the whole, up to
-// the first part that a Ctrl-Z at the start of a line ends. A line belongs to the part in which
-// it starts. Throws the first part's IoError in file order.
+// the first part that a Ctrl-Z at the start of a line ends. Each part reads only its own bytes:
+// a line that runs over a part's end is carried on by the parts after it, so that even a file
+// of one line is shared. Throws the first part's IoError in file order.
 void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
                   const CountOptions& options, TCountStats& stats);
 

@@ -373,6 +373,92 @@ void LineCounter::KeepTail(std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) tail_.push_back(AsciiLower(data_[i]));
 }
 
+void LineCounter::Resume(const OpenLine& line) {
+  using enum OpenLine::Phase;
+  phase_ = line.phase == kInLine    ? Phase::kInLine
+           : line.phase == kAfterCr ? Phase::kAfterCr
+                                    : Phase::kSkipping;
+  stripping_ = line.stripping;
+  length_ = line.length;
+  std::copy(std::begin(line.prefix), std::end(line.prefix), prefix_);
+  prefixSize_ = line.prefixSize;
+  lastByte_ = line.lastByte;
+  markerFound_ = line.markerFound;
+  searchFound_ = line.searchFound;
+  tail_ = line.tail;
+}
+
+std::optional<LineCounter::OpenLine> LineCounter::Cut() const {
+  using enum OpenLine::Phase;
+  OpenLine line;
+  switch (phase_) {
+    case Phase::kInLine:
+      line.phase = kInLine;
+      break;
+    case Phase::kAfterCr:
+      line.phase = kAfterCr;
+      break;
+    case Phase::kSkipping:
+      line.phase = kSkipping;
+      break;
+    case Phase::kLineStart:
+    case Phase::kEnded:
+      return std::nullopt;
+  }
+  line.stripping = stripping_;
+  line.length = length_;
+  std::copy(std::begin(prefix_), std::end(prefix_), line.prefix);
+  line.prefixSize = prefixSize_;
+  line.lastByte = lastByte_;
+  line.markerFound = markerFound_;
+  line.searchFound = searchFound_;
+  line.tail = tail_;
+  return line;
+}
+
+LineCounter::OpenLine LineCounter::InText() {
+  OpenLine line;
+  line.stripping = false;
+  line.length = 1;  // so that Carry() takes the piece's text as length - 1
+  line.prefixSize = 2;
+  return line;
+}
+
+bool LineCounter::Carry(OpenLine& line, const OpenLine& piece, std::int64_t pieceBytes,
+                        std::string_view pieceStart) const {
+  using enum OpenLine::Phase;
+  // A Ctrl-Z has ended the line's text: the rest up to its LF is skipped, whatever it holds.
+  if (pieceBytes == 0 || line.phase == kSkipping) return true;
+  if (line.stripping || piece.phase == kSkipping) return false;
+  line.phase = piece.phase;  // a CR that ended the line so far is followed by more: dropped
+  const std::int64_t added = piece.length - 1;
+  if (added == 0) return true;  // lone CRs only
+  if (!search_.empty() && !line.searchFound) {
+    std::string joined = line.tail;
+    for (char c : pieceStart.substr(0, search_.size() - 1)) joined.push_back(AsciiLower(c));
+    for (std::size_t at = 0; at < line.tail.size() && !line.searchFound; ++at) {
+      line.searchFound = joined.compare(at, search_.size(), search_) == 0;
+    }
+    line.searchFound = line.searchFound || piece.searchFound;
+    line.tail += piece.tail;
+    if (line.tail.size() > search_.size() - 1) {
+      line.tail.erase(0, line.tail.size() - (search_.size() - 1));
+    }
+  }
+  if (pattern_.markerSize > 0 && !line.markerFound) {
+    line.markerFound =
+        piece.markerFound || (pattern_.markerSize == 2 && line.lastByte == pattern_.marker[0] &&
+                              pieceStart.front() == pattern_.marker[1]);
+    line.lastByte = piece.lastByte;
+  }
+  for (char c : pieceStart) {
+    if (line.prefixSize == 2) break;
+    line.prefix[line.prefixSize++] = c;
+  }
+  line.length += added;
+  return true;
+}
+
 void LineCounter::EndLine() {
   CountLine(
       length_, std::string_view(prefix_, prefixSize_), [this] { return searchFound_; },

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,20 @@ namespace tallisk {
 // markers and the search text's first and last byte, and each line is settled from those masks.
 class LineCounter {
  public:
+  // A line that the end of the bytes fed cut, as a counter leaves it and another takes it up:
+  // so that the parts of one file, counted apart, can carry a line across their borders.
+  struct OpenLine {
+    enum class Phase { kInLine, kAfterCr, kSkipping } phase = Phase::kInLine;
+    bool stripping = true;  // nothing but leading blanks so far
+    std::int64_t length = 0;
+    char prefix[2] = {};
+    std::size_t prefixSize = 0;
+    char lastByte = 0;
+    bool markerFound = false;
+    bool searchFound = false;
+    std::string tail;  // the last searchSize - 1 bytes so far, lowered, while not found
+  };
+
   // `syntax`, when given, is fed the same blocks with their masks.
   LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats,
               SyntaxCounter* syntax = nullptr);
@@ -44,6 +60,30 @@ class LineCounter {
 
   // Whether a Ctrl-Z at the start of a line ended the file.
   bool EndedByCtrlZ() const noexcept { return endedByCtrlZ_; }
+
+  // Takes up `line` before the first Feed(): the bytes fed go on with it.
+  void Resume(const OpenLine& line);
+
+  // The line that the bytes fed so far end inside, in place of Finish(); none when they end at
+  // a line start (or the file has ended).
+  std::optional<OpenLine> Cut() const;
+
+  // Carries `line` on over `piece`: the bytes that follow it, up to the next LF or a part's end,
+  // as a counter that resumed InText() left them. `pieceBytes` is their number and `pieceStart`
+  // their first searchSize - 1 bytes (at least 2 where there are) without CRs. Returns false
+  // where only counting the bytes again from `line` tells: while `line` is still in its leading
+  // blanks, or when the piece holds a Ctrl-Z.
+  bool Carry(OpenLine& line, const OpenLine& piece, std::int64_t pieceBytes,
+             std::string_view pieceStart) const;
+
+  // The state from which Carry() takes a piece: inside a line's text, past its prefix, with
+  // nothing found and nothing kept.
+  static OpenLine InText();
+
+  // How many bytes of a piece's start Carry() needs.
+  std::size_t PieceStartSize() const noexcept {
+    return std::max<std::size_t>(search_.size(), 3) - 1;
+  }
 
  private:
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };

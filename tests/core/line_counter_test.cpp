@@ -184,9 +184,56 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
   }
 }
 
-TEST(LineCounterTest, APartWithoutALineStartReadsNoFurtherThanItsEnd) {
+// Lines longer than the parts, so that parts begin and end inside them and some hold no line
+// start at all: leading blanks that run over a part's border, lone CRs and CR LF at it, search
+// texts and markers split by it, and now and then a Ctrl-Z inside a long line or at its start.
+TEST(LineCounterTest, PartsCarryLinesLongerThanThemselves) {
+  static const std::string kPieces[] = {" ",
+                                        "\t",
+                                        "\r",
+                                        "class",
+                                        "cl\ras",
+                                        "//",
+                                        "/\r/",
+                                        "x",
+                                        "{",
+                                        std::string(40, ' '),
+                                        std::string(40, 'c'),
+                                        "\r\n",
+                                        "\n",
+                                        "\x1a"};
+  CountOptions o;
+  o.commentKinds[kLineComment] = true;
+  std::mt19937 random(1218);
+  for (int round = 0; round < 300; ++round) {
+    std::string data;
+    const std::size_t size = 200 + random() % 3000;
+    while (data.size() < size) {
+      // Mostly text, rarely a line end or a Ctrl-Z.
+      const std::size_t pick = random() % 64;
+      data += kPieces[pick < 61 ? pick % 11 : 11 + pick % 3];
+    }
+    o.countBlankLines = round % 2 == 0;
+    o.countCommentLines = round % 3 == 0;
+    for (const std::string& search :
+         {std::string("class"), std::string(), std::string("/c"), std::string(35, 'c')}) {
+      const TCountStats expected = testing::ModelCount(data, search, o);
+      for (unsigned parts : {2u, 3u, 7u}) {
+        for (std::size_t piece : {11u, 1u << 20}) {
+          testing::MemoryInputFile file(data, piece);
+          TCountStats stats;
+          CountInParts(file, parts, search, o, stats);
+          ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece "
+                                     << piece << " search " << search;
+        }
+      }
+    }
+  }
+}
+
+TEST(LineCounterTest, ALineLongerThanAPartIsReadOnce) {
   // One line that lone CRs cut, as a file of CR-ended lines is: the later parts hold no line
-  // start, and each gives up at its own end instead of reading on to the file's.
+  // start, and each counts its own stretch of the line instead of the first reading it all.
   std::string data;
   while (data.size() < (4u << 20)) data += "int x = 1; // comment\r";
   for (unsigned parts : {2u, 4u}) {
@@ -194,9 +241,8 @@ TEST(LineCounterTest, APartWithoutALineStartReadsNoFurtherThanItsEnd) {
     TCountStats stats;
     CountInParts(file, parts, "class", CountOptions{}, stats);
     EXPECT_EQ(stats.Lines, 1);
-    // The first part reads the line whole; each later one its own stretch and a block more.
-    const std::size_t bound = data.size() + (parts - 1) * (data.size() / parts + kReadBlock);
-    EXPECT_LE(file.ReadAtBytes(), static_cast<std::int64_t>(bound)) << parts << " parts";
+    EXPECT_LE(file.ReadAtBytes(), static_cast<std::int64_t>(data.size() + parts * kReadBlock))
+        << parts << " parts";
   }
 }
 
