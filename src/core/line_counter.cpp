@@ -96,13 +96,10 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
                      w + 6 * words,
                      w + 7 * words,
                      w + 8 * words};
-  ComputeLineMasks(data, size, pattern_, masks_);
-  if (syntax_) syntax_->Feed(data, size, masks_);
   const std::size_t fedSize = size;
-  if (DropLoneCrs()) {
+  if (ScanBlock()) {
     data = data_;
     size = size_;
-    ComputeLineMasks(data, size, pattern_, masks_);
   }
 
   std::size_t pos = 0;
@@ -146,6 +143,26 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   return true;
 }
 
+// Computes the block's masks, and drops its lone CRs. Returns whether it dropped any; data_ and
+// size_ then hold the shortened copy, which the masks are of.
+bool LineCounter::ScanBlock() {
+  bool dropped = false;
+  if (crsBefore_ && !syntax_) {
+    // The block before had lone CRs, as most blocks of a file of CR-ended lines do: they are
+    // looked for alone first, so that the whole scan runs once, on the shortened block.
+    ComputeLoneCrs(data_, size_, masks_.rare);
+    dropped = DropLoneCrs();
+    ComputeLineMasks(data_, size_, pattern_, masks_);
+  } else {
+    ComputeLineMasks(data_, size_, pattern_, masks_);
+    if (syntax_) syntax_->Feed(data_, size_, masks_);
+    dropped = DropLoneCrs();
+    if (dropped) ComputeLineMasks(data_, size_, pattern_, masks_);
+  }
+  crsBefore_ = dropped;
+  return dropped;
+}
+
 // A lone CR is dropped from its line, so the block may as well be judged without it: then a line
 // that lone CRs split (or a file of lines that end in CR alone, one line by the rules) goes the
 // word-wise way. Kept are a CR at the block's end, which an LF may follow in the next block, and
@@ -157,18 +174,25 @@ bool LineCounter::DropLoneCrs() {
   const char* const data = data_;
   const std::size_t size = size_;
   std::size_t from = 0, kept = 0;
-  for (std::size_t at = NextBit(masks_.rare, 0, size); at < size;
-       at = NextBit(masks_.rare, at + 1, size)) {
-    if (data[at] != '\r' || at + 1 == size || data[at + 1] == 26) continue;
-    if (from == 0 && kept == 0) {
-      if (compacted_.size() < size + Padding()) compacted_.resize(size + Padding());
+  char* out = nullptr;
+  for (std::size_t w = 0; w * 64 < size; ++w) {
+    for (std::uint64_t bits = masks_.rare[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (data[at] != '\r' || at + 1 >= size || data[at + 1] == 26) continue;
+      if (!out) {
+        if (compacted_.size() < size + Padding()) compacted_.resize(size + Padding());
+        out = compacted_.data();
+      }
+      // Where lone CRs end the lines the stretches between them are short: they are copied
+      // sixteen bytes at a time, reading into the block's padding and writing into the copy's.
+      for (std::size_t i = from; i < at; i += 16)
+        std::memcpy(out + kept + (i - from), data + i, 16);
+      kept += at - from;
+      from = at + 1;
     }
-    std::memcpy(compacted_.data() + kept, data + from, at - from);
-    kept += at - from;
-    from = at + 1;
   }
-  if (from == 0) return false;
-  std::memcpy(compacted_.data() + kept, data + from, size - from);
+  if (!out) return false;
+  std::memcpy(out + kept, data + from, size - from);
   kept += size - from;
   std::memset(compacted_.data() + kept, 0, Padding());
   data_ = compacted_.data();

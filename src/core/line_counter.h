@@ -88,6 +88,7 @@ class LineCounter {
  private:
   enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
 
+  bool ScanBlock();
   bool DropLoneCrs();
   std::size_t WholeLines(std::size_t pos);
   std::size_t WordLines(std::size_t pos);
@@ -122,6 +123,7 @@ class LineCounter {
   std::size_t size_ = 0;
   LineMasks masks_{};
   std::vector<char> compacted_;  // the block without its lone CRs, when it had some
+  bool crsBefore_ = false;       // the block before had lone CRs
 
   std::int64_t fed_ = 0;  // bytes fed before the current block
   std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();

@@ -142,6 +142,27 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   }
 }
 
+void ComputeLoneCrsImpl(const char* data, std::size_t size, std::uint64_t* crs) {
+  const Tag d;
+  const std::size_t lanes = hn::Lanes(d);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  const auto lf = hn::Set(d, '\n'), cr = hn::Set(d, '\r'), ctrlZ = hn::Set(d, 26);
+  const std::size_t words = (size + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t r = 0;
+    for (std::size_t k = 0; k < 64; k += lanes) {
+      const std::uint8_t* p = bytes + w * 64 + k;
+      const auto next = hn::LoadU(d, p + 1);
+      r |= Bits(
+          d, hn::AndNot(hn::Or(hn::Eq(next, lf), hn::Eq(next, ctrlZ)), hn::Eq(hn::LoadU(d, p), cr)),
+          k);
+    }
+    const std::size_t left = size - w * 64;
+    if (left <= 64) r &= (std::uint64_t{1} << (left - 1)) - 1;  // the last byte is followed by none
+    crs[w] = r;
+  }
+}
+
 // Where the unit has one (SSE4 and up), the bits are counted with POPCNT.
 LineSums SumLinesImpl(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,
                       bool judged) {
@@ -161,11 +182,12 @@ namespace {
 struct Variant {
   void (*scan)(const char*, std::size_t, const MaskPattern&, const LineMasks&);
   LineSums (*sum)(const LineMasks&, std::size_t, std::size_t, bool, bool);
+  void (*loneCrs)(const char*, std::size_t, std::uint64_t*);
 };
 
-#define TALLISK_VARIANT(ns)                      \
-  Variant {                                      \
-    &ns::ComputeLineMasksImpl, &ns::SumLinesImpl \
+#define TALLISK_VARIANT(ns)                                               \
+  Variant {                                                               \
+    &ns::ComputeLineMasksImpl, &ns::SumLinesImpl, &ns::ComputeLoneCrsImpl \
   }
 
 // The strongest compiled variant that `unit` may run. Chosen here rather than by libhwy's
@@ -187,7 +209,8 @@ Variant VariantFor(VectorUnit unit) {
 #endif
 #endif
   (void)unit;
-  return Variant{&HWY_STATIC_DISPATCH(ComputeLineMasksImpl), &HWY_STATIC_DISPATCH(SumLinesImpl)};
+  return Variant{&HWY_STATIC_DISPATCH(ComputeLineMasksImpl), &HWY_STATIC_DISPATCH(SumLinesImpl),
+                 &HWY_STATIC_DISPATCH(ComputeLoneCrsImpl)};
 }
 
 #undef TALLISK_VARIANT
@@ -207,6 +230,14 @@ void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pat
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks) {
   VariantFor(unit).scan(data, size, pattern, masks);
+}
+
+void ComputeLoneCrs(const char* data, std::size_t size, std::uint64_t* crs) {
+  Chosen().loneCrs(data, size, crs);
+}
+
+void ComputeLoneCrsWith(VectorUnit unit, const char* data, std::size_t size, std::uint64_t* crs) {
+  VariantFor(unit).loneCrs(data, size, crs);
 }
 
 LineSums SumLines(const LineMasks& masks, std::size_t pos, std::size_t end, bool blankLines,

@@ -62,6 +62,12 @@ void ComputeLineMasks(const char* data, std::size_t size, const MaskPattern& pat
 void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks);
 
+// Sets in `crs` ((size + 63) / 64 words) the bits of the CRs of the block that an LF or Ctrl-Z
+// does not follow within it, its last byte excepted: what `rare` holds of CRs, alone and at a
+// fraction of the cost. Reads as ComputeLineMasks does.
+void ComputeLoneCrs(const char* data, std::size_t size, std::uint64_t* crs);
+void ComputeLoneCrsWith(VectorUnit unit, const char* data, std::size_t size, std::uint64_t* crs);
+
 struct LineSums;
 
 // SumWholeLines() with the chosen vector unit's way of counting bits.

@@ -153,5 +153,27 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
   }
 }
 
+TEST(LineMasksTest, LoneCrsOfEveryVariantAgreeWithTheBytes) {
+  std::mt19937 random(12);
+  const std::string alphabet = "\r\r\r\n\x1a ab";
+  for (int unit = 0; unit <= static_cast<int>(BestVectorUnit()); ++unit) {
+    for (int round = 0; round < 300; ++round) {
+      std::string data(1 + random() % 300, ' ');
+      for (char& c : data) c = alphabet[random() % alphabet.size()];
+      std::vector<std::uint64_t> expected((data.size() + 63) / 64);
+      for (std::size_t i = 0; i + 1 < data.size(); ++i) {
+        if (data[i] == '\r' && data[i + 1] != '\n' && data[i + 1] != 26) {
+          expected[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+      }
+      std::vector<char> padded(data.begin(), data.end());
+      padded.resize(data.size() + LineMaskPadding(0), '\0');
+      std::vector<std::uint64_t> scanned(expected.size());
+      ComputeLoneCrsWith(static_cast<VectorUnit>(unit), padded.data(), data.size(), scanned.data());
+      ASSERT_EQ(scanned, expected) << "unit " << unit << " round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallisk
