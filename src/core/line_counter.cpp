@@ -67,8 +67,20 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
   }
 }
 
+// What the splitter tells the counter: each line start is offered to the block fast path first.
+struct LineCounter::SplitLines {
+  LineCounter& counter;
+
+  std::size_t LineStart(std::size_t at) {
+    at = counter.WholeLines(at);
+    return at < counter.size_ && counter.EndsAt(at) ? counter.size_ : at;
+  }
+  void Text(std::size_t from, std::size_t to) { counter.Segment(from, to); }
+  void EndLine() { counter.EndLine(); }
+};
+
 bool LineCounter::Feed(const char* data, std::size_t size) {
-  if (phase_ == Phase::kEnded) return false;
+  if (ended_) return false;
   data_ = data;
   size_ = size;
   // The masks are needed for this block only: one buffer serves all of a thread's counters.
@@ -95,43 +107,11 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
     ComputeLineMasks(data, size, pattern_, masks_);
   }
 
-  std::size_t pos = 0;
-  while (pos < size) {
-    if (phase_ == Phase::kLineStart) pos = WholeLines(pos);
-    if (phase_ == Phase::kEnded) return false;
-    if (pos >= size) break;
-    if (phase_ == Phase::kAfterCr) {
-      if (data[pos] == '\n') {
-        EndLine();
-        phase_ = Phase::kLineStart;
-        ++pos;
-        continue;
-      }
-      phase_ = Phase::kInLine;  // the lone CR is dropped
-    } else if (phase_ == Phase::kLineStart) {
-      if (EndsAt(pos)) return false;
-      phase_ = Phase::kInLine;
-    }
-
-    const std::size_t stop = NextSpecial(pos);
-    if (phase_ == Phase::kSkipping) {
-      if (stop < size && data[stop] == '\n') phase_ = Phase::kLineStart;
-      pos = stop + 1;
-      continue;
-    }
-    if (stop > pos) Segment(pos, stop);
-    if (stop == size) break;
-    if (data[stop] == '\n') {
-      EndLine();
-      phase_ = Phase::kLineStart;
-    } else if (data[stop] == '\r') {
-      phase_ = Phase::kAfterCr;
-    } else {
-      EndLine();
-      phase_ = Phase::kSkipping;
-    }
-    pos = stop + 1;
-  }
+  SplitLines lines{*this};
+  const bool more = splitter_.Split(
+      data, size, [this](std::size_t from) { return NextSpecial(from); }, lines);
+  if (!more) endedByCtrlZ_ = ended_ = true;
+  if (ended_) return false;
   fed_ += static_cast<std::int64_t>(fedSize);
   return true;
 }
@@ -166,15 +146,11 @@ bool LineCounter::DropLoneCrs() {
   return true;
 }
 
-// Whether the file, or this counter's part of it, ends at the line that starts at `lineStart`.
+// Whether this counter's part of the file ends at the line that starts at `lineStart`. A Ctrl-Z
+// there is left to the splitter, which ends the file at it.
 inline bool LineCounter::EndsAt(std::size_t lineStart) {
-  if (fed_ + static_cast<std::int64_t>(lineStart) >= stopAt_) {
-    phase_ = Phase::kEnded;
-  } else if (data_[lineStart] == 26) {
-    phase_ = Phase::kEnded;
-    endedByCtrlZ_ = true;
-  }
-  return phase_ == Phase::kEnded;
+  if (fed_ + static_cast<std::int64_t>(lineStart) >= stopAt_) ended_ = true;
+  return ended_;
 }
 
 // Judges the lines that lie whole in the block from `pos` on, a line start, ending at LF or
@@ -264,8 +240,11 @@ inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
 
 void LineCounter::Finish() {
   if (syntax_) syntax_->Finish();
-  if (phase_ == Phase::kInLine || phase_ == Phase::kAfterCr) EndLine();
-  phase_ = Phase::kEnded;
+  if (!ended_) {
+    SplitLines lines{*this};
+    splitter_.Finish(lines);
+  }
+  ended_ = true;
 }
 
 inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {

@@ -10,18 +10,17 @@
 #include "count_options.h"
 #include "count_stats.h"
 #include "line_masks.h"
+#include "line_splitter.h"
 #include "syntax_counter.h"
 
 namespace tallisk {
 
 // Judges the lines of one file as its blocks stream past and adds them to a TCountStats.
 //
-// A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) at the first
-// byte of a line ends the file, inside a line it ends the line's text and the rest up to the line
-// end is skipped; a last line without its end still counts. Each line is stripped of its leading
-// bytes up to code 32 and then counted, taken as a comment, searched (A to Z in either case) and
-// measured by the options. Nothing of a line is copied: whole blocks are scanned for line ends,
-// markers and the search text's first and last byte, and each line is settled from those masks.
+// Lines are split as LineSplitter splits them. Each line is stripped of its leading bytes up to
+// code 32 and then counted, taken as a comment, searched (A to Z in either case) and measured by
+// the options. Nothing of a line is copied: whole blocks are scanned for line ends, markers and
+// the search text's first and last byte, and each line is settled from those masks.
 class LineCounter {
  public:
   // `syntax`, when given, is fed the same blocks with their masks.
@@ -46,7 +45,7 @@ class LineCounter {
   bool EndedByCtrlZ() const noexcept { return endedByCtrlZ_; }
 
  private:
-  enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
+  struct SplitLines;
 
   bool DropLoneCrs();
   std::size_t WholeLines(std::size_t pos);
@@ -84,10 +83,11 @@ class LineCounter {
 
   std::int64_t fed_ = 0;  // bytes fed before the current block
   std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();
+  bool ended_ = false;  // by a Ctrl-Z, the part's end or Finish()
   bool endedByCtrlZ_ = false;
 
   // The line being judged.
-  Phase phase_ = Phase::kLineStart;
+  LineSplitter splitter_;
   bool stripping_ = true;
   std::int64_t length_ = 0;
   char prefix_[2] = {};
