@@ -77,8 +77,17 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
   }
 }
 
+// What the splitter tells the counter: each line start is offered to the block fast path first.
+struct LineCounter::SplitLines {
+  LineCounter& counter;
+
+  std::size_t LineStart(std::size_t at) { return counter.WholeLines(at); }
+  void Text(std::size_t from, std::size_t to) { counter.Segment(from, to); }
+  void EndLine() { counter.EndLine(); }
+};
+
 bool LineCounter::Feed(const char* data, std::size_t size) {
-  if (phase_ == Phase::kEnded) return false;
+  if (ended_) return false;
   data_ = data;
   size_ = size;
   // The masks are needed for this block only: one buffer serves all of a thread's counters.
@@ -96,56 +105,18 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
                      w + 6 * words,
                      w + 7 * words,
                      w + 8 * words};
-  const std::size_t fedSize = size;
-  if (ScanBlock()) {
-    data = data_;
-    size = size_;
+  ScanBlock();
+  SplitLines lines{*this};
+  if (!splitter_.Split(
+          data_, size_, [this](std::size_t from) { return NextSpecial(from); }, lines)) {
+    endedByCtrlZ_ = ended_ = true;
   }
-
-  std::size_t pos = 0;
-  while (pos < size) {
-    if (phase_ == Phase::kLineStart) pos = WholeLines(pos);
-    if (phase_ == Phase::kEnded) return false;
-    if (pos >= size) break;
-    if (phase_ == Phase::kAfterCr) {
-      if (data[pos] == '\n') {
-        EndLine();
-        phase_ = Phase::kLineStart;
-        ++pos;
-        continue;
-      }
-      phase_ = Phase::kInLine;  // the lone CR is dropped
-    } else if (phase_ == Phase::kLineStart) {
-      if (EndsAt(pos)) return false;
-      phase_ = Phase::kInLine;
-    }
-
-    const std::size_t stop = NextSpecial(pos);
-    if (phase_ == Phase::kSkipping) {
-      if (stop < size && data[stop] == '\n') phase_ = Phase::kLineStart;
-      pos = stop + 1;
-      continue;
-    }
-    if (stop > pos) Segment(pos, stop);
-    if (stop == size) break;
-    if (data[stop] == '\n') {
-      EndLine();
-      phase_ = Phase::kLineStart;
-    } else if (data[stop] == '\r') {
-      phase_ = Phase::kAfterCr;
-    } else {
-      EndLine();
-      phase_ = Phase::kSkipping;
-    }
-    pos = stop + 1;
-  }
-  fed_ += static_cast<std::int64_t>(fedSize);
-  return true;
+  return !ended_;
 }
 
-// Computes the block's masks, and drops its lone CRs. Returns whether it dropped any; data_ and
-// size_ then hold the shortened copy, which the masks are of.
-bool LineCounter::ScanBlock() {
+// Computes the block's masks, and drops its lone CRs: data_ and size_ then hold the shortened
+// copy, which the masks are of.
+void LineCounter::ScanBlock() {
   bool dropped = false;
   if (crsBefore_ && !syntax_) {
     // The block before had lone CRs, as most blocks of a file of CR-ended lines do: they are
@@ -160,17 +131,14 @@ bool LineCounter::ScanBlock() {
     if (dropped) ComputeLineMasks(data_, size_, pattern_, masks_);
   }
   crsBefore_ = dropped;
-  return dropped;
 }
 
 // A lone CR is dropped from its line, so the block may as well be judged without it: then a line
 // that lone CRs split (or a file of lines that end in CR alone, one line by the rules) goes the
 // word-wise way. Kept are a CR at the block's end, which an LF may follow in the next block, and
-// one before a Ctrl-Z, which would otherwise come to stand at a line start. Not done where this
-// counter's part ends within the block, as the part's end is counted in the block's bytes.
-// Returns whether a CR was dropped; data_ and size_ then hold the shortened copy.
+// one before a Ctrl-Z, which would otherwise come to stand at a line start. Returns whether a CR
+// was dropped; data_ and size_ then hold the shortened copy.
 bool LineCounter::DropLoneCrs() {
-  if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return false;
   const char* const data = data_;
   const std::size_t size = size_;
   std::size_t from = 0, kept = 0;
@@ -200,17 +168,6 @@ bool LineCounter::DropLoneCrs() {
   return true;
 }
 
-// Whether the file, or this counter's part of it, ends at the line that starts at `lineStart`.
-inline bool LineCounter::EndsAt(std::size_t lineStart) {
-  if (fed_ + static_cast<std::int64_t>(lineStart) >= stopAt_) {
-    phase_ = Phase::kEnded;
-  } else if (data_[lineStart] == 26) {
-    phase_ = Phase::kEnded;
-    endedByCtrlZ_ = true;
-  }
-  return phase_ == Phase::kEnded;
-}
-
 // Judges the lines that lie whole in the block from `pos` on, a line start, ending at LF or
 // CR LF with no other CR or Ctrl-Z in them: nearly every line of a source file. Returns where
 // the first line that needs the careful path begins.
@@ -219,7 +176,6 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
   const std::size_t size = size_;
   pos = WordLines(pos);
   while (pos < size) {
-    if (EndsAt(pos)) return size;
     const std::size_t stop = NextSpecial(pos);
     std::size_t end = stop, next = stop + 1;
     if (stop == size) return pos;
@@ -236,8 +192,6 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
 // Judges the whole lines from `pos` on, a line start, up to the last LF before the first Ctrl-Z
 // or lone CR, a machine word of the masks at a time; returns where it stopped.
 std::size_t LineCounter::WordLines(std::size_t pos) {
-  // A part's end inside this block is left to the line-by-line path.
-  if (stopAt_ - fed_ <= static_cast<std::int64_t>(size_)) return pos;
   const std::size_t rare = NextBit(masks_.rare, pos, size_);
   const std::size_t end = LastBit(masks_.lineFeed, pos, rare) + 1;
   if (end <= pos) return pos;
@@ -300,8 +254,11 @@ inline void LineCounter::JudgeLine(std::size_t from, std::size_t to) {
 
 void LineCounter::Finish() {
   if (syntax_) syntax_->Finish();
-  if (phase_ == Phase::kInLine || phase_ == Phase::kAfterCr) EndLine();
-  phase_ = Phase::kEnded;
+  if (!ended_) {
+    SplitLines lines{*this};
+    splitter_.Finish(lines);
+  }
+  ended_ = true;
 }
 
 inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
@@ -316,25 +273,27 @@ inline std::size_t LineCounter::NextText(std::size_t from, std::size_t to) const
 // `from` to `to` is more of the current line's text, free of CR, LF and Ctrl-Z.
 void LineCounter::Segment(std::size_t from, std::size_t to) {
   const char* const data = data_;
-  if (stripping_) {
+  if (line_.stripping) {
     from = NextText(from, to);
     if (from == to) return;
-    stripping_ = false;
+    line_.stripping = false;
   }
-  const bool continuing = length_ > 0;
-  for (std::size_t i = from; prefixSize_ < 2 && i < to; ++i) prefix_[prefixSize_++] = data[i];
-  length_ += static_cast<std::int64_t>(to - from);
+  const bool continuing = line_.length > 0;
+  for (std::size_t i = from; line_.prefixSize < 2 && i < to; ++i)
+    line_.prefix[line_.prefixSize++] = data[i];
+  line_.length += static_cast<std::int64_t>(to - from);
 
-  if (pattern_.markerSize > 0 && !markerFound_) {
-    markerFound_ = (continuing && pattern_.markerSize == 2 && lastByte_ == pattern_.marker[0] &&
-                    data[from] == pattern_.marker[1]) ||
-                   AnyBit(masks_.marker, from, to);
-    lastByte_ = data[to - 1];
+  if (pattern_.markerSize > 0 && !line_.markerFound) {
+    line_.markerFound =
+        (continuing && pattern_.markerSize == 2 && line_.lastByte == pattern_.marker[0] &&
+         data[from] == pattern_.marker[1]) ||
+        AnyBit(masks_.marker, from, to);
+    line_.lastByte = data[to - 1];
   }
-  if (!search_.empty() && !searchFound_) {
-    searchFound_ = (continuing && FindAcross(from, to)) || FindCandidate(from, to);
+  if (!search_.empty() && !line_.searchFound) {
+    line_.searchFound = (continuing && FindAcross(from, to)) || FindCandidate(from, to);
     // Only a line that goes on past a CR or the block's end needs its tail again.
-    if (!searchFound_ && (to == size_ || data[to] == '\r')) KeepTail(from, to);
+    if (!line_.searchFound && (to == size_ || data[to] == '\r')) KeepTail(from, to);
   }
 }
 
@@ -371,13 +330,13 @@ inline bool LineCounter::MatchesAt(std::size_t at) const noexcept {
 
 // A hit that begins in the tail kept from earlier pieces of the line and ends in this one.
 bool LineCounter::FindAcross(std::size_t from, std::size_t to) const noexcept {
-  if (tail_.empty()) return false;
+  if (line_.tail.empty()) return false;
   const std::size_t m = search_.size();
   const std::size_t take = std::min(m - 1, to - from);
-  for (std::size_t start = 0; start < tail_.size(); ++start) {
-    const std::size_t fromTail = tail_.size() - start;
+  for (std::size_t start = 0; start < line_.tail.size(); ++start) {
+    const std::size_t fromTail = line_.tail.size() - start;
     if (fromTail + take < m) break;
-    bool match = tail_.compare(start, fromTail, search_, 0, fromTail) == 0;
+    bool match = line_.tail.compare(start, fromTail, search_, 0, fromTail) == 0;
     for (std::size_t i = fromTail; match && i < m; ++i) {
       match = AsciiLower(data_[from + i - fromTail]) == search_[i];
     }
@@ -389,111 +348,78 @@ bool LineCounter::FindAcross(std::size_t from, std::size_t to) const noexcept {
 void LineCounter::KeepTail(std::size_t from, std::size_t to) {
   const std::size_t keep = search_.size() - 1;
   if (to - from >= keep) {
-    tail_.clear();
+    line_.tail.clear();
     from = to - keep;
-  } else if (tail_.size() + (to - from) > keep) {
-    tail_.erase(0, tail_.size() + (to - from) - keep);
+  } else if (line_.tail.size() + (to - from) > keep) {
+    line_.tail.erase(0, line_.tail.size() + (to - from) - keep);
   }
-  for (std::size_t i = from; i < to; ++i) tail_.push_back(AsciiLower(data_[i]));
+  for (std::size_t i = from; i < to; ++i) line_.tail.push_back(AsciiLower(data_[i]));
 }
 
 void LineCounter::Resume(const OpenLine& line) {
-  using enum OpenLine::Phase;
-  phase_ = line.phase == kInLine    ? Phase::kInLine
-           : line.phase == kAfterCr ? Phase::kAfterCr
-                                    : Phase::kSkipping;
-  stripping_ = line.stripping;
-  length_ = line.length;
-  std::copy(std::begin(line.prefix), std::end(line.prefix), prefix_);
-  prefixSize_ = line.prefixSize;
-  lastByte_ = line.lastByte;
-  markerFound_ = line.markerFound;
-  searchFound_ = line.searchFound;
-  tail_ = line.tail;
+  splitter_.Resume(line.skipping);
+  line_ = line.text;
 }
 
 std::optional<LineCounter::OpenLine> LineCounter::Cut() const {
-  using enum OpenLine::Phase;
-  OpenLine line;
-  switch (phase_) {
-    case Phase::kInLine:
-      line.phase = kInLine;
-      break;
-    case Phase::kAfterCr:
-      line.phase = kAfterCr;
-      break;
-    case Phase::kSkipping:
-      line.phase = kSkipping;
-      break;
-    case Phase::kLineStart:
-    case Phase::kEnded:
-      return std::nullopt;
-  }
-  line.stripping = stripping_;
-  line.length = length_;
-  std::copy(std::begin(prefix_), std::end(prefix_), line.prefix);
-  line.prefixSize = prefixSize_;
-  line.lastByte = lastByte_;
-  line.markerFound = markerFound_;
-  line.searchFound = searchFound_;
-  line.tail = tail_;
-  return line;
+  if (!splitter_.InLine()) return std::nullopt;
+  return OpenLine{splitter_.Skipping(), line_};
 }
 
 LineCounter::OpenLine LineCounter::InText() {
   OpenLine line;
-  line.stripping = false;
-  line.length = 1;  // so that Carry() takes the piece's text as length - 1
-  line.prefixSize = 2;
+  line.text.stripping = false;
+  line.text.length = 1;  // so that Carry() takes the piece's text as length - 1
+  line.text.prefixSize = 2;
   return line;
 }
 
 bool LineCounter::Carry(OpenLine& line, const OpenLine& piece, std::int64_t pieceBytes,
                         std::string_view pieceStart) const {
-  using enum OpenLine::Phase;
   // A Ctrl-Z has ended the line's text: the rest up to its LF is skipped, whatever it holds.
-  if (pieceBytes == 0 || line.phase == kSkipping) return true;
-  if (line.stripping || piece.phase == kSkipping) return false;
-  line.phase = piece.phase;  // a CR that ended the line so far is followed by more: dropped
-  const std::int64_t added = piece.length - 1;
+  if (pieceBytes == 0 || line.skipping) return true;
+  LineText& text = line.text;
+  const LineText& more = piece.text;
+  if (text.stripping || piece.skipping) return false;
+  const std::int64_t added = more.length - 1;
   if (added == 0) return true;  // lone CRs only
-  if (!search_.empty() && !line.searchFound) {
-    std::string joined = line.tail;
+  if (!search_.empty() && !text.searchFound) {
+    std::string joined = text.tail;
     for (char c : pieceStart.substr(0, search_.size() - 1)) joined.push_back(AsciiLower(c));
-    for (std::size_t at = 0; at < line.tail.size() && !line.searchFound; ++at) {
-      line.searchFound = joined.compare(at, search_.size(), search_) == 0;
+    for (std::size_t at = 0; at < text.tail.size() && !text.searchFound; ++at) {
+      text.searchFound = joined.compare(at, search_.size(), search_) == 0;
     }
-    line.searchFound = line.searchFound || piece.searchFound;
-    line.tail += piece.tail;
-    if (line.tail.size() > search_.size() - 1) {
-      line.tail.erase(0, line.tail.size() - (search_.size() - 1));
+    text.searchFound = text.searchFound || more.searchFound;
+    text.tail += more.tail;
+    if (text.tail.size() > search_.size() - 1) {
+      text.tail.erase(0, text.tail.size() - (search_.size() - 1));
     }
   }
-  if (pattern_.markerSize > 0 && !line.markerFound) {
-    line.markerFound =
-        piece.markerFound || (pattern_.markerSize == 2 && line.lastByte == pattern_.marker[0] &&
-                              pieceStart.front() == pattern_.marker[1]);
-    line.lastByte = piece.lastByte;
+  if (pattern_.markerSize > 0 && !text.markerFound) {
+    text.markerFound =
+        more.markerFound || (pattern_.markerSize == 2 && text.lastByte == pattern_.marker[0] &&
+                             pieceStart.front() == pattern_.marker[1]);
+    text.lastByte = more.lastByte;
   }
   for (char c : pieceStart) {
-    if (line.prefixSize == 2) break;
-    line.prefix[line.prefixSize++] = c;
+    if (text.prefixSize == 2) break;
+    text.prefix[text.prefixSize++] = c;
   }
-  line.length += added;
+  text.length += added;
   return true;
 }
 
 void LineCounter::EndLine() {
   CountLine(
-      length_, std::string_view(prefix_, prefixSize_), [this] { return searchFound_; },
-      [this] { return markerFound_; });
-  stripping_ = true;
-  length_ = 0;
-  prefixSize_ = 0;
-  lastByte_ = 0;
-  markerFound_ = false;
-  searchFound_ = false;
-  tail_.clear();
+      line_.length, std::string_view(line_.prefix, line_.prefixSize),
+      [this] { return line_.searchFound; }, [this] { return line_.markerFound; });
+  line_.stripping = true;
+  line_.length = 0;
+  line_.prefixSize = 0;
+  line_.lastByte = 0;
+  line_.markerFound = false;
+  line_.searchFound = false;
+  line_.tail.clear();
 }
 
 }  // namespace tallisk

@@ -12,24 +12,21 @@
 #include "count_options.h"
 #include "count_stats.h"
 #include "line_masks.h"
+#include "line_splitter.h"
 #include "syntax_counter.h"
 
 namespace tallisk {
 
 // Judges the lines of one file as its blocks stream past and adds them to a TCountStats.
 //
-// A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) at the first
-// byte of a line ends the file, inside a line it ends the line's text and the rest up to the line
-// end is skipped; a last line without its end still counts. Each line is stripped of its leading
-// bytes up to code 32 and then counted, taken as a comment, searched (A to Z in either case) and
-// measured by the options. Nothing of a line is copied: whole blocks are scanned for line ends,
-// markers and the search text's first and last byte, and each line is settled from those masks.
+// Lines are split as LineSplitter splits them. Each line is stripped of its leading bytes up to
+// code 32 and then counted, taken as a comment, searched (A to Z in either case) and measured by
+// the options. Nothing of a line is copied: whole blocks are scanned for line ends, markers and
+// the search text's first and last byte, and each line is settled from those masks.
 class LineCounter {
  public:
-  // A line that the end of the bytes fed cut, as a counter leaves it and another takes it up:
-  // so that the parts of one file, counted apart, can carry a line across their borders.
-  struct OpenLine {
-    enum class Phase { kInLine, kAfterCr, kSkipping } phase = Phase::kInLine;
+  // What is known of the line being judged: its text so far.
+  struct LineText {
     bool stripping = true;  // nothing but leading blanks so far
     std::int64_t length = 0;
     char prefix[2] = {};
@@ -38,6 +35,13 @@ class LineCounter {
     bool markerFound = false;
     bool searchFound = false;
     std::string tail;  // the last searchSize - 1 bytes so far, lowered, while not found
+  };
+
+  // A line that the end of the bytes fed cut, as a counter leaves it and another takes it up:
+  // so that the parts of one file, counted apart, can carry a line across their borders.
+  struct OpenLine {
+    bool skipping = false;  // a Ctrl-Z has ended its text
+    LineText text;
   };
 
   // `syntax`, when given, is fed the same blocks with their masks.
@@ -53,10 +57,6 @@ class LineCounter {
 
   // Counts a last line that had no line end.
   void Finish();
-
-  // Stops before the first line that starts `bytes` or more after the first byte fed, so that
-  // several counters can share one file, each taking the lines that start in its part.
-  void StopAt(std::int64_t bytes) noexcept { stopAt_ = bytes; }
 
   // Whether a Ctrl-Z at the start of a line ended the file.
   bool EndedByCtrlZ() const noexcept { return endedByCtrlZ_; }
@@ -86,14 +86,13 @@ class LineCounter {
   }
 
  private:
-  enum class Phase { kLineStart, kInLine, kAfterCr, kSkipping, kEnded };
+  struct SplitLines;
 
-  bool ScanBlock();
+  void ScanBlock();
   bool DropLoneCrs();
   std::size_t WholeLines(std::size_t pos);
   std::size_t WordLines(std::size_t pos);
   std::size_t NextBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
-  bool EndsAt(std::size_t lineStart);
   template <class Hit, class Marker>
   void CountLine(std::int64_t length, std::string_view prefix, Hit hit, Marker marker);
   void JudgeLine(std::size_t from, std::size_t to);
@@ -125,20 +124,12 @@ class LineCounter {
   std::vector<char> compacted_;  // the block without its lone CRs, when it had some
   bool crsBefore_ = false;       // the block before had lone CRs
 
-  std::int64_t fed_ = 0;  // bytes fed before the current block
-  std::int64_t stopAt_ = std::numeric_limits<std::int64_t>::max();
+  bool ended_ = false;  // by a Ctrl-Z or Finish()
   bool endedByCtrlZ_ = false;
 
   // The line being judged.
-  Phase phase_ = Phase::kLineStart;
-  bool stripping_ = true;
-  std::int64_t length_ = 0;
-  char prefix_[2] = {};
-  std::size_t prefixSize_ = 0;
-  char lastByte_ = 0;
-  bool markerFound_ = false;
-  bool searchFound_ = false;
-  std::string tail_;  // the line's last searchSize - 1 bytes so far, lowered
+  LineSplitter splitter_;
+  LineText line_;
 };
 
 }  // namespace tallisk
