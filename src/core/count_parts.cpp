@@ -3,7 +3,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "line_counter.h"
@@ -22,9 +21,10 @@ struct Part {
 // starts before `limit` is read to its end). A line starts at the file's first byte and after
 // every LF.
 void CountPart(InputFile& file, std::int64_t start, std::int64_t limit,
-               const std::string& searchText, const CountOptions& options, Part& part) {
-  LineCounter counter(searchText, options, part.stats);
-  char* const buffer = ReadBuffer(counter.Padding());
+               const std::string& searchText, const CountOptions& options, Part& part,
+               CountScratch& scratch) {
+  LineCounter counter(searchText, options, part.stats, nullptr, &scratch.maskWords);
+  char* const buffer = scratch.ReadBuffer(counter.Padding());
   std::int64_t offset = start;
   std::size_t skip = 0;  // bytes of the first block before the first line start
   std::size_t got = 0;
@@ -65,23 +65,24 @@ void CountPart(InputFile& file, std::int64_t start, std::int64_t limit,
 }  // namespace
 
 void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
-                  const CountOptions& options, TCountStats& stats) {
+                  const CountOptions& options, TCountStats& stats, CountScratch& scratch,
+                  PartSharer* sharer) {
   const std::int64_t size = file.Size();
   std::vector<Part> results(parts);
-  auto count = [&](unsigned i) {
+  const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine) {
     const std::int64_t start = size / parts * i;
     const std::int64_t limit =
         i + 1 == parts ? std::numeric_limits<std::int64_t>::max() : size / parts * (i + 1);
     try {
-      CountPart(file, start, limit, searchText, options, results[i]);
+      CountPart(file, start, limit, searchText, options, results[i], mine);
     } catch (...) {
       results[i].error = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned i = 1; i < parts; ++i) helpers.emplace_back(count, i);
-    count(0);
+  if (sharer) {
+    sharer->Share(parts, count, scratch);
+  } else {
+    for (unsigned i = 0; i < parts; ++i) count(i, scratch);
   }
   for (const Part& part : results) {
     if (part.error) std::rethrow_exception(part.error);

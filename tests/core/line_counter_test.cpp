@@ -174,7 +174,8 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
       for (std::size_t piece : {7u, 1u << 20}) {
         testing::MemoryInputFile file(data, piece);
         TCountStats stats;
-        CountInParts(file, parts, search, o, stats);
+        CountScratch scratch;
+        CountInParts(file, parts, search, o, stats, scratch);
         ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece " << piece;
       }
     }
