@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "read_buffer.h"
@@ -13,15 +14,22 @@ namespace tallisk {
 // fresh pages: its read buffer, a block's masks, and the syntax judge's room. Each thread that
 // counts owns one and hands it down.
 struct CountScratch {
-  std::vector<char> readBuffer;
   std::vector<std::uint64_t> maskWords;
   SyntaxScratch syntax;
 
-  // The read buffer: kReadBlock bytes and `padding` more.
+  // The read buffer: kReadBlock bytes and `padding` more. Left as it comes, so that a small
+  // file touches only the pages it is read into.
   char* ReadBuffer(std::size_t padding) {
-    if (readBuffer.size() < kReadBlock + padding) readBuffer.resize(kReadBlock + padding);
-    return readBuffer.data();
+    if (readSize_ < kReadBlock + padding) {
+      readSize_ = kReadBlock + padding;
+      read_ = std::make_unique_for_overwrite<char[]>(readSize_);
+    }
+    return read_.get();
   }
+
+ private:
+  std::unique_ptr<char[]> read_;
+  std::size_t readSize_ = 0;
 };
 
 }  // namespace tallisk
