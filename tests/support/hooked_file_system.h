@@ -33,7 +33,6 @@ class HookedFileSystem : public FileSystem {
   std::atomic<int> opened = 0;    // files opened for reading
   std::atomic<int> listings = 0;  // directories listed
   std::atomic<int> directoriesOpened = 0;
-  std::atomic<int> openers = 0;  // openers handed out
 
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override {
     ++directoriesOpened;
@@ -43,7 +42,6 @@ class HookedFileSystem : public FileSystem {
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
   }
   std::unique_ptr<FileOpener> NewOpener() override {
-    ++openers;
     return std::make_unique<HookedOpener>(*this, real_.NewOpener());
   }
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
