@@ -80,11 +80,6 @@ CountPool::~CountPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-std::size_t CountPool::WorkersStarted() {
-  const std::lock_guard lock(mutex_);
-  return workers_.size();
-}
-
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
   pending->count = CountOf(pending->step);

@@ -96,9 +96,6 @@ class CountPool final : private PartSharer {
   // Waits for every pending step and hands it back.
   void Drain();
 
-  // The workers started so far.
-  std::size_t WorkersStarted();
-
  private:
   struct Pending {
     RunStep step;
@@ -123,12 +120,12 @@ class CountPool final : private PartSharer {
 
   void Work();
   void EmitReady(std::size_t keep);
+  void Count(const std::vector<Pending*>& jobs, Tools& tools);
+  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
   // With mutex_ held:
   std::vector<Pending*> TakeBatch();
   Parts* TakePart(unsigned& part);
   void Recruit(std::size_t wanted);
-  void Count(const std::vector<Pending*>& jobs, Tools& tools);
-  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
 
   FileSystem& fs_;
   const std::string searchText_;
