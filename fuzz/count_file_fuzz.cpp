@@ -46,13 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same file with its start read on opening, counted where it lies, the rest read after.
   const std::size_t startSize = std::min({content.size(), piece * 13, tallisk::kStartBlock});
-  tallisk::StartBlock block = tallisk::TakeStartBlock();
+  const auto spares = std::make_shared<tallisk::StartBlocks>();
+  tallisk::StartBlock block = spares->Take();
   std::memcpy(block.get(), content.data(), startSize);
   std::unique_ptr<tallisk::InputFile> rest;
   if (startSize < content.size()) {
     rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
   }
-  tallisk::StartedFile started(std::move(block), startSize, tallisk::FileId{},
+  tallisk::StartedFile started(spares, std::move(block), startSize, tallisk::FileId{},
                                static_cast<std::int64_t>(content.size()), std::move(rest));
   tallisk::TCountStats fromStart;
   tallisk::CountStream(started, search, options, fromStart);

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes, option sets and search texts to the counter that shares one file among
-// two to four threads, each taking the lines that start in its part, and compares it with the
+// Feeds arbitrary bytes, option sets and search texts to the counter that shares one file out in
+// two to four parts, each taking the lines that start in it, and compares it with the
 // byte-by-byte model. The input is laid out as count_file_fuzz's.
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tallisk::TCountStats expected = tallisk::testing::ModelCount(content, search, options);
   tallisk::testing::MemoryInputFile shared(content, piece);
   tallisk::TCountStats parts;
-  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts);
+  tallisk::CountScratch scratch;
+  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts, scratch);
   if (!(parts == expected)) std::abort();
   return 0;
 }

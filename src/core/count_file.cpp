@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "count_parts.h"
 #include "line_counter.h"
@@ -26,14 +27,14 @@ std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::strin
 
 namespace {
 
-void Feed(InputFile& file, LineCounter& counter) {
+void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
   const std::int64_t size = file.Size();
   // A start read on opening is counted where it lies.
   const std::span<char> start = file.TakeStart(counter.Padding());
   std::int64_t total = static_cast<std::int64_t>(start.size());
   if (!start.empty() && !FeedBlock(counter, start.data(), start.size())) return;
   if (start.empty() || total < size) {
-    char* const buffer = ReadBuffer(counter.Padding());
+    char* const buffer = scratch.ReadBuffer(counter.Padding());
     for (;;) {
       const std::size_t got = file.Read(buffer, kReadBlock);
       if (got == 0) break;
@@ -50,13 +51,16 @@ void Feed(InputFile& file, LineCounter& counter) {
 }  // namespace
 
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, unsigned threads, const Language* language) {
+                 TCountStats& stats, const Language* language, CountScratch* scratch,
+                 PartSharer* sharer) {
+  std::optional<CountScratch> own;
+  CountScratch& room = scratch ? *scratch : own.emplace();
   if (language) {
     TCountStats lines;
     LineKinds kinds;
-    SyntaxCounter syntax(*language, kinds);
-    LineCounter counter(searchText, options, lines, &syntax);
-    Feed(file, counter);
+    SyntaxCounter syntax(*language, kinds, &room.syntax);
+    LineCounter counter(searchText, options, lines, &syntax, &room.maskWords);
+    Feed(file, counter, room);
     lines.Code = kinds.Code;
     lines.Comments = kinds.Comments;
     lines.Blanks = kinds.Blanks;
@@ -64,13 +68,13 @@ void CountStream(InputFile& file, const std::string& searchText, const CountOpti
     return;
   }
   const std::int64_t size = file.Size();
-  if (threads > 1 && size >= kSplitSize) {
+  if (sharer && sharer->Threads() > 1 && size >= kSplitSize) {
     const auto parts =
-        static_cast<unsigned>(std::min<std::int64_t>(threads, size / (kSplitSize / 2)));
-    return CountInParts(file, parts, searchText, options, stats);
+        static_cast<unsigned>(std::min<std::int64_t>(sharer->Threads(), size / (kSplitSize / 2)));
+    return CountInParts(file, parts, searchText, options, stats, room, sharer);
   }
-  LineCounter counter(searchText, options, stats);
-  Feed(file, counter);
+  LineCounter counter(searchText, options, stats, nullptr, &room.maskWords);
+  Feed(file, counter, room);
 }
 
 }  // namespace tallisk

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "count_options.h"
+#include "count_scratch.h"
 #include "count_stats.h"
 #include "language.h"
+#include "part_sharer.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
@@ -18,11 +20,13 @@ namespace tallisk {
 std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
                        const CountOptions& options, TCountStats& stats);
 
-// Counts the open `file` as CountFile does, adding to `stats` (Size is left as it is). A large
-// file is shared among up to `threads` threads. With a `language`, its lines are also judged by
-// that language's syntax: Code, Comments and Blanks come from there, and the file is read on one
-// thread, as its lines depend on those before. Throws IoError when a read fails.
+// Counts the open `file` as CountFile does, adding to `stats` (Size is left as it is). With a
+// `language`, its lines are also judged by that language's syntax: Code, Comments and Blanks
+// come from there, and the file is read as one stream, as its lines depend on those before.
+// Works in `scratch` where given (a counting thread's), else in room of its own; a large file is
+// shared among the threads of `sharer` where given. Throws IoError when a read fails.
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, unsigned threads = 1, const Language* language = nullptr);
+                 TCountStats& stats, const Language* language = nullptr,
+                 CountScratch* scratch = nullptr, PartSharer* sharer = nullptr);
 
 }  // namespace tallisk

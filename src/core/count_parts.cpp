@@ -5,7 +5,6 @@
 #include <exception>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "line_counter.h"
@@ -33,12 +32,12 @@ struct Part {
 
 // Counts the part from `part.start` to `part.limit` of `file`.
 void CountPart(InputFile& file, const std::string& searchText, const CountOptions& options,
-               Part& part) {
+               Part& part, CountScratch& scratch) {
   TCountStats headStats;  // none: the head counter ends no line
-  LineCounter head(searchText, options, headStats);
+  LineCounter head(searchText, options, headStats, nullptr, &scratch.maskWords);
   head.Resume(LineCounter::InText());
-  LineCounter counter(searchText, options, part.stats);
-  char* const buffer = ReadBuffer(std::max(counter.Padding(), head.Padding()));
+  LineCounter counter(searchText, options, part.stats, nullptr, &scratch.maskWords);
+  char* const buffer = scratch.ReadBuffer(counter.Padding());
   std::int64_t offset = part.start;
   bool inHead = part.start > 0;
   if (inHead) {
@@ -93,10 +92,11 @@ void CountPart(InputFile& file, const std::string& searchText, const CountOption
 // LineCounter::Carry() cannot take it on: the rare line that runs through a part border in its
 // leading blanks, or whose head holds a Ctrl-Z.
 void RecountHead(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 const Part& part, LineCounter::OpenLine& line, TCountStats& stats) {
-  LineCounter counter(searchText, options, stats);
+                 const Part& part, LineCounter::OpenLine& line, TCountStats& stats,
+                 CountScratch& scratch) {
+  LineCounter counter(searchText, options, stats, nullptr, &scratch.maskWords);
   counter.Resume(line);
-  char* const buffer = ReadBuffer(counter.Padding());
+  char* const buffer = scratch.ReadBuffer(counter.Padding());
   const std::int64_t end = part.start + part.headBytes;
   for (std::int64_t offset = part.start; offset < end;) {
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kReadBlock, end - offset));
@@ -111,7 +111,8 @@ void RecountHead(InputFile& file, const std::string& searchText, const CountOpti
 }  // namespace
 
 void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
-                  const CountOptions& options, TCountStats& stats) {
+                  const CountOptions& options, TCountStats& stats, CountScratch& scratch,
+                  PartSharer* sharer) {
   const std::int64_t size = file.Size();
   std::vector<Part> results(parts);
   for (unsigned i = 0; i < parts; ++i) {
@@ -119,23 +120,23 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
     results[i].limit =
         i + 1 == parts ? std::numeric_limits<std::int64_t>::max() : size / parts * (i + 1);
   }
-  auto count = [&](unsigned i) {
+  const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine) {
     try {
-      CountPart(file, searchText, options, results[i]);
+      CountPart(file, searchText, options, results[i], mine);
     } catch (...) {
       results[i].error = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned i = 1; i < parts; ++i) helpers.emplace_back(count, i);
-    count(0);
+  if (sharer) {
+    sharer->Share(parts, count, scratch);
+  } else {
+    for (unsigned i = 0; i < parts; ++i) count(i, scratch);
   }
   // The parts in file order, each carrying on the line the one before cut.
-  const LineCounter carrier(searchText, options, stats);
+  const LineCounter carrier(searchText, options, stats, nullptr, &scratch.maskWords);
   std::optional<LineCounter::OpenLine> line;
   auto close = [&] {
-    LineCounter closer(searchText, options, stats);
+    LineCounter closer(searchText, options, stats, nullptr, &scratch.maskWords);
     closer.Resume(*line);
     closer.Finish();
     line.reset();
@@ -143,7 +144,7 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
   for (const Part& part : results) {
     if (part.error) std::rethrow_exception(part.error);
     if (line && !carrier.Carry(*line, part.head, part.headBytes, part.headStart)) {
-      RecountHead(file, searchText, options, part, *line, stats);
+      RecountHead(file, searchText, options, part, *line, stats, scratch);
     }
     if (part.headEnded) {
       if (line) close();

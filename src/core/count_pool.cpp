@@ -24,8 +24,9 @@ FileCount* CountOf(RunStep& step) {
 
 }  // namespace
 
-void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::string& searchText,
-                const CountOptions& options, unsigned threads) {
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
+                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
+                PartSharer* sharer) {
   std::vector<FileOpening> openings;
   openings.reserve(counts.size());
   for (FileCount* count : counts) {
@@ -34,7 +35,7 @@ void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::s
     if (count->directory)
       openings.push_back(FileOpening{count->directory.get(), &count->name, {}, {}});
   }
-  fs.OpenFiles(openings);
+  opener.OpenFiles(openings);
   auto opening = openings.begin();
   for (FileCount* count : counts) {
     if (!count->directory) continue;
@@ -42,7 +43,7 @@ void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::s
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
         const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
-        CountStream(*file, searchText, options, count->stats, threads, language);
+        CountStream(*file, searchText, options, count->stats, language, &scratch, sharer);
         count->stats.Size = file->Size();
       }
     } catch (...) {
@@ -61,10 +62,11 @@ CountPool::CountPool(FileSystem& fs, unsigned threads, std::string searchText,
       options_(options),
       emit_(std::move(emit)),
       threads_(Resolve(threads)),
-      limit_(64 + 16 * std::size_t{threads_}) {
-  // The calling thread is one of the threads: it walks, reports, and counts when files pile up.
+      limit_(64 + 16 * std::size_t{threads_}),
+      tools_{fs.NewOpener(), {}} {
+  // The calling thread is one of the threads: it walks, reports, and counts when files pile
+  // up. Workers are started once there is work for them.
   workers_.reserve(threads_ - 1);
-  for (unsigned i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 CountPool::~CountPool() {
@@ -74,6 +76,7 @@ CountPool::~CountPool() {
     work_.clear();
   }
   workReady_.notify_all();
+  // No worker is started once stopping_ is set.
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -81,16 +84,14 @@ void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
   pending->count = CountOf(pending->step);
   if (!pending->count) pending->done = true;
-  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     if (!pending->done) {
       work_.push_back(pending.get());
-      wake = sleeping_ > 0 && work_.size() >= kBatch;
+      if (work_.size() >= kBatch) Recruit(1);
     }
     pending_.push_back(std::move(pending));
   }
-  if (wake) workReady_.notify_one();
   EmitReady(limit_);
 }
 
@@ -98,35 +99,39 @@ void CountPool::Drain() {
   EmitReady(0);
 }
 
-// Hands back the ready steps at the front; while more than `keep` are pending, counts waiting
-// files here or waits for the front one.
+// Hands back the ready steps at the front; while more than `keep` are pending, counts parts or
+// waiting files here or waits for the front one.
 void CountPool::EmitReady(std::size_t keep) {
   for (;;) {
     std::unique_ptr<Pending> front;
     std::vector<Pending*> jobs;
+    Parts* parts = nullptr;
+    unsigned part = 0;
     {
       std::unique_lock lock(mutex_);
       if (pending_.empty()) return;
       if (!pending_.front()->done) {
         if (pending_.size() <= keep) return;
-        if (!work_.empty()) {
-          jobs = TakeBatch();
-        } else {
+        parts = TakePart(part);
+        if (!parts && !work_.empty()) jobs = TakeBatch();
+        if (!parts && jobs.empty()) {
           waiting_ = true;
-          stepDone_.wait(lock, [this] { return pending_.front()->done; });
+          stepDone_.wait(lock, [this] { return pending_.front()->done || !parts_.empty(); });
           waiting_ = false;
+          continue;
         }
-      }
-      if (jobs.empty()) {
+      } else {
         front = std::move(pending_.front());
         pending_.pop_front();
       }
     }
-    if (!jobs.empty()) {
-      Count(jobs);
-      continue;
+    if (parts) {
+      CountPartOf(*parts, part, tools_.scratch);
+    } else if (!jobs.empty()) {
+      Count(jobs, tools_);
+    } else {
+      emit_(front->step);
     }
-    emit_(front->step);
   }
 }
 
@@ -137,11 +142,32 @@ std::vector<CountPool::Pending*> CountPool::TakeBatch() {
   return jobs;
 }
 
-void CountPool::Count(const std::vector<Pending*>& jobs) {
+CountPool::Parts* CountPool::TakePart(unsigned& part) {
+  if (parts_.empty()) return nullptr;
+  Parts* parts = parts_.front();
+  part = parts->taken++;
+  if (parts->taken == parts->total) parts_.pop_front();
+  return parts;
+}
+
+// Wakes sleeping workers for `wanted` threads' work, and starts more where too few sleep.
+void CountPool::Recruit(std::size_t wanted) {
+  if (stopping_) return;
+  const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
+  for (std::size_t i = 0; i < wake; ++i) workReady_.notify_one();
+  for (std::size_t more = wanted - wake; more > starting_ && workers_.size() + 1 < threads_;
+       --more) {
+    ++starting_;
+    workers_.emplace_back([this] { Work(); });
+  }
+}
+
+void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
   std::vector<FileCount*> counts;
   counts.reserve(jobs.size());
   for (Pending* job : jobs) counts.push_back(job->count);
-  CountFiles(fs_, counts, searchText_, options_, threads_);
+  CountFiles(*tools.opener, counts, searchText_, options_, tools.scratch,
+             threads_ > 1 ? this : nullptr);
   bool notify = false;
   {
     const std::lock_guard lock(mutex_);
@@ -151,22 +177,59 @@ void CountPool::Count(const std::vector<Pending*>& jobs) {
   if (notify) stepDone_.notify_one();
 }
 
-void CountPool::Work() {
+void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
+  (*parts.count)(part, scratch);
+  const std::lock_guard lock(mutex_);
+  if (++parts.done == parts.total) partsDone_.notify_all();
+}
+
+void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
+  Parts parts{&count, total};
+  {
+    const std::lock_guard lock(mutex_);
+    parts_.push_back(&parts);
+    Recruit(total - 1);
+    if (waiting_) stepDone_.notify_one();
+  }
   for (;;) {
-    std::vector<Pending*> jobs;
+    unsigned part = 0;
     {
-      std::unique_lock lock(mutex_);
-      if (work_.empty() && !stopping_) {
-        ++sleeping_;
-        workReady_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-        --sleeping_;
-      }
-      if (stopping_) return;
-      jobs = TakeBatch();
-      // Another worker is worth waking only when this one leaves a batch behind.
-      if (work_.size() >= kBatch && sleeping_ > 0) workReady_.notify_one();
+      const std::lock_guard lock(mutex_);
+      if (parts.taken == parts.total) break;
+      part = parts.taken++;
+      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
     }
-    Count(jobs);
+    CountPartOf(parts, part, mine);
+  }
+  // Only parts that others took are left.
+  std::unique_lock lock(mutex_);
+  partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
+}
+
+void CountPool::Work() {
+  Tools tools{fs_.NewOpener(), {}};
+  std::unique_lock lock(mutex_);
+  --starting_;
+  for (;;) {
+    while (!stopping_ && parts_.empty() && work_.empty()) {
+      ++sleeping_;
+      workReady_.wait(lock);
+      --sleeping_;
+    }
+    if (stopping_) return;
+    unsigned part = 0;
+    if (Parts* parts = TakePart(part)) {
+      lock.unlock();
+      CountPartOf(*parts, part, tools.scratch);
+      lock.lock();
+      continue;
+    }
+    const std::vector<Pending*> jobs = TakeBatch();
+    // Another worker is worth waking only when this one leaves a batch behind.
+    if (work_.size() >= kBatch) Recruit(1);
+    lock.unlock();
+    Count(jobs, tools);
+    lock.lock();
   }
 }
 

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "count_options.h"
+#include "count_scratch.h"
 #include "count_stats.h"
 #include "counted_ahead.h"
+#include "part_sharer.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -70,16 +72,20 @@ using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount
 // a batch at a time, once enough steps are pending.
 //
 // Small files are counted faster than a thread wakes, and cost fewer system calls when opened
-// together, so a thread takes up to a batch of waiting files at once, a sleeping worker is
-// woken only once a batch waits, and the calling thread, rather than sleep on a step, counts
-// the oldest waiting files itself.
-class CountPool {
+// together, so a thread takes up to a batch of waiting files at once, a worker is woken (or
+// started, the first time) only once a batch waits, and the calling thread, rather than sleep
+// on a step, counts the oldest waiting files itself. A run of a few files starts no worker.
+//
+// A thread that meets a big file puts its parts up for the others, counts parts itself, and
+// waits only for the parts others took; a thread looking for work takes a part before a batch.
+// Each thread has its own opener and scratch, kept from batch to batch.
+class CountPool final : private PartSharer {
  public:
   // `threads` 0 means one per core, the calling thread included.
   CountPool(FileSystem& fs, unsigned threads, std::string searchText, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
-  ~CountPool();
+  ~CountPool() override;
   CountPool(const CountPool&) = delete;
   CountPool& operator=(const CountPool&) = delete;
 
@@ -96,11 +102,30 @@ class CountPool {
     FileCount* count = nullptr;  // the file in `step` to count, if any
     bool done = false;           // guarded by mutex_
   };
+  // What a thread counts with.
+  struct Tools {
+    std::unique_ptr<FileOpener> opener;
+    CountScratch scratch;
+  };
+  // A big file's parts; guarded by mutex_.
+  struct Parts {
+    const PartCount* count = nullptr;
+    unsigned total = 0;
+    unsigned taken = 0;
+    unsigned done = 0;
+  };
+
+  unsigned Threads() const override { return threads_; }
+  void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
 
   void Work();
   void EmitReady(std::size_t keep);
-  std::vector<Pending*> TakeBatch();  // with mutex_ held
-  void Count(const std::vector<Pending*>& jobs);
+  void Count(const std::vector<Pending*>& jobs, Tools& tools);
+  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
+  // With mutex_ held:
+  std::vector<Pending*> TakeBatch();
+  Parts* TakePart(unsigned& part);
+  void Recruit(std::size_t wanted);
 
   FileSystem& fs_;
   const std::string searchText_;
@@ -108,21 +133,25 @@ class CountPool {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t limit_;
+  Tools tools_;  // the calling thread's
 
   std::mutex mutex_;
-  std::condition_variable workReady_, stepDone_;
+  std::condition_variable workReady_, stepDone_, partsDone_;
   std::deque<std::unique_ptr<Pending>> pending_;  // in report order
   std::deque<Pending*> work_;                     // files no thread has taken yet
+  std::deque<Parts*> parts_;                      // big files with parts no thread has taken
   unsigned sleeping_ = 0;                         // workers waiting for work
+  unsigned starting_ = 0;                         // workers started that have not looked yet
   bool waiting_ = false;                          // the calling thread waits for a step
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
 
-// Counts the files `counts` name, opened together through `fs`: all zeros and size 0 for one
-// that has gone, else its lines by CountStream (a large file on up to `threads` threads) and
-// its size when opened.
-void CountFiles(FileSystem& fs, std::span<FileCount* const> counts, const std::string& searchText,
-                const CountOptions& options, unsigned threads);
+// Counts the files `counts` name, opened together through `opener`: all zeros and size 0 for one
+// that has gone, else its lines by CountStream in `scratch` (a large file's parts shared through
+// `sharer`) and its size when opened.
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
+                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
+                PartSharer* sharer = nullptr);
 
 }  // namespace tallisk

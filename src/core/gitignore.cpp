@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "git_index.h"
 #include "platform/ascii_case.h"
@@ -19,10 +20,16 @@ bool HasWildcard(std::string_view text) {
 // One part of a glob against one part of a path, with fnmatch(3): "*", "?", "[...]" and "\".
 bool PartMatches(std::string_view glob, std::string_view name) {
   if (!HasWildcard(glob)) return glob == name;
-  thread_local std::string g, n;
-  g.assign(glob);
-  n.assign(name);
-  return fnmatch(g.c_str(), n.c_str(), 0) == 0;
+  // fnmatch wants both ended by a zero. A name has at most NAME_MAX bytes, and so have most
+  // globs: those are copied on the stack.
+  constexpr std::size_t kRoom = NAME_MAX + 1;
+  if (glob.size() >= kRoom || name.size() >= kRoom) {
+    return fnmatch(std::string(glob).c_str(), std::string(name).c_str(), 0) == 0;
+  }
+  char g[kRoom], n[kRoom];
+  *std::copy(glob.begin(), glob.end(), g) = '\0';
+  *std::copy(name.begin(), name.end(), n) = '\0';
+  return fnmatch(g, n, 0) == 0;
 }
 
 // A line's end without its unescaped trailing blanks.

@@ -29,8 +29,12 @@ inline std::uint64_t LowerAscii8(std::uint64_t bytes) noexcept {
 }  // namespace
 
 LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
-                         TCountStats& stats, SyntaxCounter* syntax)
-    : options_(options), stats_(stats), syntax_(syntax) {
+                         TCountStats& stats, SyntaxCounter* syntax,
+                         std::vector<std::uint64_t>* maskWords)
+    : options_(options),
+      stats_(stats),
+      syntax_(syntax),
+      maskWords_(maskWords ? *maskWords : ownMaskWords_) {
   if (syntax_) syntax_->AddToPattern(pattern_);
   const std::string_view marker = CommentMarker(options);
   pattern_.markerSize = marker.size();
@@ -90,12 +94,11 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   if (ended_) return false;
   data_ = data;
   size_ = size;
-  // The masks are needed for this block only: one buffer serves all of a thread's counters.
-  static thread_local std::vector<std::uint64_t> maskWords;
+  // The masks are needed for this block only.
   const std::size_t words = (size + 63) / 64;
   constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
-  if (maskWords.size() < kMasks * words) maskWords.resize(kMasks * words);
-  std::uint64_t* const w = maskWords.data();
+  if (maskWords_.size() < kMasks * words) maskWords_.resize(kMasks * words);
+  std::uint64_t* const w = maskWords_.data();
   masks_ = LineMasks{w,
                      w + words,
                      w + 2 * words,

@@ -44,9 +44,11 @@ class LineCounter {
     LineText text;
   };
 
-  // `syntax`, when given, is fed the same blocks with their masks.
+  // `syntax`, when given, is fed the same blocks with their masks. A block's masks are made in
+  // `maskWords` where given (a counting thread's, kept from file to file), else in words of the
+  // counter's own.
   LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats,
-              SyntaxCounter* syntax = nullptr);
+              SyntaxCounter* syntax = nullptr, std::vector<std::uint64_t>* maskWords = nullptr);
 
   // Bytes the caller must leave readable and zeroed after each block handed to Feed().
   std::size_t Padding() const noexcept { return LineMaskPadding(search_.size()); }
@@ -108,6 +110,8 @@ class LineCounter {
   const CountOptions& options_;
   TCountStats& stats_;
   SyntaxCounter* const syntax_;
+  std::vector<std::uint64_t> ownMaskWords_;
+  std::vector<std::uint64_t>& maskWords_;
   MaskPattern pattern_;
   std::string search_;  // lowered
   // The lowered search text in little-endian words of eight bytes, the last one masked.

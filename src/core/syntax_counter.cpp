@@ -35,38 +35,13 @@ void AddByte(char c, char* bytes, std::size_t& count) {
   if (count < 16) bytes[count++] = c;
 }
 
-// Room for a block's masks and for copies of its bytes, kept per thread between files.
-struct Scratch {
-  std::vector<char> bytes;
-  std::vector<std::uint64_t> words;
-
-  LineMasks Scan(const char* data, std::size_t size, const MaskPattern& pattern) {
-    const std::size_t count = (size + 63) / 64;
-    if (words.size() < 9 * count) words.resize(9 * count);
-    std::uint64_t* const w = words.data();
-    const LineMasks masks{w,
-                          w + count,
-                          w + 2 * count,
-                          w + 3 * count,
-                          w + 4 * count,
-                          w + 5 * count,
-                          w + 6 * count,
-                          w + 7 * count,
-                          w + 8 * count};
-    ComputeLineMasks(data, size, pattern, masks);
-    return masks;
-  }
-  char* Bytes(std::size_t size) {
-    if (bytes.size() < size + LineMaskPadding(0)) bytes.resize(size + LineMaskPadding(0));
-    std::memset(bytes.data() + size, 0, LineMaskPadding(0));
-    return bytes.data();
-  }
-};
-
 }  // namespace
 
-SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds)
-    : language_(language), kinds_(kinds) {
+SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxScratch* scratch)
+    : language_(language),
+      kinds_(kinds),
+      ownScratch_(scratch ? nullptr : std::make_unique<SyntaxScratch>()),
+      scratch_(scratch ? *scratch : *ownScratch_) {
   MaskPattern& p = pattern_;
   for (const BlockComment& block : language.blockComments) {
     if (block.delimiting == Delimiting::kLineStartWord) {
@@ -118,8 +93,7 @@ void SyntaxCounter::AddToPattern(MaskPattern& pattern) const {
 }
 
 void SyntaxCounter::Feed(const char* data, std::size_t size) {
-  static thread_local Scratch scratch;
-  Feed(data, size, scratch.Scan(data, size, pattern_));
+  Feed(data, size, scratch_.own.Scan(data, size, pattern_));
 }
 
 void SyntaxCounter::Feed(const char* data, std::size_t size, const LineMasks& masks) {
@@ -131,8 +105,7 @@ void SyntaxCounter::Feed(const char* data, std::size_t size, const LineMasks& ma
     return;
   }
   // A Ctrl-Z or a lone CR: the bytes are judged as the line rules leave them.
-  static thread_local Scratch filtered;
-  char* const out = filtered.Bytes(size);
+  char* const out = scratch_.filtered.Bytes(size);
   const std::size_t kept = Filter(data, size, out);
   JudgeScanned(out, kept, false);
   if (ended_) Finish();
@@ -182,8 +155,7 @@ std::size_t SyntaxCounter::Filter(const char* data, std::size_t size, char* out)
 
 // Scans `size` bytes, followed by zeroed padding, and judges them; `last` when nothing follows.
 void SyntaxCounter::JudgeScanned(const char* data, std::size_t size, bool last) {
-  static thread_local Scratch scratch;
-  const LineMasks masks = scratch.Scan(data, size, pattern_);
+  const LineMasks masks = scratch_.scanned.Scan(data, size, pattern_);
   if (!last) return Judge(data, size, masks);
   const std::size_t reached = std::min(Run(data, size, masks, 0, size, true), size);
   Remember(data, reached);
@@ -193,18 +165,16 @@ void SyntaxCounter::Judge(const char* data, std::size_t size, const LineMasks& m
   std::size_t pos = 0;
   if (!carry_.empty()) {
     // The carried bytes go first, with enough of this block for any rule they begin.
-    static thread_local Scratch joined;
     const std::size_t take = std::min(size, 2 * kLookahead);
     const std::size_t carried = carry_.size();
-    char* const bytes = joined.Bytes(carried + take);
+    char* const bytes = scratch_.joined.Bytes(carried + take);
     std::memcpy(bytes, carry_.data(), carried);
     std::memcpy(bytes + carried, data, take);
     carry_.clear();
     if (take == size) return JudgeScanned(bytes, carried + take, false);
-    static thread_local Scratch joinedMasks;
     const std::size_t reached =
-        Run(bytes, carried + take, joinedMasks.Scan(bytes, carried + take, pattern_), 0, carried,
-            false);
+        Run(bytes, carried + take, scratch_.joinedMasks.Scan(bytes, carried + take, pattern_), 0,
+            carried, false);
     Remember(bytes, carried);
     pos = reached - carried;
   }
@@ -700,10 +670,9 @@ void SyntaxCounter::Finish() {
   if (finished_) return;
   finished_ = true;
   if (!carry_.empty()) {
-    static thread_local Scratch last;
     const std::string carried = std::move(carry_);
     carry_.clear();
-    char* const bytes = last.Bytes(carried.size());
+    char* const bytes = scratch_.last.Bytes(carried.size());
     std::memcpy(bytes, carried.data(), carried.size());
     JudgeScanned(bytes, carried.size(), true);
   }

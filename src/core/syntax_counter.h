@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "language.h"
 #include "line_masks.h"
+#include "syntax_scratch.h"
 
 namespace tallisk {
 
@@ -36,7 +38,8 @@ struct LineKinds {
 // block scan marks those bytes, and the stretches between are judged from the masks.
 class SyntaxCounter {
  public:
-  SyntaxCounter(const Language& language, LineKinds& kinds);
+  // Works in `scratch` where given, else in room of its own.
+  SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxScratch* scratch = nullptr);
 
   // Adds the bytes this language needs marked to a block scan's pattern.
   void AddToPattern(MaskPattern& pattern) const;
@@ -83,6 +86,8 @@ class SyntaxCounter {
 
   const Language& language_;
   LineKinds& kinds_;
+  std::unique_ptr<SyntaxScratch> ownScratch_;
+  SyntaxScratch& scratch_;
   MaskPattern pattern_;
   bool lineStartBlocks_ = false;
 

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
 #include <span>
+
+struct io_uring;
 
 namespace tallisk {
 
@@ -26,13 +29,33 @@ struct RingRead {
 // The most files one call takes.
 inline constexpr std::size_t kRingBatch = 16;
 
-// Whether this thread has an io_uring that ReadTogether can use.
-bool CanReadTogether();
+// An io_uring that opens, reads and closes files in batches, for one thread at a time.
+class FileRing {
+ public:
+  // Sets the ring up; it is not usable() where the kernel offers no such ring (too old,
+  // disabled, or refused by a sandbox).
+  FileRing();
+  ~FileRing();
+  FileRing(const FileRing&) = delete;
+  FileRing& operator=(const FileRing&) = delete;
 
-// Opens, reads and closes up to kRingBatch files with one system call, through this thread's
-// io_uring. Returns false, having done nothing, where the kernel offers no such ring (too old,
-// disabled, or refused by a sandbox); the caller then opens the files one by one. The buffer
-// of a file that is not done may still be written to: it must not be used again.
-bool ReadTogether(std::span<RingRead> files);
+  bool usable() const { return usable_; }
+
+  // Opens, reads and closes up to kRingBatch files with one system call. Returns false, having
+  // done nothing, when the ring is not usable; the caller then opens the files one by one. The
+  // buffer of a file that is not done may still be written to: it must not be used again.
+  bool ReadTogether(std::span<RingRead> files);
+
+ private:
+  void Run(std::span<RingRead> files);
+  bool Supported();
+  void Close();
+
+  std::unique_ptr<io_uring> ring_;
+  bool usable_ = false;
+};
+
+// Whether the kernel gives this process a usable FileRing.
+bool CanReadTogether();
 
 }  // namespace tallisk

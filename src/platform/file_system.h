@@ -105,13 +105,15 @@ struct FileOpening {
   std::exception_ptr error;         // the IoError that opening raised
 };
 
-// The operating system's files and directories as the engine sees them.
-class FileSystem {
+// What one thread keeps for opening files together (a ring, buffers for the files' starts), so
+// that a batch does not set them up again. A thread that counts owns one; the files it opened
+// may outlive it. This one opens the files one by one.
+class FileOpener {
  public:
-  virtual ~FileSystem() = default;
+  virtual ~FileOpener() = default;
 
-  // Opens each of `files` as its directory's OpenFile does. A file system may open them
-  // together and read their starts on the way, so a read error can come from here.
+  // Opens each of `files` as its directory's OpenFile does. An opener may open them together
+  // and read their starts on the way, so a read error can come from here.
   virtual void OpenFiles(std::span<FileOpening> files) {
     for (FileOpening& opening : files) {
       try {
@@ -121,6 +123,18 @@ class FileSystem {
       }
     }
   }
+};
+
+// The operating system's files and directories as the engine sees them.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // An opener for one thread at a time.
+  virtual std::unique_ptr<FileOpener> NewOpener() { return std::make_unique<FileOpener>(); }
+
+  // Opens `files` with an opener of their own: for a caller that opens files once.
+  void OpenFiles(std::span<FileOpening> files) { NewOpener()->OpenFiles(files); }
 
   // Opens the directory at `path`, following links. Returns nullptr when it does not exist or
   // is no directory; throws IoError otherwise (access denied among them).

@@ -85,9 +85,11 @@ class PosixDirectory final : public Directory {
 
   std::vector<DirEntry> Entries() override {
     std::vector<DirEntry> entries;
-    alignas(8) static thread_local char buffer[64 * 1024];
+    constexpr std::size_t kListing = 64 * 1024;
+    const auto listing = std::make_unique_for_overwrite<std::uint64_t[]>(kListing / 8);
+    char* const buffer = reinterpret_cast<char*>(listing.get());
     for (;;) {
-      const ssize_t got = getdents64(fd_.get(), buffer, sizeof buffer);
+      const ssize_t got = getdents64(fd_.get(), buffer, kListing);
       if (got < 0) {
         if (errno == EINTR) continue;
         throw IoError::FromErrno(errno);
@@ -279,7 +281,8 @@ std::unique_ptr<OutputFile> WriteInPlace(const std::string& path) {
 // What a batch gave for `opening`, whose start `read` holds in `block`. A file that the batch
 // did not open and read leaves it to be opened the usual way. Returns the device of a file
 // that the batch read more of than it holds: that file is opened again to be read plainly.
-std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlock& block) {
+std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlock& block,
+                            const std::shared_ptr<StartBlocks>& spares) {
   const bool unread = read.opened == 0 && (read.got == -EAGAIN || read.got == -ECANCELED);
   if (!read.done || read.late || read.opened == -EAGAIN || unread) {
     opening.file = opening.directory->OpenFile(*opening.name);
@@ -318,8 +321,9 @@ std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlo
         rest = opening.directory->OpenFile(*opening.name);
         if (!rest) return {};
       }
-      opening.file = std::make_unique<StartedFile>(
-          std::move(block), got, IdOf(st), static_cast<std::int64_t>(st.st_size), std::move(rest));
+      opening.file =
+          std::make_unique<StartedFile>(spares, std::move(block), got, IdOf(st),
+                                        static_cast<std::int64_t>(st.st_size), std::move(rest));
     }
   }
   return {};
@@ -327,51 +331,83 @@ std::optional<dev_t> Settle(FileOpening& opening, const RingRead& read, StartBlo
 
 }  // namespace
 
-void PosixFileSystem::OpenFiles(std::span<FileOpening> files) {
-  // Without a ring no buffer is taken: the files are opened one by one.
-  if (!together_ || !CanReadTogether()) return FileSystem::OpenFiles(files);
-  while (!files.empty()) {
-    const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
-    files = files.subspan(batch.size());
-    const bool ours = std::all_of(batch.begin(), batch.end(), [this](const FileOpening& opening) {
-      const auto* directory = dynamic_cast<const PosixDirectory*>(opening.directory);
-      return directory != nullptr && !ReadPlainly(directory->fd());
-    });
-    if (!ours) {
-      FileSystem::OpenFiles(batch);
-      continue;
+// One thread's ring, kept from its first batch on, and the buffers of its batches.
+class PosixFileSystem::Opener final : public FileOpener {
+ public:
+  explicit Opener(PosixFileSystem& fs) : fs_(fs) {}
+
+  void OpenFiles(std::span<FileOpening> files) override {
+    // A single file is opened the usual way: setting up a ring costs more than it saves.
+    if (!fs_.together_ || files.size() < 2 || !Ring().usable()) {
+      return FileOpener::OpenFiles(files);
     }
+    while (!files.empty()) {
+      const std::span<FileOpening> batch = files.first(std::min(files.size(), kRingBatch));
+      files = files.subspan(batch.size());
+      const bool ours = std::all_of(batch.begin(), batch.end(), [this](const FileOpening& opening) {
+        const auto* directory = dynamic_cast<const PosixDirectory*>(opening.directory);
+        return directory != nullptr && !fs_.ReadPlainly(directory->fd());
+      });
+      if (ours) {
+        OpenTogether(batch);
+      } else {
+        FileOpener::OpenFiles(batch);
+      }
+    }
+  }
+
+ private:
+  FileRing& Ring() {
+    if (!ring_) ring_.emplace();
+    return *ring_;
+  }
+
+  void OpenTogether(std::span<FileOpening> batch) {
     RingRead reads[kRingBatch];
-    // Kept with the thread: a broken batch may still write to them.
-    static thread_local struct statx stats[kRingBatch];
     StartBlock blocks[kRingBatch];
     const std::size_t count = batch.size();
     for (std::size_t i = 0; i < count; ++i) {
-      blocks[i] = TakeStartBlock();
+      blocks[i] = spares_->Take();
       reads[i] =
           RingRead{static_cast<const PosixDirectory*>(batch[i].directory)->fd(),
                    batch[i].name->c_str(), blocks[i].get(), static_cast<unsigned>(kStartBlock)};
-      reads[i].stat = &stats[i];
+      reads[i].stat = &stats_[i];
     }
-    const bool together = readTogether_(std::span(reads, count));
+    const bool together = fs_.readTogether_(*ring_, std::span(reads, count));
+    bool broken = false;
     for (std::size_t i = 0; i < count; ++i) {
       if (together) {
         try {
-          if (const std::optional<dev_t> misread = Settle(batch[i], reads[i], blocks[i])) {
-            MarkPlain(*misread);
+          if (const std::optional<dev_t> misread = Settle(batch[i], reads[i], blocks[i], spares_)) {
+            fs_.MarkPlain(*misread);
           }
         } catch (...) {
           batch[i].error = std::current_exception();
         }
       }
       if (!together || reads[i].done) {
-        GiveBackStartBlock(std::move(blocks[i]));
+        spares_->GiveBack(std::move(blocks[i]));
       } else {
         (void)blocks[i].release();  // the kernel may still write to it
+        broken = true;
       }
     }
-    if (!together) FileSystem::OpenFiles(batch);
+    if (broken) {
+      // Nor may the kernel's statx of those files go anywhere that is used again.
+      (void)stats_.release();
+      stats_ = std::make_unique<struct statx[]>(kRingBatch);
+    }
+    if (!together) FileOpener::OpenFiles(batch);
   }
+
+  PosixFileSystem& fs_;
+  std::unique_ptr<struct statx[]> stats_ = std::make_unique<struct statx[]>(kRingBatch);
+  std::shared_ptr<StartBlocks> spares_ = std::make_shared<StartBlocks>();
+  std::optional<FileRing> ring_;  // set up at the first batch
+};
+
+std::unique_ptr<FileOpener> PosixFileSystem::NewOpener() {
+  return std::make_unique<Opener>(*this);
 }
 
 bool PosixFileSystem::ReadPlainly(int directory) {

@@ -13,20 +13,23 @@
 namespace tallisk {
 
 // FileSystem over POSIX calls; paths are used as bytes, never decoded. Directories are read
-// with getdents64 and files opened with openat relative to their directory. OpenFiles opens,
-// reads and closes a batch of small files with one system call where the kernel has io_uring.
+// with getdents64 and files opened with openat relative to their directory. Its openers open,
+// read and close a batch of small files with one system call where the kernel has io_uring.
 // A batched read is taken only from a regular file and never beyond its size: a file system
 // whose batched reads gave more is read plainly from then on.
 class PosixFileSystem final : public FileSystem {
  public:
-  // How a batch is read; tests may stand in for ReadTogether.
-  using BatchReader = bool (*)(std::span<RingRead> files);
+  // How a batch is read; tests may stand in for FileRing::ReadTogether.
+  using BatchReader = bool (*)(FileRing& ring, std::span<RingRead> files);
+  static bool ReadWithRing(FileRing& ring, std::span<RingRead> files) {
+    return ring.ReadTogether(files);
+  }
 
-  // `together` false: OpenFiles opens one by one, as on a kernel without io_uring.
-  explicit PosixFileSystem(bool together = true, BatchReader readTogether = &ReadTogether)
+  // `together` false: the openers open one by one, as on a kernel without io_uring.
+  explicit PosixFileSystem(bool together = true, BatchReader readTogether = &ReadWithRing)
       : together_(together), readTogether_(readTogether) {}
 
-  void OpenFiles(std::span<FileOpening> files) override;
+  std::unique_ptr<FileOpener> NewOpener() override;
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
@@ -34,6 +37,8 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(const std::string& path) override;
 
  private:
+  class Opener;
+
   // Whether files below `directory` are read plainly.
   bool ReadPlainly(int directory);
   void MarkPlain(dev_t device);

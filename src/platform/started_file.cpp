@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace tallisk {
 namespace {
@@ -10,32 +9,36 @@ namespace {
 // Enough for a batch in flight and the one being counted.
 constexpr std::size_t kSpareBlocks = 32;
 
-std::vector<StartBlock>& Spares() {
-  static thread_local std::vector<StartBlock> spares;
-  return spares;
-}
-
 }  // namespace
 
-StartBlock TakeStartBlock() {
-  std::vector<StartBlock>& spares = Spares();
-  if (spares.empty()) return std::make_unique_for_overwrite<char[]>(kStartBlock + kStartPadding);
-  StartBlock block = std::move(spares.back());
-  spares.pop_back();
-  return block;
+StartBlock StartBlocks::Take() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!spares_.empty()) {
+      StartBlock block = std::move(spares_.back());
+      spares_.pop_back();
+      return block;
+    }
+  }
+  return std::make_unique_for_overwrite<char[]>(kStartBlock + kStartPadding);
 }
 
-void GiveBackStartBlock(StartBlock block) {
-  std::vector<StartBlock>& spares = Spares();
-  if (block && spares.size() < kSpareBlocks) spares.push_back(std::move(block));
+void StartBlocks::GiveBack(StartBlock block) {
+  const std::lock_guard lock(mutex_);
+  if (block && spares_.size() < kSpareBlocks) spares_.push_back(std::move(block));
 }
 
-StartedFile::StartedFile(StartBlock block, std::size_t size, FileId id, std::int64_t fileSize,
-                         std::unique_ptr<InputFile> rest)
-    : block_(std::move(block)), size_(size), id_(id), fileSize_(fileSize), rest_(std::move(rest)) {}
+StartedFile::StartedFile(std::shared_ptr<StartBlocks> spares, StartBlock block, std::size_t size,
+                         FileId id, std::int64_t fileSize, std::unique_ptr<InputFile> rest)
+    : spares_(std::move(spares)),
+      block_(std::move(block)),
+      size_(size),
+      id_(id),
+      fileSize_(fileSize),
+      rest_(std::move(rest)) {}
 
 StartedFile::~StartedFile() {
-  GiveBackStartBlock(std::move(block_));
+  if (spares_) spares_->GiveBack(std::move(block_));
 }
 
 std::size_t StartedFile::Read(char* buffer, std::size_t capacity) {

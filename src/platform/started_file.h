@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "file_system.h"
 
@@ -12,19 +14,30 @@ inline constexpr std::size_t kStartBlock = 64 * 1024;
 // Room behind it for whoever counts it in place.
 inline constexpr std::size_t kStartPadding = 1024;
 
-// A buffer of kStartBlock bytes and kStartPadding more. Freed buffers are kept for the thread's
-// next files: a fresh one per file would cost a page fault per 4 KiB touched.
+// A buffer of kStartBlock bytes and kStartPadding more.
 using StartBlock = std::unique_ptr<char[]>;
-StartBlock TakeStartBlock();
-void GiveBackStartBlock(StartBlock block);
 
-// A file whose first `size` bytes are read already; `id` and `fileSize` are what its stat
-// gave. `rest`, when the file is longer, is the file opened again to read what follows;
-// without it the file ends after those bytes.
+// Start blocks given back by the files that held them, kept for an opener's next files: a fresh
+// one per file would cost a page fault per 4 KiB touched. A file may give its block back on any
+// thread.
+class StartBlocks {
+ public:
+  StartBlock Take();
+  void GiveBack(StartBlock block);
+
+ private:
+  std::mutex mutex_;
+  std::vector<StartBlock> spares_;
+};
+
+// A file whose first `size` bytes are read already into `block`, which goes back to `spares`
+// when the file closes; `id` and `fileSize` are what its stat gave. `rest`, when the file is
+// longer, is the file opened again to read what follows; without it the file ends after those
+// bytes.
 class StartedFile final : public InputFile {
  public:
-  StartedFile(StartBlock block, std::size_t size, FileId id, std::int64_t fileSize,
-              std::unique_ptr<InputFile> rest);
+  StartedFile(std::shared_ptr<StartBlocks> spares, StartBlock block, std::size_t size, FileId id,
+              std::int64_t fileSize, std::unique_ptr<InputFile> rest);
   ~StartedFile() override;
   StartedFile(const StartedFile&) = delete;
   StartedFile& operator=(const StartedFile&) = delete;
@@ -36,6 +49,7 @@ class StartedFile final : public InputFile {
   std::span<char> TakeStart(std::size_t padding) override;
 
  private:
+  std::shared_ptr<StartBlocks> spares_;
   StartBlock block_;
   std::size_t size_;
   FileId id_;

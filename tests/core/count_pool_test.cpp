@@ -6,10 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/count_run.h"
@@ -141,6 +146,101 @@ TEST_P(CountPoolTest, FilesFinishedOutOfOrderAreReportedInWalkOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CountPoolTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Together" : "OneByOne"; });
+
+// The threads of this process, but for those the kernel runs for an io_uring.
+std::size_t ThreadsNow() {
+  std::size_t threads = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (!name.starts_with("iou-")) ++threads;
+  }
+  return threads;
+}
+
+// Whether this process has an io_uring open.
+bool AnyRingOpen() {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).string() == "anon_inode:[io_uring]")
+      return true;
+  }
+  return false;
+}
+
+// A big file's parts are counted on the pool's own threads: while one thread holds its first
+// read of the file until another thread has read it too, the parts still get done, and the
+// process never has more threads than the run's jobs beside those it had.
+TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
+  testing::TempTree tree;
+  std::string big;
+  while (big.size() < (std::size_t{32} << 20)) big += "int x;   // a line of a big file\n";
+  tree.File("big.cpp", big);
+  for (const unsigned jobs : {1u, 3u}) {
+    SCOPED_TRACE(jobs);
+    testing::HookedFileSystem fs;
+    const std::string path = tree.Path("big.cpp");
+    const std::size_t before = ThreadsNow();
+    std::mutex mutex;
+    std::set<std::thread::id> readers;
+    std::size_t most = before;
+    Signal second;
+    bool inTime = true;
+    fs.beforeRead = [&](const std::string& read, std::int64_t) {
+      if (read != path) return;
+      bool first = false;
+      {
+        const std::lock_guard lock(mutex);
+        first = readers.insert(std::this_thread::get_id()).second;
+        most = std::max(most, ThreadsNow());
+        if (readers.size() == 2) second.Give();
+      }
+      if (first && jobs > 1 && !second.Wait()) inTime = false;
+    };
+    testing::RecordingSink sink;
+    RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
+    options.jobs = jobs;
+    RunCount(fs, sink, options);
+    ASSERT_EQ(sink.rows.size(), 1u);
+    std::string lines = sink.rows[0].lines;
+    std::erase(lines, '.');  // the thousands' dots
+    EXPECT_EQ(lines, std::to_string(std::count(big.begin(), big.end(), '\n')));
+    EXPECT_TRUE(inTime) << "no other thread took a part";
+    EXPECT_LE(most, before + jobs - 1);
+    EXPECT_EQ(readers.size(), jobs == 1 ? 1u : 2u);
+  }
+}
+
+// A run of one file, or of a few on one thread, starts no worker; a single file is opened
+// without a ring, while a batch of files is opened with one where the kernel has it.
+TEST(CountPoolThreadsTest, ASmallRunStartsNoWorkerAndASingleFileNoRing) {
+  testing::TempTree tree;
+  for (int i = 0; i < 20; ++i) tree.File("many/f" + std::to_string(i) + ".cpp", "x\n");
+  tree.File("one/f.cpp", "x\n");
+  struct Case {
+    const char* folder;
+    unsigned jobs;
+    bool ring;
+  };
+  for (const Case& c : {Case{"one", 4, false}, Case{"many", 1, CanReadTogether()}}) {
+    SCOPED_TRACE(c.folder);
+    testing::HookedFileSystem fs;
+    const std::size_t before = ThreadsNow();
+    std::size_t most = before;
+    bool ring = false;
+    fs.beforeRead = [&](const std::string&, std::int64_t) {
+      most = std::max(most, ThreadsNow());
+      ring = ring || AnyRingOpen();
+    };
+    testing::RecordingSink sink;
+    RunOptions options = testing::Options(tree.Path(c.folder), {"*.cpp"});
+    options.jobs = c.jobs;
+    RunCount(fs, sink, options);
+    EXPECT_EQ(most, before);
+    EXPECT_EQ(ring, c.ring);
+  }
+}
 
 }  // namespace
 }  // namespace tallisk

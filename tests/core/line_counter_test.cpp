@@ -177,7 +177,8 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
       for (std::size_t piece : {7u, 1u << 20}) {
         testing::MemoryInputFile file(data, piece);
         TCountStats stats;
-        CountInParts(file, parts, search, o, stats);
+        CountScratch scratch;
+        CountInParts(file, parts, search, o, stats, scratch);
         ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece " << piece;
       }
     }
@@ -222,7 +223,8 @@ TEST(LineCounterTest, PartsCarryLinesLongerThanThemselves) {
         for (std::size_t piece : {11u, 1u << 20}) {
           testing::MemoryInputFile file(data, piece);
           TCountStats stats;
-          CountInParts(file, parts, search, o, stats);
+          CountScratch scratch;
+          CountInParts(file, parts, search, o, stats, scratch);
           ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece "
                                      << piece << " search " << search;
         }
@@ -239,7 +241,8 @@ TEST(LineCounterTest, ALineLongerThanAPartIsReadOnce) {
   for (unsigned parts : {2u, 4u}) {
     testing::MemoryInputFile file(data, 1u << 20);
     TCountStats stats;
-    CountInParts(file, parts, "class", CountOptions{}, stats);
+    CountScratch scratch;
+    CountInParts(file, parts, "class", CountOptions{}, stats, scratch);
     EXPECT_EQ(stats.Lines, 1);
     EXPECT_LE(file.ReadAtBytes(), static_cast<std::int64_t>(data.size() + parts * kReadBlock))
         << parts << " parts";

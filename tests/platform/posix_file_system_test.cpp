@@ -303,13 +303,16 @@ TEST_P(OpenFilesTest, AFifoWithAWriterButNoDataDoesNotHang) {
   const int reader = open(tree.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   const int writer = open(tree.Path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(writer, 0);
+  tree.File("file", "x");
   PosixFileSystem fs(GetParam());
   const auto dir = fs.OpenDirectory(tree.Root());
-  const std::string name = "fifo";
-  FileOpening opening{dir.get(), &name, {}, {}};
-  fs.OpenFiles(std::span(&opening, 1));
-  EXPECT_EQ(opening.file, nullptr);
-  EXPECT_FALSE(opening.error);
+  // Two files, so that they are opened together where the kernel allows it.
+  const std::string names[] = {"fifo", "file"};
+  FileOpening openings[] = {{dir.get(), &names[0], {}, {}}, {dir.get(), &names[1], {}, {}}};
+  fs.OpenFiles(openings);
+  EXPECT_EQ(openings[0].file, nullptr);
+  EXPECT_FALSE(openings[0].error);
+  EXPECT_NE(openings[1].file, nullptr);
   close(writer);
   close(reader);
 }
@@ -339,9 +342,9 @@ TEST_P(OpenFilesTest, AFileThatCannotBeOpenedRaisesItsError) {
 // A batch reader that hands back each file twice over, as io_uring reads do on a FUSE mount
 // with direct_io, counting its calls.
 int doubledBatches = 0;
-bool ReadDoubled(std::span<RingRead> files) {
+bool ReadDoubled(FileRing& ring, std::span<RingRead> files) {
   ++doubledBatches;
-  if (!ReadTogether(files)) return false;
+  if (!ring.ReadTogether(files)) return false;
   for (RingRead& file : files) {
     if (!file.done || file.got <= 0 || 2 * static_cast<unsigned>(file.got) > file.capacity) {
       continue;
@@ -376,12 +379,13 @@ TEST(OpenTogetherTest, ABatchedReadIsTakenOnlyFromARegularFileAndUpToItsSize) {
   EXPECT_EQ(openings[1].file, nullptr);  // a FIFO is no file, whatever a read gave
 
   // That file system is read plainly from then on.
+  FileOpening next[] = {{dir.get(), &names[0], {}, {}}, {dir.get(), &names[1], {}, {}}};
   const std::string b = "b.txt";
-  FileOpening next{dir.get(), &b, {}, {}};
-  fs.OpenFiles(std::span(&next, 1));
+  next[1].name = &b;
+  fs.OpenFiles(next);
   EXPECT_EQ(doubledBatches, 1);
-  ASSERT_NE(next.file, nullptr);
-  EXPECT_EQ(ReadWhole(*next.file, 100000), content);
+  ASSERT_NE(next[1].file, nullptr);
+  EXPECT_EQ(ReadWhole(*next[1].file, 100000), content);
 }
 
 TEST(OpenTogetherTest, AFileReadInOneGoShowsItsStatSize) {
@@ -394,9 +398,11 @@ TEST(OpenTogetherTest, AFileReadInOneGoShowsItsStatSize) {
   PosixFileSystem fs;
   const auto dir = fs.OpenDirectory("/sys/devices/system/cpu");
   ASSERT_NE(dir, nullptr);
-  const std::string name = "online";
-  FileOpening opening{dir.get(), &name, {}, {}};
-  fs.OpenFiles(std::span(&opening, 1));
+  // Two files, so that they are opened together.
+  const std::string names[] = {"online", "possible"};
+  FileOpening openings[] = {{dir.get(), &names[0], {}, {}}, {dir.get(), &names[1], {}, {}}};
+  fs.OpenFiles(openings);
+  FileOpening& opening = openings[0];
   ASSERT_NE(opening.file, nullptr);
   EXPECT_EQ(opening.file->Size(), 4096);
   EXPECT_LT(ReadWhole(*opening.file, 100000).size(), 100u);

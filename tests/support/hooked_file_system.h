@@ -14,7 +14,7 @@ namespace tallisk::testing {
 // The real file system, with a hook that runs with the full path before any file is opened for
 // reading or created; the hook may throw to make that open fail. Files may be opened on the
 // engine's worker threads: a hook must be safe to call from several threads at once. Files
-// opened together go through the real file system's OpenFiles (io_uring where the kernel has
+// opened together go through the real file system's openers (io_uring where the kernel has
 // it, unless `together` is false), the hooks running first.
 class HookedFileSystem : public FileSystem {
  public:
@@ -41,32 +41,8 @@ class HookedFileSystem : public FileSystem {
     if (!real) return nullptr;
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
   }
-  void OpenFiles(std::span<FileOpening> files) override {
-    std::vector<FileOpening> real;
-    std::vector<FileOpening*> asked;  // the opening each of `real` answers
-    real.reserve(files.size());
-    for (FileOpening& opening : files) {
-      auto* directory = dynamic_cast<HookedDirectory*>(opening.directory);
-      if (!directory) {
-        FileSystem::OpenFiles(std::span(&opening, 1));
-        continue;
-      }
-      try {
-        Opening(directory->path_ + *opening.name);
-      } catch (...) {
-        opening.error = std::current_exception();
-        continue;
-      }
-      real.push_back(FileOpening{directory->real_.get(), opening.name, {}, {}});
-      asked.push_back(&opening);
-    }
-    real_.OpenFiles(real);
-    for (std::size_t i = 0; i < real.size(); ++i) {
-      FileOpening& opening = *asked[i];
-      opening.error = real[i].error;
-      opening.file = Wrap(std::move(real[i].file),
-                          static_cast<HookedDirectory*>(opening.directory)->path_ + *opening.name);
-    }
+  std::unique_ptr<FileOpener> NewOpener() override {
+    return std::make_unique<HookedOpener>(*this, real_.NewOpener());
   }
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
     Opening(path);
@@ -78,6 +54,45 @@ class HookedFileSystem : public FileSystem {
   }
 
  private:
+  class HookedOpener final : public FileOpener {
+   public:
+    HookedOpener(HookedFileSystem& fs, std::unique_ptr<FileOpener> real)
+        : fs_(fs), real_(std::move(real)) {}
+
+    void OpenFiles(std::span<FileOpening> files) override {
+      std::vector<FileOpening> real;
+      std::vector<FileOpening*> asked;  // the opening each of `real` answers
+      real.reserve(files.size());
+      for (FileOpening& opening : files) {
+        auto* directory = dynamic_cast<HookedDirectory*>(opening.directory);
+        if (!directory) {
+          FileOpener::OpenFiles(std::span(&opening, 1));
+          continue;
+        }
+        try {
+          fs_.Opening(directory->path_ + *opening.name);
+        } catch (...) {
+          opening.error = std::current_exception();
+          continue;
+        }
+        real.push_back(FileOpening{directory->real_.get(), opening.name, {}, {}});
+        asked.push_back(&opening);
+      }
+      real_->OpenFiles(real);
+      for (std::size_t i = 0; i < real.size(); ++i) {
+        FileOpening& opening = *asked[i];
+        opening.error = real[i].error;
+        opening.file =
+            fs_.Wrap(std::move(real[i].file),
+                     static_cast<HookedDirectory*>(opening.directory)->path_ + *opening.name);
+      }
+    }
+
+   private:
+    HookedFileSystem& fs_;
+    std::unique_ptr<FileOpener> real_;
+  };
+
   class HookedInput final : public InputFile {
    public:
     HookedInput(HookedFileSystem& fs, std::unique_ptr<InputFile> real, std::string path)
@@ -104,6 +119,7 @@ class HookedFileSystem : public FileSystem {
 
   class HookedDirectory final : public Directory {
     friend class HookedFileSystem;
+    friend class HookedOpener;
 
    public:
     HookedDirectory(HookedFileSystem& fs, std::unique_ptr<Directory> real, std::string path)
