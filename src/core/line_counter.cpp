@@ -85,7 +85,7 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
 struct LineCounter::SplitLines {
   LineCounter& counter;
 
-  std::size_t LineStart(std::size_t at) { return counter.WholeLines(at); }
+  std::size_t LineStart(std::size_t at) { return counter.JudgeLinesInBlock(at); }
   void Text(std::size_t from, std::size_t to) { counter.Segment(from, to); }
   void EndLine() { counter.EndLine(); }
 };
@@ -111,7 +111,7 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   ScanBlock();
   SplitLines lines{*this};
   if (!splitter_.Split(
-          data_, size_, [this](std::size_t from) { return NextSpecial(from); }, lines)) {
+          data_, size_, [this](std::size_t from) { return NextTextStop(from); }, lines)) {
     endedByCtrlZ_ = ended_ = true;
   }
   return !ended_;
@@ -124,7 +124,7 @@ void LineCounter::ScanBlock() {
   if (crsBefore_ && !syntax_) {
     // The block before had lone CRs, as most blocks of a file of CR-ended lines do: they are
     // looked for alone first, so that the whole scan runs once, on the shortened block.
-    ComputeLoneCrs(data_, size_, masks_.rare);
+    ComputeLoneCrs(data_, size_, masks_.loneCrOrCtrlZ);
     dropped = DropLoneCrs();
     ComputeLineMasks(data_, size_, pattern_, masks_);
   } else {
@@ -147,7 +147,7 @@ bool LineCounter::DropLoneCrs() {
   std::size_t from = 0, kept = 0;
   char* out = nullptr;
   for (std::size_t w = 0; w * 64 < size; ++w) {
-    for (std::uint64_t bits = masks_.rare[w]; bits != 0; bits &= bits - 1) {
+    for (std::uint64_t bits = masks_.loneCrOrCtrlZ[w]; bits != 0; bits &= bits - 1) {
       const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       if (data[at] != '\r' || at + 1 >= size || data[at + 1] == 26) continue;
       if (!out) {
@@ -174,12 +174,12 @@ bool LineCounter::DropLoneCrs() {
 // Judges the lines that lie whole in the block from `pos` on, a line start, ending at LF or
 // CR LF with no other CR or Ctrl-Z in them: nearly every line of a source file. Returns where
 // the first line that needs the careful path begins.
-std::size_t LineCounter::WholeLines(std::size_t pos) {
+std::size_t LineCounter::JudgeLinesInBlock(std::size_t pos) {
   const char* const data = data_;
   const std::size_t size = size_;
-  pos = WordLines(pos);
+  pos = SumLinesByWord(pos);
   while (pos < size) {
-    const std::size_t stop = NextSpecial(pos);
+    const std::size_t stop = NextTextStop(pos);
     std::size_t end = stop, next = stop + 1;
     if (stop == size) return pos;
     if (data[stop] != '\n') {
@@ -194,9 +194,9 @@ std::size_t LineCounter::WholeLines(std::size_t pos) {
 
 // Judges the whole lines from `pos` on, a line start, up to the last LF before the first Ctrl-Z
 // or lone CR, a machine word of the masks at a time; returns where it stopped.
-std::size_t LineCounter::WordLines(std::size_t pos) {
-  const std::size_t rare = NextBit(masks_.rare, pos, size_);
-  const std::size_t end = LastBit(masks_.lineFeed, pos, rare) + 1;
+std::size_t LineCounter::SumLinesByWord(std::size_t pos) {
+  const std::size_t careful = NextBit(masks_.loneCrOrCtrlZ, pos, size_);
+  const std::size_t end = LastBit(masks_.lineFeed, pos, careful) + 1;
   if (end <= pos) return pos;
   // Candidates are cut down to the hits here, so that the word sums need not compare text.
   if (!candidatesAreHits_) {
@@ -264,8 +264,8 @@ void LineCounter::Finish() {
   ended_ = true;
 }
 
-inline std::size_t LineCounter::NextSpecial(std::size_t from) const noexcept {
-  return NextBit(masks_.special, from, size_);
+inline std::size_t LineCounter::NextTextStop(std::size_t from) const noexcept {
+  return NextBit(masks_.textStops, from, size_);
 }
 
 // The first byte from `from` on, before `to`, that is no leading blank; `to` when there is none.

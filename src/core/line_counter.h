@@ -92,13 +92,13 @@ class LineCounter {
 
   void ScanBlock();
   bool DropLoneCrs();
-  std::size_t WholeLines(std::size_t pos);
-  std::size_t WordLines(std::size_t pos);
+  std::size_t JudgeLinesInBlock(std::size_t pos);
+  std::size_t SumLinesByWord(std::size_t pos);
   std::size_t NextBit(const std::uint64_t* mask, std::size_t from, std::size_t to) const noexcept;
   template <class Hit, class Marker>
   void CountLine(std::int64_t length, std::string_view prefix, Hit hit, Marker marker);
   void JudgeLine(std::size_t from, std::size_t to);
-  std::size_t NextSpecial(std::size_t from) const noexcept;
+  std::size_t NextTextStop(std::size_t from) const noexcept;
   std::size_t NextText(std::size_t from, std::size_t to) const noexcept;
   void Segment(std::size_t from, std::size_t to);
   bool FindCandidate(std::size_t from, std::size_t to) const noexcept;

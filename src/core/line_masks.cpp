@@ -130,9 +130,9 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
       x &= valid;
       y &= valid;
     }
-    masks.special[w] = s;
+    masks.textStops[w] = s;
     masks.lineFeed[w] = l;
-    masks.rare[w] = r;
+    masks.loneCrOrCtrlZ[w] = r;
     masks.text[w] = t;
     masks.opener[w] = o;
     masks.marker[w] = m;

@@ -32,18 +32,18 @@ struct MaskPattern {
 };
 
 // Where the block scan writes. Bit i (bit i % 64 of word i / 64) of each mask tells about byte
-// i of the block: `special`: LF, CR or Ctrl-Z; `lineFeed`: LF; `rare`: Ctrl-Z, or a CR that no
-// LF follows within the block; `text`: above code 32, so no leading blank; `opener`: one of the
-// pattern's comment-line openers starts here, "//" or "/*" with both bytes in the block, or "{"
+// i of the block: `textStops`: LF, CR or Ctrl-Z; `lineFeed`: LF; `loneCrOrCtrlZ`: Ctrl-Z, or a CR
+// that no LF follows within the block; `text`: above code 32, so no leading blank; `opener`: one of
+// the pattern's comment-line openers starts here, "//" or "/*" with both bytes in the block, or "{"
 // followed by CR or LF in the block; `marker`: the marker starts here (both of its bytes
 // lie in the block); `candidate`: the search text may start here (its first byte and its byte at
 // otherAt match, in either case of A to Z, and that byte lies in the block; so do its first
 // confirmSize bytes, the block read on into its zeroed padding); `code` and `inner`:
 // one of the pattern's codeBytes and innerBytes. Each holds (size + 63) / 64 words.
 struct LineMasks {
-  std::uint64_t* special;
+  std::uint64_t* textStops;
   std::uint64_t* lineFeed;
-  std::uint64_t* rare;
+  std::uint64_t* loneCrOrCtrlZ;
   std::uint64_t* text;
   std::uint64_t* opener;
   std::uint64_t* marker;
@@ -63,8 +63,8 @@ void ComputeLineMasksWith(VectorUnit unit, const char* data, std::size_t size,
                           const MaskPattern& pattern, const LineMasks& masks);
 
 // Sets in `crs` ((size + 63) / 64 words) the bits of the CRs of the block that an LF or Ctrl-Z
-// does not follow within it, its last byte excepted: what `rare` holds of CRs, alone and at a
-// fraction of the cost. Reads as ComputeLineMasks does.
+// does not follow within it, its last byte excepted: what `loneCrOrCtrlZ` holds of CRs, alone and
+// at a fraction of the cost. Reads as ComputeLineMasks does.
 void ComputeLoneCrs(const char* data, std::size_t size, std::uint64_t* crs);
 void ComputeLoneCrsWith(VectorUnit unit, const char* data, std::size_t size, std::uint64_t* crs);
 

@@ -43,12 +43,12 @@ void ReadLines(InputFile& file, Consumer& consumer) {
       cached = hit ? static_cast<const char*>(hit) - data : static_cast<std::ptrdiff_t>(got);
       return cached;
     };
-    auto nextSpecial = [&](std::size_t at) {
+    auto nextTextStop = [&](std::size_t at) {
       const auto from = static_cast<std::ptrdiff_t>(at);
       return static_cast<std::size_t>(
           std::min({find(nextLf, from, '\n'), find(nextCr, from, '\r'), find(nextZ, from, 26)}));
     };
-    if (!splitter.Split(data, got, nextSpecial, lines)) return;
+    if (!splitter.Split(data, got, nextTextStop, lines)) return;
   }
   splitter.Finish(lines);
 }

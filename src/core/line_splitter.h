@@ -12,7 +12,7 @@ namespace tallisk {
 // line end is skipped; a last line without its end still counts; an empty file has no lines.
 class LineSplitter {
  public:
-  // Splits the `size` bytes at `data`, the file's next block. `nextSpecial(from)` gives the
+  // Splits the `size` bytes at `data`, the file's next block. `nextTextStop(from)` gives the
   // first LF, CR or Ctrl-Z of the block at or after `from`, `size` when there is none. `lines`
   // is told, with offsets into the block:
   //   `std::size_t LineStart(std::size_t at)`: a line starts at `at`; it may take whole lines
@@ -22,8 +22,8 @@ class LineSplitter {
   //   `void EndLine()`: the current line is complete.
   // Returns false once a Ctrl-Z at the start of a line has ended the file; nothing more need
   // be split then.
-  template <class NextSpecial, class Lines>
-  bool Split(const char* data, std::size_t size, NextSpecial nextSpecial, Lines& lines);
+  template <class NextTextStop, class Lines>
+  bool Split(const char* data, std::size_t size, NextTextStop nextTextStop, Lines& lines);
 
   // Whether the blocks split so far end inside a line, and whether in the part of it that
   // follows a Ctrl-Z.
@@ -49,13 +49,13 @@ class LineSplitter {
   Phase phase_ = Phase::kLineStart;
 };
 
-template <class NextSpecial, class Lines>
-bool LineSplitter::Split(const char* data, std::size_t size, NextSpecial nextSpecial,
+template <class NextTextStop, class Lines>
+bool LineSplitter::Split(const char* data, std::size_t size, NextTextStop nextTextStop,
                          Lines& lines) {
   std::size_t pos = 0;
   while (pos < size) {
     if (phase_ == Phase::kSkipping) {
-      const std::size_t stop = nextSpecial(pos);
+      const std::size_t stop = nextTextStop(pos);
       if (stop < size && data[stop] == kLf) phase_ = Phase::kLineStart;
       pos = stop + 1;
       continue;
@@ -72,7 +72,7 @@ bool LineSplitter::Split(const char* data, std::size_t size, NextSpecial nextSpe
       return false;
     }
 
-    const std::size_t stop = nextSpecial(pos);
+    const std::size_t stop = nextTextStop(pos);
     if (stop > pos) lines.Text(pos, stop);
     if (stop == size) break;
     // A CR is dropped, whether an LF follows it, which then ends the line, or not.

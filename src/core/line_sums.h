@@ -45,7 +45,7 @@ template <bool kJudged>
     if (w == first) in &= ~std::uint64_t{0} << (pos % 64);
     if (w == last) in &= ~std::uint64_t{0} >> (63 - (end - 1) % 64);
     const std::uint64_t lf = masks.lineFeed[w] & in;
-    const std::uint64_t content = in & ~masks.special[w];  // CRs here each come before an LF
+    const std::uint64_t content = in & ~masks.textStops[w];  // CRs here each come before an LF
     const std::uint64_t text = masks.text[w] & in;
     const std::uint64_t blank = content & ~text;
     const std::uint64_t starts = (startNext | (lf << 1)) & in;

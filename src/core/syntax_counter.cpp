@@ -98,8 +98,8 @@ void SyntaxCounter::Feed(const char* data, std::size_t size) {
 
 void SyntaxCounter::Feed(const char* data, std::size_t size, const LineMasks& masks) {
   if (ended_ || size == 0) return;
-  const bool rare = AnyBit(masks.rare, 0, size);
-  if (!rare && !skipping_ && !pendingCr_) {
+  const bool careful = AnyBit(masks.loneCrOrCtrlZ, 0, size);
+  if (!careful && !skipping_ && !pendingCr_) {
     Judge(data, size, masks);
     atLineStart_ = data[size - 1] == '\n';
     return;

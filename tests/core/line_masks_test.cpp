@@ -17,16 +17,17 @@ namespace {
 
 struct Masks {
   explicit Masks(std::size_t size)
-      : special((size + 63) / 64),
-        lineFeed(special.size()),
-        rare(special.size()),
-        text(special.size()),
-        opener(special.size()),
-        marker(special.size()),
-        candidate(special.size()),
-        code(special.size()),
-        inner(special.size()) {}
-  std::vector<std::uint64_t> special, lineFeed, rare, text, opener, marker, candidate, code, inner;
+      : textStops((size + 63) / 64),
+        lineFeed(textStops.size()),
+        loneCrOrCtrlZ(textStops.size()),
+        text(textStops.size()),
+        opener(textStops.size()),
+        marker(textStops.size()),
+        candidate(textStops.size()),
+        code(textStops.size()),
+        inner(textStops.size()) {}
+  std::vector<std::uint64_t> textStops, lineFeed, loneCrOrCtrlZ, text, opener, marker, candidate,
+      code, inner;
   bool operator==(const Masks&) const = default;
 };
 
@@ -39,10 +40,10 @@ Masks Model(const std::string& data, const MaskPattern& pattern) {
   for (std::size_t i = 0; i < data.size(); ++i) {
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
     const char c = data[i];
-    if (c == '\n' || c == '\r' || c == 26) masks.special[i / 64] |= bit;
+    if (c == '\n' || c == '\r' || c == 26) masks.textStops[i / 64] |= bit;
     if (c == '\n') masks.lineFeed[i / 64] |= bit;
     const bool lfFollows = i + 1 < data.size() && data[i + 1] == '\n';
-    if (c == 26 || (c == '\r' && !lfFollows)) masks.rare[i / 64] |= bit;
+    if (c == 26 || (c == '\r' && !lfFollows)) masks.loneCrOrCtrlZ[i / 64] |= bit;
     if (static_cast<unsigned char>(c) > 32) masks.text[i / 64] |= bit;
     const char next = i + 1 < data.size() ? data[i + 1] : '\0';
     if ((pattern.openLine && c == '/' && next == '/') ||
@@ -76,10 +77,11 @@ Masks Scan(VectorUnit unit, const std::string& data, const MaskPattern& pattern)
   std::vector<char> padded(data.begin(), data.end());
   padded.resize(data.size() + LineMaskPadding(pattern.searchSize), '\0');
   Masks masks(data.size());
-  ComputeLineMasksWith(unit, padded.data(), data.size(), pattern,
-                       LineMasks{masks.special.data(), masks.lineFeed.data(), masks.rare.data(),
-                                 masks.text.data(), masks.opener.data(), masks.marker.data(),
-                                 masks.candidate.data(), masks.code.data(), masks.inner.data()});
+  ComputeLineMasksWith(
+      unit, padded.data(), data.size(), pattern,
+      LineMasks{masks.textStops.data(), masks.lineFeed.data(), masks.loneCrOrCtrlZ.data(),
+                masks.text.data(), masks.opener.data(), masks.marker.data(), masks.candidate.data(),
+                masks.code.data(), masks.inner.data()});
   return masks;
 }
 
@@ -139,9 +141,9 @@ TEST(LineMasksTest, EveryVariantThisProcessorRunsAgreesWithTheBytes) {
         const Masks scanned = Scan(static_cast<VectorUnit>(unit), data, pattern);
         const Masks expected = Model(data, pattern);
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        ASSERT_EQ(scanned.special, expected.special);
+        ASSERT_EQ(scanned.textStops, expected.textStops);
         ASSERT_EQ(scanned.lineFeed, expected.lineFeed);
-        ASSERT_EQ(scanned.rare, expected.rare);
+        ASSERT_EQ(scanned.loneCrOrCtrlZ, expected.loneCrOrCtrlZ);
         ASSERT_EQ(scanned.text, expected.text);
         ASSERT_EQ(scanned.opener, expected.opener);
         ASSERT_EQ(scanned.marker, expected.marker);
