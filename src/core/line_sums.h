@@ -59,13 +59,17 @@ template <bool kJudged>
     sums.chars += bitCount(content & ~leading);
     if constexpr (!kJudged) continue;
 
+    // Most words of source hold no opener, marker or hit, and no line carried into them holds
+    // one: they add nothing more.
+    const std::uint64_t opens = firstText & masks.opener[w];
+    const std::uint64_t hits = masks.candidate[w] & in & ~leading;
+    if ((opens | (masks.marker[w] & in) | hits | openCarry | markerCarry | hitCarry) == 0) continue;
     const std::uint64_t body = in & ~lf;
-    const std::uint64_t opened = AddWithCarry(body, firstText & masks.opener[w], openCarry);
+    const std::uint64_t opened = AddWithCarry(body, opens, openCarry);
     const std::uint64_t commentEnds = opened & lf;
     const std::uint64_t commentText = body & ~opened & content;
     const std::uint64_t markerEnds =
         AddWithCarry(body, masks.marker[w] & in, markerCarry) & lf & ~commentEnds;
-    const std::uint64_t hits = masks.candidate[w] & in & ~leading;
     const std::uint64_t hitEnds = AddWithCarry(body, hits, hitCarry) & lf & ~commentEnds;
     const std::int64_t commentLines = bitCount(commentEnds);
     sums.lines -= commentLines;
