@@ -77,6 +77,16 @@ bool Vanished(int err) {
   return err == ENOENT || err == ENOTDIR || err == ELOOP;
 }
 
+// What opening a file for reading gave: `fd`, or nothing where its name has vanished (errno
+// still tells why the open failed); any other failure throws.
+std::unique_ptr<InputFile> OpenedInput(UniqueFd fd) {
+  if (!fd) {
+    if (Vanished(errno)) return nullptr;
+    throw IoError::FromErrno(errno);
+  }
+  return InputFrom(std::move(fd));
+}
+
 class PosixDirectory final : public Directory {
  public:
   explicit PosixDirectory(UniqueFd fd) : fd_(std::move(fd)) {}
@@ -117,12 +127,7 @@ class PosixDirectory final : public Directory {
   }
 
   std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
-    UniqueFd fd(openat(fd_.get(), name.c_str(), kReadFlags));
-    if (!fd) {
-      if (Vanished(errno)) return nullptr;
-      throw IoError::FromErrno(errno);
-    }
-    return InputFrom(std::move(fd));
+    return OpenedInput(UniqueFd(openat(fd_.get(), name.c_str(), kReadFlags)));
   }
 
   std::unique_ptr<Directory> OpenDirectory(const std::string& name) override {
@@ -436,12 +441,7 @@ std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& pat
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {
-  UniqueFd fd(open(path.c_str(), kReadFlags));
-  if (!fd) {
-    if (Vanished(errno)) return nullptr;
-    throw IoError::FromErrno(errno);
-  }
-  return InputFrom(std::move(fd));
+  return OpenedInput(UniqueFd(open(path.c_str(), kReadFlags)));
 }
 
 std::string PosixFileSystem::CanonicalPath(const std::string& path) {
