@@ -94,20 +94,7 @@ bool LineCounter::Feed(const char* data, std::size_t size) {
   if (ended_) return false;
   data_ = data;
   size_ = size;
-  // The masks are needed for this block only.
-  const std::size_t words = (size + 63) / 64;
-  constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
-  if (maskWords_.size() < kMasks * words) maskWords_.resize(kMasks * words);
-  std::uint64_t* const w = maskWords_.data();
-  masks_ = LineMasks{w,
-                     w + words,
-                     w + 2 * words,
-                     w + 3 * words,
-                     w + 4 * words,
-                     w + 5 * words,
-                     w + 6 * words,
-                     w + 7 * words,
-                     w + 8 * words};
+  masks_ = MasksIn(maskWords_, size);  // needed for this block only
   ScanBlock();
   SplitLines lines{*this};
   if (!splitter_.Split(
@@ -331,21 +318,25 @@ inline bool LineCounter::MatchesAt(std::size_t at) const noexcept {
   return true;
 }
 
-// A hit that begins in the tail kept from earlier pieces of the line and ends in this one.
-bool LineCounter::FindAcross(std::size_t from, std::size_t to) const noexcept {
-  if (line_.tail.empty()) return false;
+// Whether the search text begins in `tail`, the line's last bytes so far (lowered), and runs on
+// into the `take` bytes that follow it, which `next(i)` gives lowered.
+template <class Next>
+bool LineCounter::HitAcross(const std::string& tail, std::size_t take, Next next) const {
   const std::size_t m = search_.size();
-  const std::size_t take = std::min(m - 1, to - from);
-  for (std::size_t start = 0; start < line_.tail.size(); ++start) {
-    const std::size_t fromTail = line_.tail.size() - start;
+  for (std::size_t start = 0; start < tail.size(); ++start) {
+    const std::size_t fromTail = tail.size() - start;
     if (fromTail + take < m) break;
-    bool match = line_.tail.compare(start, fromTail, search_, 0, fromTail) == 0;
-    for (std::size_t i = fromTail; match && i < m; ++i) {
-      match = AsciiLower(data_[from + i - fromTail]) == search_[i];
-    }
+    bool match = tail.compare(start, fromTail, search_, 0, fromTail) == 0;
+    for (std::size_t i = fromTail; match && i < m; ++i) match = next(i - fromTail) == search_[i];
     if (match) return true;
   }
   return false;
+}
+
+// A hit that begins in the tail kept from earlier pieces of the line and ends in this one.
+bool LineCounter::FindAcross(std::size_t from, std::size_t to) const noexcept {
+  return HitAcross(line_.tail, std::min(search_.size() - 1, to - from),
+                   [&](std::size_t i) { return AsciiLower(data_[from + i]); });
 }
 
 void LineCounter::KeepTail(std::size_t from, std::size_t to) {
@@ -387,12 +378,9 @@ bool LineCounter::Carry(OpenLine& line, const OpenLine& piece, std::int64_t piec
   const std::int64_t added = more.length - 1;
   if (added == 0) return true;  // lone CRs only
   if (!search_.empty() && !text.searchFound) {
-    std::string joined = text.tail;
-    for (char c : pieceStart.substr(0, search_.size() - 1)) joined.push_back(AsciiLower(c));
-    for (std::size_t at = 0; at < text.tail.size() && !text.searchFound; ++at) {
-      text.searchFound = joined.compare(at, search_.size(), search_) == 0;
-    }
-    text.searchFound = text.searchFound || more.searchFound;
+    text.searchFound =
+        more.searchFound || HitAcross(text.tail, std::min(search_.size() - 1, pieceStart.size()),
+                                      [&](std::size_t i) { return AsciiLower(pieceStart[i]); });
     text.tail += more.tail;
     if (text.tail.size() > search_.size() - 1) {
       text.tail.erase(0, text.tail.size() - (search_.size() - 1));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +103,8 @@ class LineCounter {
   bool FindCandidate(std::size_t from, std::size_t to) const noexcept;
   bool MatchesAt(std::size_t at) const noexcept;
   bool FindAcross(std::size_t from, std::size_t to) const noexcept;
+  template <class Next>
+  bool HitAcross(const std::string& tail, std::size_t take, Next next) const;
   void KeepTail(std::size_t from, std::size_t to);
   void EndLine();
 

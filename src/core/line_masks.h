@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "vector_unit.h"
 
@@ -51,6 +52,24 @@ struct LineMasks {
   std::uint64_t* code;
   std::uint64_t* inner;
 };
+
+// The masks of a block of `size` bytes, laid out one after another in `words`, which grows to
+// hold them.
+inline LineMasks MasksIn(std::vector<std::uint64_t>& words, std::size_t size) {
+  const std::size_t count = (size + 63) / 64;
+  constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
+  if (words.size() < kMasks * count) words.resize(kMasks * count);
+  std::uint64_t* const w = words.data();
+  return LineMasks{w,
+                   w + count,
+                   w + 2 * count,
+                   w + 3 * count,
+                   w + 4 * count,
+                   w + 5 * count,
+                   w + 6 * count,
+                   w + 7 * count,
+                   w + 8 * count};
+}
 
 // Scans `size` bytes at `data`, which must be readable up to `size` + LineMaskPadding() bytes,
 // those past `size` being 0. The work is done with ChosenVectorUnit().

@@ -16,19 +16,7 @@ struct BlockScratch {
 
   // Scans `size` bytes at `data` (followed by zeroed padding) into masks held here.
   LineMasks Scan(const char* data, std::size_t size, const MaskPattern& pattern) {
-    const std::size_t count = (size + 63) / 64;
-    constexpr std::size_t kMasks = sizeof(LineMasks) / sizeof(std::uint64_t*);
-    if (words.size() < kMasks * count) words.resize(kMasks * count);
-    std::uint64_t* const w = words.data();
-    const LineMasks masks{w,
-                          w + count,
-                          w + 2 * count,
-                          w + 3 * count,
-                          w + 4 * count,
-                          w + 5 * count,
-                          w + 6 * count,
-                          w + 7 * count,
-                          w + 8 * count};
+    const LineMasks masks = MasksIn(words, size);
     ComputeLineMasks(data, size, pattern, masks);
     return masks;
   }
