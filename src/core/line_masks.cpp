@@ -41,22 +41,49 @@ HWY_INLINE std::uint64_t AnyOfBits(Tag d, V v, const char* of, std::size_t count
   return Bits(d, any, shift);
 }
 
+// A byte of the search text is matched in either case with one compare: OR-ing in `fold`, the
+// bit in which its two cases differ (0x20 for a letter, 0 for any other byte), turns an upper
+// case letter into the lower case one, and no other byte into it.
+struct FoldedByte {
+  std::uint8_t fold, want;
+};
+
+inline FoldedByte Folded(char lower, char upper) {
+  const auto l = static_cast<std::uint8_t>(lower), u = static_cast<std::uint8_t>(upper);
+  return {static_cast<std::uint8_t>(l ^ u), l};
+}
+
+// The search text's confirmed bytes after its first, each spread over a vector's lanes once per
+// block, so that the word loop loads them instead of broadcasting them anew.
+struct ConfirmLanes {
+  alignas(64) std::uint8_t fold[kConfirmBytes][64];
+  alignas(64) std::uint8_t want[kConfirmBytes][64];
+  std::size_t size = 0;
+};
+
+inline void SpreadConfirmBytes(const MaskPattern& pattern, ConfirmLanes& lanes) {
+  lanes.size = pattern.confirmSize;
+  for (std::size_t j = 1; j < lanes.size; ++j) {
+    const FoldedByte b = Folded(pattern.confirmLower[j], pattern.confirmUpper[j]);
+    std::memset(lanes.fold[j], b.fold, sizeof lanes.fold[j]);
+    std::memset(lanes.want[j], b.want, sizeof lanes.want[j]);
+  }
+}
+
 // Which of the candidates `c` of the 64 bytes at `p` go on to match the search text's first
 // confirmSize bytes: dense candidates (a keyword on every line) cost a few vector compares per
 // word here instead of a full compare each.
 HWY_INLINE std::uint64_t Confirmed(Tag d, const std::uint8_t* p, std::uint64_t c,
-                                   const MaskPattern& pattern) {
+                                   const ConfirmLanes& confirm) {
   const std::size_t lanes = hn::Lanes(d);
   const std::uint64_t laneBits = lanes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
   std::uint64_t confirmed = 0;
   for (std::size_t k = 0; k < 64; k += lanes) {
     if (((c >> k) & laneBits) == 0) continue;
     auto match = hn::FirstN(d, lanes);
-    for (std::size_t j = 1; j < pattern.confirmSize; ++j) {
-      const auto v = hn::LoadU(d, p + k + j);
-      const auto lower = hn::Set(d, static_cast<std::uint8_t>(pattern.confirmLower[j]));
-      const auto upper = hn::Set(d, static_cast<std::uint8_t>(pattern.confirmUpper[j]));
-      match = hn::And(match, hn::Or(hn::Eq(v, lower), hn::Eq(v, upper)));
+    for (std::size_t j = 1; j < confirm.size; ++j) {
+      const auto v = hn::Or(hn::LoadU(d, p + k + j), hn::Load(d, confirm.fold[j]));
+      match = hn::And(match, hn::Eq(v, hn::Load(d, confirm.want[j])));
     }
     confirmed |= Bits(d, match, k);
   }
@@ -74,11 +101,14 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
   const bool openers = pattern.openLine || pattern.openBlock || pattern.openBrace;
   const auto m0 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[0]));
   const auto m1 = hn::Set(d, static_cast<std::uint8_t>(pattern.marker[1]));
-  const auto f0 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstLower));
-  const auto f1 = hn::Set(d, static_cast<std::uint8_t>(pattern.firstUpper));
-  const auto o0 = hn::Set(d, static_cast<std::uint8_t>(pattern.otherLower));
-  const auto o1 = hn::Set(d, static_cast<std::uint8_t>(pattern.otherUpper));
+  const FoldedByte first = Folded(pattern.firstLower, pattern.firstUpper);
+  const FoldedByte other = Folded(pattern.otherLower, pattern.otherUpper);
+  const auto firstFold = hn::Set(d, first.fold), firstWant = hn::Set(d, first.want);
+  const auto otherFold = hn::Set(d, other.fold), otherWant = hn::Set(d, other.want);
   const std::size_t otherAt = pattern.otherAt;
+  ConfirmLanes confirm;
+  const bool confirming = pattern.searchSize > 0 && pattern.confirmSize > 1;
+  if (confirming) SpreadConfirmBytes(pattern, confirm);
 
   const std::size_t words = (size + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
@@ -108,16 +138,16 @@ void ComputeLineMasksImpl(const char* data, std::size_t size, const MaskPattern&
         m |= Bits(d, hn::And(hn::Eq(v, m0), hn::Eq(next, m1)), k);
       }
       if (pattern.searchSize > 0) {
-        const auto other = hn::LoadU(d, p + otherAt);
+        const auto atOther = hn::LoadU(d, p + otherAt);
         c |= Bits(d,
-                  hn::And(hn::Or(hn::Eq(v, f0), hn::Eq(v, f1)),
-                          hn::Or(hn::Eq(other, o0), hn::Eq(other, o1))),
+                  hn::And(hn::Eq(hn::Or(v, firstFold), firstWant),
+                          hn::Eq(hn::Or(atOther, otherFold), otherWant)),
                   k);
       }
       if (pattern.codeCount > 0) x |= AnyOfBits(d, v, pattern.codeBytes, pattern.codeCount, k);
       if (pattern.innerCount > 0) y |= AnyOfBits(d, v, pattern.innerBytes, pattern.innerCount, k);
     }
-    if (c != 0 && pattern.confirmSize > 1) c &= Confirmed(d, bytes + w * 64, c, pattern);
+    if (c != 0 && confirming) c &= Confirmed(d, bytes + w * 64, c, confirm);
     // Bytes past the end are 0 and never match; a marker or search text that would reach
     // past the end is no candidate here: the next block's scan and the caller's carry see it.
     const std::size_t left = size - w * 64;

@@ -59,23 +59,27 @@ template <bool kJudged>
     sums.chars += bitCount(content & ~leading);
     if constexpr (!kJudged) continue;
 
-    // Most words of source hold no opener, marker or hit, and no line carried into them holds
-    // one: they add nothing more.
+    // Each mark is carried to its line's LF only where the word or a line carried into it holds
+    // one: most words of source hold no opener, marker or hit, and a dense file mostly one kind.
     const std::uint64_t opens = firstText & masks.opener[w];
+    const std::uint64_t markers = masks.marker[w] & in;
     const std::uint64_t hits = masks.candidate[w] & in & ~leading;
-    if ((opens | (masks.marker[w] & in) | hits | openCarry | markerCarry | hitCarry) == 0) continue;
     const std::uint64_t body = in & ~lf;
-    const std::uint64_t opened = AddWithCarry(body, opens, openCarry);
-    const std::uint64_t commentEnds = opened & lf;
-    const std::uint64_t commentText = body & ~opened & content;
-    const std::uint64_t markerEnds =
-        AddWithCarry(body, masks.marker[w] & in, markerCarry) & lf & ~commentEnds;
-    const std::uint64_t hitEnds = AddWithCarry(body, hits, hitCarry) & lf & ~commentEnds;
-    const std::int64_t commentLines = bitCount(commentEnds);
-    sums.lines -= commentLines;
-    sums.chars -= bitCount(commentText);
-    sums.comments += commentLines + bitCount(markerEnds);
-    sums.hits += bitCount(hitEnds);
+    std::uint64_t commentEnds = 0;
+    if ((opens | openCarry) != 0) {
+      const std::uint64_t opened = AddWithCarry(body, opens, openCarry);
+      commentEnds = opened & lf;
+      const std::int64_t commentLines = bitCount(commentEnds);
+      sums.lines -= commentLines;
+      sums.chars -= bitCount(body & ~opened & content);
+      sums.comments += commentLines;
+    }
+    if ((markers | markerCarry) != 0) {
+      sums.comments += bitCount(AddWithCarry(body, markers, markerCarry) & lf & ~commentEnds);
+    }
+    if ((hits | hitCarry) != 0) {
+      sums.hits += bitCount(AddWithCarry(body, hits, hitCarry) & lf & ~commentEnds);
+    }
   }
   return sums;
 }
