@@ -151,10 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, CountPoolTest, ::testing::Values(false, true),
 std::size_t ThreadsNow() {
   std::size_t threads = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    // The ring's kernel workers come and go on their own: one that has ended since the listing
+    // has no name left to read and is no thread of ours.
     std::ifstream comm(task.path() / "comm");
     std::string name;
-    std::getline(comm, name);
-    if (!name.starts_with("iou-")) ++threads;
+    if (std::getline(comm, name) && !name.starts_with("iou-")) ++threads;
   }
   return threads;
 }
