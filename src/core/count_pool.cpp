@@ -88,7 +88,7 @@ void CountPool::Add(RunStep step) {
     const std::lock_guard lock(mutex_);
     if (!pending->done) {
       work_.push_back(pending.get());
-      if (work_.size() >= kBatch) Recruit(1);
+      if (work_.size() >= kBatch) Recruit(work_.size() / kBatch);
     }
     pending_.push_back(std::move(pending));
   }
@@ -155,8 +155,10 @@ void CountPool::Recruit(std::size_t wanted) {
   if (stopping_) return;
   const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
   for (std::size_t i = 0; i < wake; ++i) workReady_.notify_one();
-  for (std::size_t more = wanted - wake; more > starting_ && workers_.size() + 1 < threads_;
-       --more) {
+  // Workers started before that have not looked for work yet will take some of it.
+  const std::size_t unmet = wanted - wake;
+  for (std::size_t more = unmet > starting_ ? unmet - starting_ : 0;
+       more > 0 && workers_.size() + 1 < threads_; --more) {
     ++starting_;
     workers_.emplace_back([this] { Work(); });
   }
@@ -226,7 +228,7 @@ void CountPool::Work() {
     }
     const std::vector<Pending*> jobs = TakeBatch();
     // Another worker is worth waking only when this one leaves a batch behind.
-    if (work_.size() >= kBatch) Recruit(1);
+    if (work_.size() >= kBatch) Recruit(work_.size() / kBatch);
     lock.unlock();
     Count(jobs, tools);
     lock.lock();

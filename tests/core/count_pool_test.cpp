@@ -170,15 +170,15 @@ bool AnyRingOpen() {
   return false;
 }
 
-// A big file's parts are counted on the pool's own threads: while one thread holds its first
-// read of the file until another thread has read it too, the parts still get done, and the
-// process never has more threads than the run's jobs beside those it had.
+// A big file's parts are counted on the pool's own threads, as many as the run has: while each
+// thread holds its first read of the file until all of them have read it, the parts still get
+// done, and the process never has more threads than the run's jobs beside those it had.
 TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
   testing::TempTree tree;
   std::string big;
   while (big.size() < (std::size_t{32} << 20)) big += "int x;   // a line of a big file\n";
   tree.File("big.cpp", big);
-  for (const unsigned jobs : {1u, 3u}) {
+  for (const unsigned jobs : {1u, 4u}) {
     SCOPED_TRACE(jobs);
     testing::HookedFileSystem fs;
     const std::string path = tree.Path("big.cpp");
@@ -186,7 +186,7 @@ TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
     std::mutex mutex;
     std::set<std::thread::id> readers;
     std::size_t most = before;
-    Signal second;
+    Signal all;
     bool inTime = true;
     fs.beforeRead = [&](const std::string& read, std::int64_t) {
       if (read != path) return;
@@ -195,9 +195,9 @@ TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
         const std::lock_guard lock(mutex);
         first = readers.insert(std::this_thread::get_id()).second;
         most = std::max(most, ThreadsNow());
-        if (readers.size() == 2) second.Give();
+        if (readers.size() == jobs) all.Give();
       }
-      if (first && jobs > 1 && !second.Wait()) inTime = false;
+      if (first && jobs > 1 && !all.Wait()) inTime = false;
     };
     testing::RecordingSink sink;
     RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
@@ -207,9 +207,9 @@ TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
     std::string lines = sink.rows[0].lines;
     std::erase(lines, '.');  // the thousands' dots
     EXPECT_EQ(lines, std::to_string(std::count(big.begin(), big.end(), '\n')));
-    EXPECT_TRUE(inTime) << "no other thread took a part";
+    EXPECT_TRUE(inTime) << "fewer threads than jobs took parts";
     EXPECT_LE(most, before + jobs - 1);
-    EXPECT_EQ(readers.size(), jobs == 1 ? 1u : 2u);
+    EXPECT_EQ(readers.size(), jobs);
   }
 }
 
