@@ -160,6 +160,13 @@ std::size_t ThreadsNow() {
   return threads;
 }
 
+// The threads before a run. ThreadSanitizer starts a thread of its own along with the process's
+// first, so one is started and ended before they are counted.
+std::size_t ThreadsBeforeRun() {
+  std::thread([] {}).join();
+  return ThreadsNow();
+}
+
 // Whether this process has an io_uring open.
 bool AnyRingOpen() {
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -182,7 +189,7 @@ TEST(CountPoolThreadsTest, ABigFilesPartsRunOnThePoolsThreads) {
     SCOPED_TRACE(jobs);
     testing::HookedFileSystem fs;
     const std::string path = tree.Path("big.cpp");
-    const std::size_t before = ThreadsNow();
+    const std::size_t before = ThreadsBeforeRun();
     std::mutex mutex;
     std::set<std::thread::id> readers;
     std::size_t most = before;
@@ -227,7 +234,7 @@ TEST(CountPoolThreadsTest, ASmallRunStartsNoWorkerAndASingleFileNoRing) {
   for (const Case& c : {Case{"one", 4, false}, Case{"many", 1, CanReadTogether()}}) {
     SCOPED_TRACE(c.folder);
     testing::HookedFileSystem fs;
-    const std::size_t before = ThreadsNow();
+    const std::size_t before = ThreadsBeforeRun();
     std::size_t most = before;
     bool ring = false;
     fs.beforeRead = [&](const std::string&, std::int64_t) {
