@@ -13,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,15 +148,23 @@ TEST_P(CountPoolTest, FilesFinishedOutOfOrderAreReportedInWalkOrder) {
 INSTANTIATE_TEST_SUITE_P(Ways, CountPoolTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Together" : "OneByOne"; });
 
-// The threads of this process, but for those the kernel runs for an io_uring.
+// The threads of this process, but for those the kernel runs for an io_uring. Those are told by
+// PF_IO_WORKER in their flags, which they have from the start; their names ("iou-wrk-...") come
+// only once they run.
 std::size_t ThreadsNow() {
+  constexpr unsigned long kIoWorker = 0x10;
   std::size_t threads = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    // The ring's kernel workers come and go on their own: one that has ended since the listing
-    // has no name left to read and is no thread of ours.
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name) && !name.starts_with("iou-")) ++threads;
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    // A task that has ended since the listing has nothing left to read: no thread.
+    if (!std::getline(stat, line)) continue;
+    // After the name: state, parent, group, session, terminal, its group, and the flags.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string skipped;
+    for (int i = 0; i < 6; ++i) fields >> skipped;
+    unsigned long flags = 0;
+    if (fields >> flags && (flags & kIoWorker) == 0) ++threads;
   }
   return threads;
 }
