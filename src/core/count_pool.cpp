@@ -84,14 +84,16 @@ void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
   pending->count = CountOf(pending->step);
   if (!pending->count) pending->done = true;
+  std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
     if (!pending->done) {
       work_.push_back(pending.get());
-      if (work_.size() >= kBatch) Recruit(work_.size() / kBatch);
+      if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
     }
     pending_.push_back(std::move(pending));
   }
+  Wake(wake);
   EmitReady(limit_);
 }
 
@@ -150,11 +152,12 @@ CountPool::Parts* CountPool::TakePart(unsigned& part) {
   return parts;
 }
 
-// Wakes sleeping workers for `wanted` threads' work, and starts more where too few sleep.
-void CountPool::Recruit(std::size_t wanted) {
-  if (stopping_) return;
+// Finds threads for `wanted` threads' work: starts workers where too few sleep, and returns how
+// many sleeping ones to wake. They are woken once the lock is let go, so that they do not wake
+// only to wait for it.
+std::size_t CountPool::Recruit(std::size_t wanted) {
+  if (stopping_) return 0;
   const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
-  for (std::size_t i = 0; i < wake; ++i) workReady_.notify_one();
   // Workers started before that have not looked for work yet will take some of it.
   const std::size_t unmet = wanted - wake;
   for (std::size_t more = unmet > starting_ ? unmet - starting_ : 0;
@@ -162,6 +165,11 @@ void CountPool::Recruit(std::size_t wanted) {
     ++starting_;
     workers_.emplace_back([this] { Work(); });
   }
+  return wake;
+}
+
+void CountPool::Wake(std::size_t workers) {
+  for (std::size_t i = 0; i < workers; ++i) workReady_.notify_one();
 }
 
 void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
@@ -187,12 +195,14 @@ void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) 
 
 void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
   Parts parts{&count, total};
+  std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
     parts_.push_back(&parts);
-    Recruit(total - 1);
+    wake = Recruit(total - 1);
     if (waiting_) stepDone_.notify_one();
   }
+  Wake(wake);
   for (;;) {
     unsigned part = 0;
     {
@@ -228,8 +238,9 @@ void CountPool::Work() {
     }
     const std::vector<Pending*> jobs = TakeBatch();
     // Another worker is worth waking only when this one leaves a batch behind.
-    if (work_.size() >= kBatch) Recruit(work_.size() / kBatch);
+    const std::size_t wake = work_.size() >= kBatch ? Recruit(work_.size() / kBatch) : 0;
     lock.unlock();
+    Wake(wake);
     Count(jobs, tools);
     lock.lock();
   }

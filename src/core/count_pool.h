@@ -125,7 +125,9 @@ class CountPool final : private PartSharer {
   // With mutex_ held:
   std::vector<Pending*> TakeBatch();
   Parts* TakePart(unsigned& part);
-  void Recruit(std::size_t wanted);
+  std::size_t Recruit(std::size_t wanted);
+  // Without it:
+  void Wake(std::size_t workers);
 
   FileSystem& fs_;
   const std::string searchText_;

@@ -342,8 +342,9 @@ class PosixFileSystem::Opener final : public FileOpener {
   explicit Opener(PosixFileSystem& fs) : fs_(fs) {}
 
   void OpenFiles(std::span<FileOpening> files) override {
-    // A single file is opened the usual way: setting up a ring costs more than it saves.
-    if (!fs_.together_ || files.size() < 2 || !Ring().usable()) {
+    // A single file is opened the usual way until the thread has a ring: setting one up costs
+    // more than it saves on one file, but once there, one call through it beats four.
+    if (!fs_.together_ || (files.size() < 2 && !ring_) || !Ring().usable()) {
       return FileOpener::OpenFiles(files);
     }
     while (!files.empty()) {
