@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/count_help.h"
+#include "app/messages.h"
 #include "tallisk_version.h"
 
 namespace tallisk {
@@ -22,75 +23,74 @@ class CommandLine {
  public:
   CommandLine() {
     app_.name("tallisk-count");
-    app_.allow_extras();  // reported below in German, not by CLI11
-    app_.set_help_flag("-h,--help", "diese Hilfe zeigen und beenden");
-    app_.set_version_flag("--version", CountVersionText(), "die Versionsnummer zeigen und beenden");
+    app_.allow_extras();  // reported below in the locale's language, not by CLI11
+    app_.set_help_flag("-h,--help", Tr("display this help and exit"));
+    app_.set_version_flag("--version", CountVersionText(),
+                          Tr("output version information and exit"));
 
-    app_.add_option("PATH", paths_)->type_name("PFAD");
+    app_.add_option("PATH", paths_)->type_name(Tr("PATH"));
     app_.add_option("-t,--type", types_,
-                    "einen Dateityp durchsuchen: Dateinamen, auf die MUSTER passt (* und ?, "
-                    "A bis Z in beliebiger Schreibung); wiederholbar, die Typen werden in der "
-                    "angegebenen Reihenfolge durchsucht (Vorgabe: *.cpp, dann *.h)")
-        ->type_name("MUSTER")
+                    Tr("walk one file type: the file names that MASK matches (* and ?, A to Z in "
+                       "any case); repeatable, the types are walked in the order given (default: "
+                       "*.cpp, then *.h)"))
+        ->type_name(Tr("MASK"))
         ->allow_extra_args(false);
-    app_.add_flag("--no-recurse", noRecurse_, "Unterverzeichnisse nicht durchsuchen");
-    app_.add_flag("--no-blank-lines", noBlankLines_, "Leerzeilen nicht mitzählen");
+    app_.add_flag("--no-recurse", noRecurse_, Tr("do not descend into subdirectories"));
+    app_.add_flag("--no-blank-lines", noBlankLines_, Tr("do not count blank lines"));
     app_.add_flag("--no-comment-lines", noCommentLines_,
-                  "eine Zeile, die mit einem Kommentar beginnt, nur als Kommentar zählen");
+                  Tr("count a line that begins with a comment only as a comment"));
     app_.add_option("-c,--comment", comments_,
-                    "eine Kommentarart erkennen: \"/*\" (oder block), \"//\" (oder line), "
-                    "\"{\" (oder brace); wiederholbar (Vorgabe: keine)")
-        ->type_name("ART")
+                    Tr("recognise a comment kind: \"/*\" (or block), \"//\" (or line), \"{\" "
+                       "(or brace); repeatable (default: none)"))
+        ->type_name(Tr("KIND"))
         ->allow_extra_args(false);
     search_ = app_.add_option("-s,--search", searchText_,
-                              "die Zeilen zählen, die TEXT enthalten (A bis Z in beliebiger "
-                              "Schreibung)")
-                  ->type_name("TEXT")
+                              Tr("count the lines that hold TEXT (A to Z in any case)"))
+                  ->type_name(Tr("TEXT"))
                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_option("--exclude", excludes_,
-                    "Dateien und Verzeichnisse überspringen, auf deren Namen MUSTER passt "
-                    "(Platzhalter wie bei --type); ein MUSTER mit \"/\" gilt für den Pfad "
-                    "unterhalb des durchsuchten Verzeichnisses (src/gen/*, **/generated/*; * "
-                    "überschreitet kein \"/\", ** steht für beliebig viele Verzeichnisse), eines "
-                    "mit \"/\" am Ende nur für Verzeichnisse; ein übersprungenes Verzeichnis "
-                    "wird nicht betreten; wiederholbar")
-        ->type_name("MUSTER")
+                    Tr("pass over files and folders whose names MASK matches (wildcards as for "
+                       "--type); a MASK with a \"/\" is matched against the path below the "
+                       "walked directory (src/gen/*, **/generated/*; * crosses no \"/\", ** "
+                       "stands for any number of folders), one ending in \"/\" against folders "
+                       "only; a folder passed over is not entered; repeatable"))
+        ->type_name(Tr("MASK"))
         ->allow_extra_args(false);
     join_ = app_.add_option("--join", joinFile_,
-                            "die passenden Dateien zu DATEI zusammenfügen, statt sie zu zählen "
-                            "(jede Zeile endet dort mit CR LF)")
-                ->type_name("DATEI")
+                            Tr("join the matching files into FILE instead of counting them (every "
+                               "line ending in CR LF there)"))
+                ->type_name(Tr("FILE"))
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_option("--format", format_,
-                    "die Ausgabe: report (der Bericht des Fensters \"Protokoll\", Vorgabe), "
-                    "csv (eine Zeile je Datei) oder json (ein Dokument)")
-        ->type_name("FORMAT")
+                    Tr("the output: report (the window's report \"Protokoll\", the default), "
+                       "csv (one record per file) or json (one document)"))
+        ->type_name(Tr("FORMAT"))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_flag("--syntax", syntax_,
-                  "die Zeilen jeder Datei nach der Syntax ihrer Sprache (aus dem Dateinamen) in "
-                  "Code, Kommentar und leer einteilen, über Zeilen hinweg (Blockkommentare, "
-                  "Zeichenketten); eine Datei ohne bekannte Sprache wird wie sonst gezählt");
+                  Tr("judge each file's lines by the syntax of its language (known by the "
+                     "file's name) as code, comment or blank, across lines (block comments, "
+                     "strings); a file of no known language is counted as without it"));
     app_.add_flag("--by-language", byLanguage_,
-                  "nach der Gesamtsumme eine Summe je Sprache ausgeben (schließt --syntax ein)");
-    app_.add_flag("--summary", summary_, "nur die Summen ausgeben");
+                  Tr("after the summary, print the totals of each language (implies --syntax)"));
+    app_.add_flag("--summary", summary_, Tr("print only the totals"));
     app_.add_flag("--gitignore", gitignore_,
-                  "überspringen, was git übergeht: die Muster der .gitignore-Dateien jedes "
-                  "Verzeichnisses, aus .git/info/exclude und aus core.excludesFile, nach "
-                  "gitignore(5); ein übergangenes Verzeichnis wird nicht betreten; was git "
-                  "verfolgt, zählt immer; --type und --exclude gelten zusätzlich");
+                  Tr("pass over what git ignores: the patterns of each folder's .gitignore, of "
+                     ".git/info/exclude and of core.excludesFile, as gitignore(5) reads them; "
+                     "an ignored folder is not entered; what git tracks always counts; --type "
+                     "and --exclude apply on top"));
     app_.add_flag("--by-type", byType_,
-                  "nach der Zusammenfassung die Summen je Dateityp ausgeben, in der Reihenfolge "
-                  "der Typen (bei csv zusammen mit --summary); eine Datei, die zwei Typen "
-                  "finden, zählt in beiden Typen mit, in der Gesamtsumme der Tabelle einmal");
-    app_.add_option("-j,--jobs", jobs_,
-                    "N Threads lesen die Dateien; 0 (Vorgabe): einer je Prozessorkern, "
-                    "höchstens " +
-                        std::to_string(kMostJobs))
-        ->type_name("N")
+                  Tr("after the summary, print the totals of each file type in the order of the "
+                     "types (for csv together with --summary); a file that two types find "
+                     "counts in both types and once in the table's total"));
+    app_.add_option(
+            "-j,--jobs", jobs_,
+            Fill(Tr("read the files with N threads; 0 (the default): one per core; at most %1"),
+                 {std::to_string(kMostJobs)}))
+        ->type_name(Tr("N"))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_flag("--keep-going", keepGoing_,
-                  "eine Datei oder ein Verzeichnis, das nicht gelesen werden kann, melden und "
-                  "überspringen, statt die Zählung abzubrechen");
+                  Tr("report a file or folder that cannot be read and pass over it, instead of "
+                     "ending the count"));
   }
 
   CountArguments Parse(int argc, const char* const* argv);
@@ -102,7 +102,7 @@ class CommandLine {
   void RejectLeftovers() const;
   CountArguments Arguments() const;
 
-  CLI::App app_{"Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses."};
+  CLI::App app_{Tr("Counts the lines, characters and comments of the files of a directory.")};
   std::vector<std::string> paths_;
   std::vector<std::string> types_, comments_, excludes_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
@@ -134,7 +134,7 @@ void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
     const std::string name(arg.substr(0, equals));
     const CLI::Option* option = app_.get_option_no_throw(name);
     if (option && option->get_expected_max() == 0) {
-      throw UsageError("Die Option " + name + " nimmt keinen Wert an: " + std::string(arg));
+      throw UsageError(Fill(Tr("option %1 takes no value: %2"), {name, arg}));
     }
   }
 }
@@ -145,9 +145,9 @@ void CommandLine::RejectLeftovers() const {
     if (arg == "--" && !afterSeparator) {
       afterSeparator = true;
     } else if (!afterSeparator && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("Unbekannte Option: " + arg);
+      throw UsageError(Fill(Tr("unknown option: %1"), {arg}));
     } else {
-      throw UsageError("Überzähliges Argument: " + arg);
+      throw UsageError(Fill(Tr("extra argument: %1"), {arg}));
     }
   }
 }
@@ -156,16 +156,18 @@ int CommentKindOf(const std::string& name) {
   if (name == "/*" || name == "block") return kBlockComment;
   if (name == "//" || name == "line") return kLineComment;
   if (name == "{" || name == "brace") return kBraceComment;
-  throw UsageError("Unbekannte Kommentarart für --comment: \"" + name +
-                   "\" (erlaubt sind /*, block, //, line, { und brace)");
+  throw UsageError(Fill(Tr("unknown comment kind for --comment: \"%1\" (allowed are /*, block, "
+                           "//, line, { and brace)"),
+                        {name}));
 }
 
 OutputFormat FormatOf(const std::string& name) {
   if (name == "report") return OutputFormat::kReport;
   if (name == "csv") return OutputFormat::kCsv;
   if (name == "json") return OutputFormat::kJson;
-  throw UsageError("Unbekanntes Format für --format: \"" + name +
-                   "\" (erlaubt sind report, csv und json)");
+  throw UsageError(Fill(Tr("unknown format for --format: \"%1\" (allowed are report, csv and "
+                           "json)"),
+                        {name}));
 }
 
 unsigned JobsOf(const std::string& text) {
@@ -175,8 +177,8 @@ unsigned JobsOf(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, jobs);
   const bool valid = !text.empty() && error == std::errc() && stop == end;
   if (!valid || jobs > kMostJobs) {
-    throw UsageError("--jobs verlangt eine ganze Zahl von 0 bis " + std::to_string(kMostJobs) +
-                     ", nicht \"" + text + "\"");
+    throw UsageError(Fill(Tr("--jobs takes a whole number from 0 to %1, not \"%2\""),
+                          {std::to_string(kMostJobs), text}));
   }
   return static_cast<unsigned>(jobs);
 }
@@ -204,26 +206,24 @@ CountArguments CommandLine::Arguments() const {
   arguments.summaryOnly = summary_;
   arguments.byType = byType_;
   if (arguments.joinFile && paths_.size() > 1) {
-    throw UsageError("--join fügt die Dateien eines einzigen VERZEICHNISSES zusammen");
+    throw UsageError(Tr("--join joins the files of one directory only"));
   }
   if (byType_ && arguments.joinFile) {
-    throw UsageError("--by-type gilt nur für eine Zählung, nicht für --join");
+    throw UsageError(Tr("--by-type applies to a count only, not to --join"));
   }
   if (byType_ && arguments.format == OutputFormat::kCsv && !summary_) {
-    throw UsageError(
-        "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+    throw UsageError(Tr("--by-type needs --summary with --format csv (one table per output)"));
   }
   if (byLanguage_ && arguments.joinFile) {
-    throw UsageError("--by-language gilt nur für eine Zählung, nicht für --join");
+    throw UsageError(Tr("--by-language applies to a count only, not to --join"));
   }
   if (byLanguage_ && arguments.format == OutputFormat::kCsv && !summary_) {
-    throw UsageError(
-        "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)");
+    throw UsageError(Tr("--by-language needs --summary with --format csv (one table per output)"));
   }
   if (byLanguage_ && byType_ && arguments.format == OutputFormat::kCsv) {
     throw UsageError(
-        "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine "
-        "von beiden (eine Tabelle je Ausgabe)");
+        Tr("--by-type and --by-language make two tables with --format csv: only one of "
+           "them (one table per output)"));
   }
   return arguments;
 }
@@ -245,17 +245,17 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
     // With the extras allowed and the last of a repeated value taken, the only mismatch left
     // is a value missing; CLI11 names the option before the colon.
     const std::string what = e.what();
-    throw UsageError("Die Option " + what.substr(0, what.find(':')) + " verlangt einen Wert");
+    throw UsageError(Fill(Tr("option %1 needs a value"), {what.substr(0, what.find(':'))}));
   } catch (const CLI::ParseError& e) {
     // CLI11 stops at "--version=x"; everything before it was read.
     RejectFlagValues(argc, argv);
-    throw UsageError("Die Argumente können nicht gelesen werden");
+    throw UsageError(Tr("the arguments cannot be read"));
   }
   RejectFlagValues(argc, argv);
   RejectLeftovers();
   if (std::any_of(paths_.begin(), paths_.end(), [](const std::string& p) { return p.empty(); })) {
     // An unset variable in tallisk-count "$SRC" must not walk the whole file system.
-    throw UsageError("Ein PFAD darf nicht leer sein");
+    throw UsageError(Tr("a PATH must not be empty"));
   }
   return Arguments();
 }

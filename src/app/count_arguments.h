@@ -23,8 +23,8 @@ struct CountArguments {
   bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
 };
 
-// A command line that cannot be carried out; what() is the German message, without the
-// program's name.
+// A command line that cannot be carried out; what() is the message in the locale's language,
+// without the program's name.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -35,7 +35,7 @@ class UsageError : public std::runtime_error {
 // takes none, an empty PATH, or --by-type where it does not apply.
 CountArguments ParseCountArguments(int argc, const char* const* argv);
 
-// The German text of "tallisk-count --help", laid out as help2man reads it.
+// The text of "tallisk-count --help" in the locale's language, laid out as help2man reads it.
 std::string CountHelpText();
 
 // The version as "tallisk-count --version" prints it on its first line: "1.3".

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/count_arguments.h"
+#include "app/error_messages.h"
+#include "app/messages.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
 #include "core/OrvoTools.h"
@@ -17,7 +19,6 @@
 #include "core/trailing_delimiter.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
-#include "platform/system_reason.h"
 
 namespace tallisk {
 namespace {
@@ -48,7 +49,7 @@ class CommandSink final : public ReportSink {
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
-    PrintMessage(err_, error.path(), error.what());
+    PrintMessage(err_, error.path(), ErrorMessage(error));
     passedOver_ = true;
   }
 
@@ -99,13 +100,13 @@ struct PathCheck {
 PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return {false, SystemReason(error.value())};
+  if (error) return {false, ReasonMessage(error.value())};
   if (std::filesystem::is_regular_file(status)) return {true, {}};
-  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
+  if (!std::filesystem::is_directory(status)) return {false, ReasonMessage(ENOTDIR)};
   try {
     fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {
-    return {false, e.what()};
+    return {false, ErrorMessage(e)};
   }
   return {};
 }
@@ -116,7 +117,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   if (arguments.paths.empty()) {
     const std::string current = CurrentDir();
     if (current.empty()) {
-      PrintMessage(err, "", "Das aktuelle Verzeichnis ist nicht erreichbar");
+      PrintMessage(err, "", Tr("The current directory cannot be reached"));
       return kExitUsage;
     }
     targets.push_back(CountTarget{IncludeTrailingDelimiter(current), false});
@@ -129,7 +130,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       return kExitUsage;
     }
     if (check.isFile && arguments.joinFile) {
-      PrintMessage(err, path, SystemReason(ENOTDIR));
+      PrintMessage(err, path, ReasonMessage(ENOTDIR));
       return kExitUsage;
     }
     targets.push_back(CountTarget{path, check.isFile});
@@ -177,7 +178,8 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
   try {
     arguments = ParseCountArguments(argc, argv);
   } catch (const UsageError& e) {
-    err << kProgram << e.what() << "\n\n" << CountHelpText();
+    err << kProgram << e.what() << '\n'
+        << Fill(Tr("Try '%1 --help' for more information."), {"tallisk-count"}) << '\n';
     return kExitUsage;
   }
 
@@ -196,18 +198,18 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
   } catch (const IoError& e) {
     throwOnBadWrite.Release();
     out.flush();
-    PrintMessage(err, e.path(), e.what());
+    PrintMessage(err, e.path(), ErrorMessage(e));
   } catch (const std::ios::failure&) {
     throwOnBadWrite.Release();
-    PrintMessage(err, "Standardausgabe", "Schreibfehler");
+    PrintMessage(err, Tr("standard output"), Tr("Write error"));
   } catch (const std::bad_alloc&) {
     throwOnBadWrite.Release();
     out.flush();
-    PrintMessage(err, "", SystemReason(ENOMEM));
+    PrintMessage(err, "", ReasonMessage(ENOMEM));
   } catch (const std::exception& e) {
     throwOnBadWrite.Release();
     out.flush();
-    PrintMessage(err, "", std::string("Interner Fehler: ") + e.what());
+    PrintMessage(err, "", Fill(Tr("Internal error: %1"), {e.what()}));
   }
   return kExitError;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/messages.h"
+
 namespace tallisk {
 namespace {
 
@@ -56,17 +58,17 @@ std::string OptionNames(const CLI::Option& option) {
 
 std::string CountHelp(const CLI::App& app) {
   std::string help =
-      "Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n"
-      "Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses,\n"
-      "deren Namen zu einem Dateityp passen, und gibt den Bericht des Fensters\n"
-      "\"Protokoll\", CSV oder JSON aus.\n"
-      "\n"
-      "Jeder PFAD wird so durchsucht, wie er angegeben ist, einer nach dem anderen,\n"
-      "mit einer Zusammenfassung über alle; ohne PFAD das aktuelle Verzeichnis. Eine\n"
-      "Datei als PFAD wird einmal gezählt, auf welchen Dateityp sie auch passt (ihr\n"
-      "Typ ist in CSV und JSON leer).\n"
-      "\n"
-      "Optionen:\n";
+      Tr("Usage: tallisk-count [OPTION]... [PATH]...\n"
+         "Counts the lines, characters and comments of the files of a directory whose\n"
+         "names match a file type, and prints the report of the window's \"Protokoll\"\n"
+         "page, CSV or JSON.\n");
+  help += '\n';
+  help +=
+      Tr("Each PATH is walked as given, one after the other, with one summary over\n"
+         "all; without a PATH the current directory. A file as PATH is counted once,\n"
+         "whichever file type it matches (its type is empty in CSV and JSON).\n");
+  help += '\n';
+  help += Tr("Options:\n");
   // CLI11 lists the help and version flags first; they read better last.
   const CLI::Option* const last[] = {app.get_help_ptr(), app.get_version_ptr()};
   std::vector<const CLI::Option*> options = app.get_options([&](const CLI::Option* option) {
@@ -82,41 +84,43 @@ std::string CountHelp(const CLI::App& app) {
     help += names;
     AppendWrapped(help, option->get_description(), column);
   }
+  help += '\n';
   help +=
-      "\n"
-      "Formate:\n"
-      "  report  der Bericht, ein Eintrag je Zeile, wie ihn das Fenster zeigt\n"
-      "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
-      "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
-      "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines; mit\n"
-      "          --syntax danach language,code (leer ohne bekannte Sprache)\n"
-      "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
-      "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt\n"
-      "          \"directory\"); ein Name, der kein gültiges UTF-8 ist, steht dort als\n"
-      "          {\"bytes\": \"<Base64>\"}\n"
-      "\n"
-      "Exit-Status:\n"
-      "  0  die Zählung oder das Zusammenfügen ist vollständig\n"
-      "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
-      "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
-      "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei,\n"
-      "     oder darf nicht betreten werden\n"
-      "\n"
-      "Beispiele:\n"
-      "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"
-      "                      C++-Dateien zählen, //-Kommentare erkennen, \"class\" suchen\n"
-      "  tallisk-count --format csv --exclude build > zeilen.csv\n"
-      "                      eine Zeile je Datei, ohne die Verzeichnisse namens build\n"
-      "  tallisk-count --format json --summary -t '*.py' ~/src\n"
-      "                      nur die Summen der Python-Dateien, als JSON\n"
-      "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
-      "                      zwei Verzeichnisse und eine Datei, Summen je Dateityp\n"
-      "  tallisk-count --gitignore --format csv .\n"
-      "                      eine Zeile je Datei, die git nicht übergeht\n"
-      "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
-      "                      ohne src/gen und jedes Verzeichnis namens generated\n"
-      "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
-      "                      Code-, Kommentar- und Leerzeilen je Sprache\n";
+      Tr("Formats:\n"
+         "  report  the report, one entry per line, as the window shows it (German)\n"
+         "  csv     RFC 4180 with LF line ends: the header\n"
+         "          type,path,lines,chars,bytes,comments,hits,blanks, then one record per\n"
+         "          file; blanks counts the blank lines, also with --no-blank-lines; with\n"
+         "          --syntax then language,code (empty for no known language)\n"
+         "  json    one document {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
+         "          (with several PATHs or a file \"paths\": [...] in place of\n"
+         "          \"directory\"); a name that is not valid UTF-8 stands there as\n"
+         "          {\"bytes\": \"<Base64>\"}\n");
+  help += '\n';
+  help +=
+      Tr("Exit status:\n"
+         "  0  the count or the join is complete\n"
+         "  1  an input/output error ended the run, --keep-going passed over something,\n"
+         "     or a folder could not be entered\n"
+         "  2  wrong arguments, or a PATH is empty, neither a directory nor a file, or\n"
+         "     cannot be entered\n");
+  help += '\n';
+  help +=
+      Tr("Examples:\n"
+         "  tallisk-count -t '*.cpp' -c line -s class ~/src/project\n"
+         "                      count C++ files, recognise // comments, search \"class\"\n"
+         "  tallisk-count --format csv --exclude build > lines.csv\n"
+         "                      one record per file, without the folders named build\n"
+         "  tallisk-count --format json --summary -t '*.py' ~/src\n"
+         "                      only the totals of the Python files, as JSON\n"
+         "  tallisk-count --by-type -t '*.cpp' -t '*.h' src include main.cpp\n"
+         "                      two directories and a file, totals per file type\n"
+         "  tallisk-count --gitignore --format csv .\n"
+         "                      one record per file that git does not ignore\n"
+         "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
+         "                      without src/gen and every folder named generated\n"
+         "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
+         "                      code, comment and blank lines per language\n");
   return help;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/message_language.h"
 
 namespace tallisk {
 namespace {
@@ -76,12 +79,12 @@ TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
 struct BadCase {
   const char* name;
   std::vector<std::string> args;
-  std::string message;  // the German message, whole
+  std::string message;  // the English message, whole
 };
 
 class CountArgumentsUsageTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(CountArgumentsUsageTest, IsAUsageErrorInGerman) {
+TEST_P(CountArgumentsUsageTest, IsAUsageError) {
   try {
     Parse(GetParam().args);
     ADD_FAILURE() << "accepted";
@@ -95,67 +98,82 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"FlagWithNumber",
                 {"--no-recurse=3"},
-                "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
+                "option --no-recurse takes no value: --no-recurse=3"},
         BadCase{"FlagWithTrue",
                 {"--keep-going=true"},
-                "Die Option --keep-going nimmt keinen Wert an: --keep-going=true"},
-        BadCase{"FlagWithNothing",
-                {"--summary="},
-                "Die Option --summary nimmt keinen Wert an: --summary="},
+                "option --keep-going takes no value: --keep-going=true"},
+        BadCase{"FlagWithNothing", {"--summary="}, "option --summary takes no value: --summary="},
         BadCase{"FlagWithValueAfterASearchForTwoDashes",
                 {"-s", "--", "--no-recurse=3", "src"},
-                "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
-        BadCase{"EmptyPath", {""}, "Ein PFAD darf nicht leer sein"},
-        BadCase{"EmptyPathAmongOthers", {"src", "--", ""}, "Ein PFAD darf nicht leer sein"},
+                "option --no-recurse takes no value: --no-recurse=3"},
+        BadCase{"EmptyPath", {""}, "a PATH must not be empty"},
+        BadCase{"EmptyPathAmongOthers", {"src", "--", ""}, "a PATH must not be empty"},
         BadCase{"JoinOfTwoPaths",
                 {"--join", "all.txt", "a", "b"},
-                "--join fügt die Dateien eines einzigen VERZEICHNISSES zusammen"},
+                "--join joins the files of one directory only"},
         BadCase{"ByTypeInCsvWithoutSummary",
                 {"--by-type", "--format", "csv"},
-                "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+                "--by-type needs --summary with --format csv (one table per output)"},
         BadCase{"ByLanguageInCsvWithoutSummary",
                 {"--by-language", "--format", "csv"},
-                "--by-language verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+                "--by-language needs --summary with --format csv (one table per output)"},
         BadCase{"ByLanguageAndByTypeInCsv",
                 {"--by-language", "--by-type", "--summary", "--format", "csv"},
-                "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine von "
-                "beiden (eine Tabelle je Ausgabe)"},
+                "--by-type and --by-language make two tables with --format csv: only one of "
+                "them (one table per output)"},
         BadCase{"ByLanguageOfAJoin",
                 {"--by-language", "--join", "all.txt"},
-                "--by-language gilt nur für eine Zählung, nicht für --join"},
-        BadCase{"SyntaxWithValue",
-                {"--syntax=1"},
-                "Die Option --syntax nimmt keinen Wert an: --syntax=1"},
-        BadCase{"HelpWithValue", {"--help=1"}, "Die Option --help nimmt keinen Wert an: --help=1"},
-        BadCase{"VersionWithValue",
-                {"--version=x"},
-                "Die Option --version nimmt keinen Wert an: --version=x"},
-        BadCase{"UnknownOption", {"--bogus", "src"}, "Unbekannte Option: --bogus"},
-        BadCase{"TypeWithoutMask", {"-t"}, "Die Option --type verlangt einen Wert"},
-        BadCase{"JoinWithoutFile", {"--join="}, "Die Option --join verlangt einen Wert"},
+                "--by-language applies to a count only, not to --join"},
+        BadCase{"SyntaxWithValue", {"--syntax=1"}, "option --syntax takes no value: --syntax=1"},
+        BadCase{"HelpWithValue", {"--help=1"}, "option --help takes no value: --help=1"},
+        BadCase{
+            "VersionWithValue", {"--version=x"}, "option --version takes no value: --version=x"},
+        BadCase{"UnknownOption", {"--bogus", "src"}, "unknown option: --bogus"},
+        BadCase{"TypeWithoutMask", {"-t"}, "option --type needs a value"},
+        BadCase{"JoinWithoutFile", {"--join="}, "option --join needs a value"},
         BadCase{"UnknownFormat",
                 {"--format", "xml"},
-                "Unbekanntes Format für --format: \"xml\" (erlaubt sind report, csv und json)"},
+                "unknown format for --format: \"xml\" (allowed are report, csv and json)"},
         BadCase{"UnknownCommentKind",
                 {"-c", "hash"},
-                "Unbekannte Kommentarart für --comment: \"hash\" (erlaubt sind /*, block, //, "
-                "line, { und brace)"},
-        BadCase{"NegativeJobs",
-                {"-j", "-1"},
-                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"-1\""},
+                "unknown comment kind for --comment: \"hash\" (allowed are /*, block, //, "
+                "line, { and brace)"},
+        BadCase{
+            "NegativeJobs", {"-j", "-1"}, "--jobs takes a whole number from 0 to 1024, not \"-1\""},
         BadCase{"JobsNotANumber",
                 {"--jobs", "x"},
-                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"x\""},
+                "--jobs takes a whole number from 0 to 1024, not \"x\""},
         BadCase{"JobsWithSign",
                 {"--jobs=+2"},
-                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"+2\""},
+                "--jobs takes a whole number from 0 to 1024, not \"+2\""},
         BadCase{"TooManyJobsWithLeadingZeros",
                 {"-j", "01025"},
-                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"01025\""},
+                "--jobs takes a whole number from 0 to 1024, not \"01025\""},
         BadCase{"TooManyJobs",
                 {"-j", "99999999999"},
-                "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"99999999999\""}),
+                "--jobs takes a whole number from 0 to 1024, not \"99999999999\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same table in German: the catalog's texts, with the values filled in.
+TEST(CountArgumentsTest, UsageErrorsAreGermanUnderAGermanLocale) {
+  testing::MessageLanguage german("de");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--no-recurse=3"}, "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
+      {{"--bogus"}, "Unbekannte Option: --bogus"},
+      {{"-t"}, "Die Option --type verlangt einen Wert"},
+      {{"-j", "x"}, "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"x\""},
+      {{"--by-type", "--format", "csv"},
+       "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},
+  };
+  for (const auto& [args, message] : cases) {
+    try {
+      Parse(args);
+      ADD_FAILURE() << args[0] << " accepted";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+}
 
 TEST(CountArgumentsTest, HelpAndVersionAreActions) {
   EXPECT_EQ(Parse({"--help"}).action, CountArguments::Action::kHelp);

@@ -128,7 +128,7 @@ TEST(CountCommandTest, InputOutputErrorKeepsTheLogSoFarAndExitsWithOne) {
   const Result r = RunTool({"--join", tree.Path("b.txt"), "-t", "*.txt", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.txt\n\n" + tree.Path("a.txt") + "\n");
-  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("b.txt") + ": E/A-Fehler 32.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("b.txt") + ": I/O error 32.\n");
   // The chosen output is replaced only by a join that succeeds.
   EXPECT_EQ(testing::ReadBytes(tree.Path("b.txt")), "kept\n");
 }
@@ -146,8 +146,11 @@ TEST(CountCommandTest, BadUsageExitsWithTwo) {
     const Result r = RunTool(args);
     EXPECT_EQ(r.status, kExitUsage) << args[0] << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("tallisk-count: "), std::string::npos);
-    EXPECT_NE(r.err.find("--no-recurse"), std::string::npos);  // the usage follows
+    // One line saying what is wrong, one pointing to the help.
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[0].rfind("tallisk-count: ", 0), 0u) << r.err;
+    EXPECT_EQ(lines[1], "Try 'tallisk-count --help' for more information.");
   }
 }
 
@@ -500,8 +503,8 @@ TEST(CountCommandTest, ADirectoryThatCannotBeWalkedIsAUsageErrorNamingIt) {
     std::string reason;
   };
   for (const Case& c :
-       {Case{tree.Path("missing"), "Datei oder Verzeichnis nicht gefunden"},
-        Case{file + "/", "Ist kein Verzeichnis"}, Case{"/dev/null", "Ist kein Verzeichnis"}}) {
+       {Case{tree.Path("missing"), "No such file or directory"},
+        Case{file + "/", "Not a directory"}, Case{"/dev/null", "Not a directory"}}) {
     for (const char* format : {"report", "csv", "json"}) {
       // Nothing is printed, also when a good path comes first.
       const Result r = RunTool({"--format", format, tree.Root(), c.directory});
@@ -520,7 +523,7 @@ TEST(CountCommandTest, KeepGoingNamesTheUnreadableFileAndCountsTheRest) {
   testing::FaultyFileSystem fs(b, 5);
   const Result r = RunTool({"--keep-going", "-t", "*.cpp", tree.Root()}, fs);
   EXPECT_EQ(r.status, kExitError);
-  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": File access denied.\n");
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + tree.Path("c.cpp") +
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') +
@@ -541,7 +544,7 @@ TEST(CountCommandTest, WithoutKeepGoingTheFirstUnreadableFileEndsTheRun) {
   testing::FaultyFileSystem fs(b, 5);
   const Result r = RunTool({"-t", "*.cpp", tree.Root()}, fs);
   EXPECT_EQ(r.status, kExitError);
-  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": File access denied.\n");
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n");
 }
@@ -559,7 +562,7 @@ TEST(CountCommandTest, AFolderThatMayNotBeEnteredIsNamedAndTheRunGoesOn) {
   };
   const Result r = RunTool({tree.Root()}, fs);
   EXPECT_EQ(r.status, kExitError);
-  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("sub/") + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + tree.Path("sub/") + ": File access denied.\n");
   EXPECT_EQ(r.out, "Suche " + tree.Root() + "*.cpp\n\n" + tree.Path("a.cpp") +
                        " (1 Zeilen,  2.00 Byte, 1 Zeichen)\n" + std::string(65, '_') + "\nSuche " +
                        tree.Root() + "*.h\n\n" + tree.Path("z/c.h") +
@@ -584,7 +587,7 @@ TEST(CountCommandTest, ADirectoryThatMayNotBeEnteredIsAUsageErrorNamingIt) {
     const Result r = RunTool({"--format", format, tree.Root()}, fs);
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tallisk-count: " + tree.Root() + ": Dateizugriff verweigert.\n");
+    EXPECT_EQ(r.err, "tallisk-count: " + tree.Root() + ": File access denied.\n");
   }
 }
 
@@ -598,7 +601,7 @@ TEST(CountCommandTest, FoldersWithoutPermissionAreNamed) {
   ASSERT_EQ(chmod(sub.c_str(), 0), 0);
   const Result r = RunTool({"--format", "csv", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
-  EXPECT_EQ(r.err, "tallisk-count: " + sub + "/: Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + sub + "/: File access denied.\n");
   const Result top = RunTool({sub});
   EXPECT_EQ(top.status, kExitUsage);
   EXPECT_EQ(top.out, "");
@@ -614,7 +617,7 @@ TEST(CountCommandTest, KeepGoingPassesOverAFileWithoutReadPermission) {
   ASSERT_EQ(chmod(b.c_str(), 0), 0);
   const Result r = RunTool({"--keep-going", "--format", "csv", "-t", "*.cpp", tree.Root()});
   EXPECT_EQ(r.status, kExitError);
-  EXPECT_EQ(r.err, "tallisk-count: " + b + ": Dateizugriff verweigert.\n");
+  EXPECT_EQ(r.err, "tallisk-count: " + b + ": File access denied.\n");
   EXPECT_EQ(r.out, "type,path,lines,chars,bytes,comments,hits,blanks\n*.cpp," + tree.Path("a.cpp") +
                        ",1,1,2,0,0,0\n");
 }
@@ -625,13 +628,13 @@ TEST(CountCommandTest, AFailedWriteOfTheOutputEndsTheRunWithItsReason) {
   testing::TempTree tree;
   tree.File("a.cpp", "a\n");
   for (const char* format : {"report", "csv", "json"}) {
-    FdOutputBuffer buffer(fd, "Standardausgabe");
+    FdOutputBuffer buffer(fd, "standard output");
     std::ostream out(&buffer);
     std::ostringstream err;
     const std::vector<const char*> argv = {"tallisk-count", "--format", format,
                                            tree.Root().c_str()};
     EXPECT_EQ(RunCountCommand(4, argv.data(), out, err), kExitError);
-    EXPECT_EQ(err.str(), "tallisk-count: Standardausgabe: Zu wenig Speicherplatz.\n");
+    EXPECT_EQ(err.str(), "tallisk-count: standard output: Disk full.\n");
   }
   close(fd);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/count_arguments.h"
+#include "support/message_language.h"
 
 namespace tallisk {
 namespace {
@@ -27,9 +28,9 @@ TEST(CountHelpTest, OptionsStandInOneColumnWithTheirDescriptionsWrapped) {
       ->type_name("WERT");
   app.add_flag("--flag", flag, "kurz");
   const std::string help = CountHelp(app);
-  const std::size_t options = help.find("\nOptionen:\n");
+  const std::size_t options = help.find("\nOptions:\n");
   ASSERT_NE(options, std::string::npos);
-  EXPECT_EQ(help.substr(options + 11, help.find("\n\n", options) - options - 10),
+  EXPECT_EQ(help.substr(options + 10, help.find("\n\n", options) - options - 9),
             "  -x, --extra WERT  eins zwei drei vier fünf sechs sieben acht neun zehn elf öl\n"
             "                    und mehr\n"
             "      --flag        kurz\n"
@@ -47,24 +48,48 @@ TEST(CountHelpTest, HelpFitsEightyColumns) {
   }
 }
 
-// help2man makes the man page from this text: it needs the "Aufruf:" line first, an options
+// help2man makes the man page from this text: it needs the "Usage:" line first, an options
 // section with every option, and the examples.
 TEST(CountHelpTest, HelpIsLaidOutForHelp2man) {
   const std::string help = CountHelpText();
-  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n", 0), 0u) << help;
-  const std::size_t options = help.find("\nOptionen:\n");
-  const std::size_t examples = help.find("\nBeispiele:\n  tallisk-count ");
+  EXPECT_EQ(help.rfind("Usage: tallisk-count [OPTION]... [PATH]...\n", 0), 0u) << help;
+  const std::size_t options = help.find("\nOptions:\n");
+  const std::size_t examples = help.find("\nExamples:\n  tallisk-count ");
   ASSERT_NE(options, std::string::npos);
   ASSERT_NE(examples, std::string::npos);
   for (const char* option :
-       {"  -t, --type MUSTER  ", "      --no-recurse  ", "      --no-blank-lines  ",
-        "      --no-comment-lines  ", "  -c, --comment ART  ", "  -s, --search TEXT  ",
-        "      --exclude MUSTER  ", "      --join DATEI  ", "      --format FORMAT  ",
+       {"  -t, --type MASK  ", "      --no-recurse  ", "      --no-blank-lines  ",
+        "      --no-comment-lines  ", "  -c, --comment KIND  ", "  -s, --search TEXT  ",
+        "      --exclude MASK  ", "      --join FILE  ", "      --format FORMAT  ",
         "      --summary  ", "      --by-type  ", "      --gitignore  ", "      --syntax  ",
         "      --by-language  ", "  -j, --jobs N  ", "      --keep-going  ", "  -h, --help  ",
         "      --version  "}) {
     const std::size_t at = help.find(std::string("\n") + option);
     EXPECT_TRUE(at > options && at < examples) << option;
+  }
+}
+
+// Under a German locale the whole help is German, laid out the same way: help2man makes the
+// German page from it.
+TEST(CountHelpTest, HelpIsGermanUnderAGermanLocale) {
+  const std::string english = CountHelpText();
+  testing::MessageLanguage german("de");
+  const std::string help = CountHelpText();
+  EXPECT_EQ(help.rfind("Aufruf: tallisk-count [OPTIONEN] [PFAD...]\n", 0), 0u) << help;
+  for (const char* part :
+       {"\nOptionen:\n", "\nFormate:\n", "\nExit-Status:\n", "\nBeispiele:\n",
+        "\n  -t, --type MUSTER ", "\n  -h, --help  ", "diese Hilfe zeigen und beenden\n"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  // No line of the English help stays, but for those that hold only names, formats and
+  // examples.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
+    if (line.starts_with("  tallisk-count ") || line.find_first_of("-{") != std::string::npos) {
+      continue;
+    }
+    EXPECT_EQ(english.find("\n" + line + "\n"), std::string::npos) << line;
   }
 }
 

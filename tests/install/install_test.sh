@@ -5,6 +5,9 @@
 # with settings kept in a temporary folder.
 set -euo pipefail
 build_dir=$1
+# The counter's texts follow the locale: English here, whatever the caller's is.
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES LANG
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -57,22 +60,40 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 
-# The man pages: German, rendered by man, and holding every option that --help names.
-for program in tallisk tallisk-count; do
-  page=$share/man/man1/$program.1.gz
-  test -s "$page" || fail "no man page $program(1)"
-  LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$page" 2>"$prefix/man.err" >"$prefix/$program.man" ||
-    fail "man cannot render $program(1)"
-  [ ! -s "$prefix/man.err" ] || fail "man warns about $program(1): $(cat "$prefix/man.err")"
-  for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN BEISPIELE 'SIEHE AUCH'; do
-    grep -q "^$heading\$" "$prefix/$program.man" || fail "$program(1) has no section $heading"
+# The counter speaks the locale's language with the catalog installed beside it.
+catalog=$share/locale/de/LC_MESSAGES/tallisk-count.mo
+test -s "$catalog" || fail "no German catalog for tallisk-count"
+head -n1 "$prefix/tallisk-count.help" | grep -qx 'Usage: tallisk-count \[OPTION\]... \[PATH\]...' ||
+  fail "tallisk-count --help does not begin with its English usage line"
+env LC_ALL=C.UTF-8 LANGUAGE=de "$prefix/bin/tallisk-count" --help >"$prefix/tallisk-count.de.help"
+head -n1 "$prefix/tallisk-count.de.help" | grep -qx 'Aufruf: tallisk-count \[OPTIONEN\] \[PFAD...\]' ||
+  fail "tallisk-count --help is not German under a German locale"
+
+# The man pages, rendered by man, each holding every option that its --help names: the
+# counter's in English in man1 and in German in de/man1, the window's in German.
+english_headings=(NAME SYNOPSIS DESCRIPTION OPTIONS EXAMPLES 'SEE ALSO')
+german_headings=(BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN BEISPIELE 'SIEHE AUCH')
+check_page() {  # page help headings...
+  local page=$1 help=$2
+  shift 2
+  test -s "$page" || fail "no man page $page"
+  LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$page" 2>"$prefix/man.err" >"$prefix/page.man" ||
+    fail "man cannot render $page"
+  [ ! -s "$prefix/man.err" ] || fail "man warns about $page: $(cat "$prefix/man.err")"
+  local heading option
+  for heading in "$@"; do
+    grep -q "^$heading\$" "$prefix/page.man" || fail "$page has no section $heading"
   done
   # groff may set a hyphen as U+2010; compare options with plain hyphens.
-  sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' "$prefix/$program.man" >"$prefix/$program.man.txt"
-  for option in $(grep -o -- '--[a-z][a-z-]*' "$prefix/$program.help" | sort -u); do
-    grep -q -- "$option" "$prefix/$program.man.txt" || fail "$program(1) lacks $option"
+  sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' "$prefix/page.man" >"$prefix/page.man.txt"
+  for option in $(grep -o -- '--[a-z][a-z-]*' "$help" | sort -u); do
+    grep -q -- "$option" "$prefix/page.man.txt" || fail "$page lacks $option"
   done
-done
+}
+check_page "$share/man/man1/tallisk-count.1.gz" "$prefix/tallisk-count.help" "${english_headings[@]}"
+check_page "$share/man/de/man1/tallisk-count.1.gz" "$prefix/tallisk-count.de.help" \
+  "${german_headings[@]}"
+check_page "$share/man/man1/tallisk.1.gz" "$prefix/tallisk.help" "${german_headings[@]}"
 
 # The counter's bash completion, as bash-completion loads it.
 completion=$share/bash-completion/completions/tallisk-count

@@ -1,0 +1,102 @@
+#include "app/error_messages.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/messages.h"
+
+namespace tallisk {
+
+std::string ErrorMessage(const IoError& error) {
+  const int code = error.code();
+  // An errno outside the table keeps its number also where it equals a code of the table.
+  if (error.what() != IoError::IoErrorMessage(code)) {
+    return Fill(Tr("I/O error %1"), {std::to_string(code)});
+  }
+  switch (code) {
+    case 2:
+      return Tr("File not found");
+    case 3:
+      return Tr("Invalid file name");
+    case 4:
+      return Tr("Too many open files");
+    case 5:
+      return Tr("File access denied");
+    case 100:
+      return Tr("Read beyond end of file");
+    case 101:
+      return Tr("Disk full");
+    case 106:
+      return Tr("Invalid numeric input");
+    default:
+      return Fill(Tr("I/O error %1"), {std::to_string(code)});
+  }
+}
+
+std::string ReasonMessage(int err) {
+  switch (err) {
+    case EACCES:
+      return Tr("Permission denied");
+    case EPERM:
+      return Tr("Operation not permitted");
+    case ENOENT:
+      return Tr("No such file or directory");
+    case ENOTDIR:
+      return Tr("Not a directory");
+    case EISDIR:
+      return Tr("Is a directory");
+    case EROFS:
+      return Tr("Read-only file system");
+    case ENOSPC:
+      return Tr("No space left on device");
+    case EDQUOT:
+      return Tr("Disk quota exceeded");
+    case EEXIST:
+      return Tr("File exists");
+    case ENAMETOOLONG:
+      return Tr("File name too long");
+    case ELOOP:
+      return Tr("Too many levels of symbolic links");
+    case EMFILE:
+      return Tr("Too many open files");
+    case ENFILE:
+      return Tr("Too many open files in system");
+    case EIO:
+      return Tr("Input/output error");
+    case EBUSY:
+      return Tr("Device or resource busy");
+    case ETXTBSY:
+      return Tr("Text file busy");
+    case EFBIG:
+      return Tr("File too large");
+    case ENOMEM:
+      return Tr("Cannot allocate memory");
+    case EINVAL:
+      return Tr("Invalid argument");
+    case EXDEV:
+      return Tr("Invalid cross-device link");
+    case ENODEV:
+      return Tr("No such device");
+    case ENXIO:
+      return Tr("No such device or address");
+    case ESTALE:
+      return Tr("Stale file handle");
+    case EAGAIN:
+      return Tr("Resource temporarily unavailable");
+    case EINTR:
+      return Tr("Interrupted system call");
+    case EBADF:
+      return Tr("Bad file descriptor");
+    case ENOTEMPTY:
+      return Tr("Directory not empty");
+    case EPIPE:
+      return Tr("Broken pipe");
+    default: {
+      char buffer[256];
+      // The GNU strerror_r: returns the text, which need not be in `buffer`.
+      return strerror_r(err, buffer, sizeof buffer);
+    }
+  }
+}
+
+}  // namespace tallisk
