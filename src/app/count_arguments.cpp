@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/count_help.h"
+#include "app/file_filters.h"
 #include "app/messages.h"
+#include "platform/ascii_case.h"
 #include "tallisk_version.h"
 
 namespace tallisk {
@@ -55,6 +57,34 @@ class CommandLine {
                        "stands for any number of folders), one ending in \"/\" against folders "
                        "only; a folder passed over is not entered; repeatable"))
         ->type_name(Tr("MASK"))
+        ->allow_extra_args(false);
+    app_.add_option("--exclude-dir", excludeDirs_,
+                    Tr("pass over the folders named in LIST (comma-separated), at any depth, "
+                       "or, for one with a \"/\", the path below the walked directory "
+                       "(./build is build right below it); repeatable"))
+        ->type_name(Tr("LIST"))
+        ->allow_extra_args(false);
+    app_.add_option("--include-ext", includeExtensions_,
+                    Tr("count only the files whose extension (after the last \".\", any "
+                       "case) is in LIST (comma-separated: c,h,cpp); without --type, every "
+                       "file name is a type then; repeatable"))
+        ->type_name(Tr("LIST"))
+        ->allow_extra_args(false);
+    app_.add_option("--exclude-ext", excludeExtensions_,
+                    Tr("pass over the files whose extension is in LIST (comma-separated, any "
+                       "case); repeatable"))
+        ->type_name(Tr("LIST"))
+        ->allow_extra_args(false);
+    app_.add_option("-l,--languages", languages_,
+                    Tr("count only the files of the languages in LIST (comma-separated, names "
+                       "as the language table has them, any case: Python,C++); without "
+                       "--type, every file name is a type then; repeatable"))
+        ->type_name(Tr("LIST"))
+        ->allow_extra_args(false);
+    app_.add_option("--force-lang", forcedLanguages_,
+                    Tr("read the files with the extension EXT as LANGUAGE, whatever the "
+                       "language table says (--force-lang inc=Pascal); repeatable"))
+        ->type_name(Tr("EXT=LANGUAGE"))
         ->allow_extra_args(false);
     join_ = app_.add_option("--join", joinFile_,
                             Tr("join the matching files into FILE instead of counting them (every "
@@ -104,7 +134,8 @@ class CommandLine {
 
   CLI::App app_{Tr("Counts the lines, characters and comments of the files of a directory.")};
   std::vector<std::string> paths_;
-  std::vector<std::string> types_, comments_, excludes_;
+  std::vector<std::string> types_, comments_, excludes_, excludeDirs_;
+  std::vector<std::string> includeExtensions_, excludeExtensions_, languages_, forcedLanguages_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
   bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
   bool syntax_ = false, byLanguage_ = false;
@@ -170,6 +201,83 @@ OutputFormat FormatOf(const std::string& name) {
                         {name}));
 }
 
+// The extensions of a comma list of `option`, lower case; a leading "." or "*." is taken off.
+void AddExtensions(std::vector<std::string>& extensions, const std::string& list,
+                   std::string_view option) {
+  for (std::string item : CommaItems(list)) {
+    if (item.starts_with("*.")) item.erase(0, 2);
+    if (item.starts_with(".")) item.erase(0, 1);
+    if (item.empty()) {
+      throw UsageError(
+          Fill(Tr("%1 takes extensions separated by commas, not \"%2\""), {option, list}));
+    }
+    for (char& c : item) c = AsciiLower(c);
+    extensions.push_back(std::move(item));
+  }
+}
+
+const Language* LanguageOf(const std::string& name, std::string_view option) {
+  const Language* language = LanguageNamed(name);
+  if (!language) throw UsageError(Fill(Tr("unknown language for %1: \"%2\""), {option, name}));
+  return language;
+}
+
+FileFilters FiltersOf(const std::vector<std::string>& include,
+                      const std::vector<std::string>& exclude,
+                      const std::vector<std::string>& languages,
+                      const std::vector<std::string>& forced) {
+  FileFilters filters;
+  for (const std::string& list : include) AddExtensions(filters.include, list, "--include-ext");
+  for (const std::string& list : exclude) AddExtensions(filters.exclude, list, "--exclude-ext");
+  for (const std::string& list : languages) {
+    for (const std::string& name : CommaItems(list)) {
+      filters.languages.push_back(LanguageOf(name, "--languages"));
+    }
+  }
+  for (const std::string& pair : forced) {
+    const std::size_t equals = pair.find('=');
+    std::vector<std::string> extension;
+    if (equals != std::string::npos && pair.find(',') == std::string::npos) {
+      AddExtensions(extension, pair.substr(0, equals), "--force-lang");
+    }
+    if (extension.size() != 1) {
+      throw UsageError(
+          Fill(Tr("--force-lang takes EXT=LANGUAGE (inc=Pascal), not \"%1\""), {pair}));
+    }
+    filters.forced.push_back({extension[0], LanguageOf(pair.substr(equals + 1), "--force-lang")});
+  }
+  return filters;
+}
+
+// The excludes of --exclude and --exclude-dir, in that order, as the walk reads them.
+std::vector<std::string> ExcludesOf(const std::vector<std::string>& excludes,
+                                    const std::vector<std::string>& folders) {
+  std::vector<std::string> patterns;
+  for (const std::string& pattern : excludes) {
+    patterns.push_back(ExcludeBelowWalkedDirectory(pattern));
+  }
+  for (const std::string& list : folders) {
+    for (std::string folder : CommaItems(list)) {
+      while (folder.ends_with('/')) folder.pop_back();
+      if (folder.empty() || folder == ".") {
+        throw UsageError(
+            Fill(Tr("%1 takes folders separated by commas, not \"%2\""), {"--exclude-dir", list}));
+      }
+      patterns.push_back(ExcludeBelowWalkedDirectory(folder) + "/");  // folders only
+    }
+  }
+  return patterns;
+}
+
+// The positions of the values that hold a ",".
+std::vector<std::size_t> WithComma(const std::vector<std::string>& values) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i].find(',') != std::string::npos) found.push_back(i);
+  }
+  return found;
+}
+
 unsigned JobsOf(const std::string& text) {
   // Any decimal form of the number, leading zeros too; from_chars takes no sign or blank.
   unsigned long jobs = 0;
@@ -187,7 +295,20 @@ CountArguments CommandLine::Arguments() const {
   CountArguments arguments;
   RunOptions& options = arguments.options;
   arguments.paths = paths_;
-  options.fileTypes = types_.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : types_;
+  const FileFilters filters =
+      FiltersOf(includeExtensions_, excludeExtensions_, languages_, forcedLanguages_);
+  filters.ApplyTo(options);
+  // Files chosen by extension or language need no type: every name is one then.
+  const bool chosenByName = !filters.include.empty() || !filters.languages.empty();
+  if (!types_.empty()) {
+    options.fileTypes = types_;
+  } else if (chosenByName) {
+    options.fileTypes = {"*"};
+  } else {
+    options.fileTypes = {"*.cpp", "*.h"};
+  }
+  arguments.typesWithComma = WithComma(types_);
+  arguments.excludesWithComma = WithComma(excludes_);
   options.searchSubdirectories = !noRecurse_;
   options.searchEnabled = search_->count() > 0;
   options.searchText = searchText_;
@@ -196,7 +317,7 @@ CountArguments CommandLine::Arguments() const {
   for (const std::string& kind : comments_) options.count.commentKinds[CommentKindOf(kind)] = true;
   options.count.syntax = syntax_ || byLanguage_;
   arguments.byLanguage = byLanguage_;
-  options.excludes = excludes_;
+  options.excludes = ExcludesOf(excludes_, excludeDirs_);
   options.jobs = JobsOf(jobs_);
   options.keepGoing = keepGoing_;
   options.nameDeniedFolders = true;

@@ -21,6 +21,9 @@ struct CountArguments {
   bool summaryOnly = false;
   bool byType = false;      // --by-type
   bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
+  // The positions in options.fileTypes and options.excludes of the -t and --exclude values
+  // that hold a ",": a list where one mask is taken, if they match nothing.
+  std::vector<std::size_t> typesWithComma, excludesWithComma;
 };
 
 // A command line that cannot be carried out; what() is the message in the locale's language,

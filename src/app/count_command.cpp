@@ -32,6 +32,16 @@ void PrintMessage(std::ostream& err, const std::string& subject, const std::stri
   err << ErrorBoxText(text) << '\n';
 }
 
+// Warns that the value of `option` holds a "," but matched nothing: one mask was meant as
+// several.
+void WarnOfComma(std::ostream& err, std::string_view option, const std::string& value) {
+  err << kProgram
+      << Fill(Tr("warning: %1 \"%2\" matched nothing; it holds a \",\", but %1 takes one "
+                 "mask: give each mask its own %1"),
+              {option, value})
+      << '\n';
+}
+
 // Hands the run to the printer, and reports what --keep-going passes over on `err`.
 class CommandSink final : public ReportSink {
  public:
@@ -41,6 +51,7 @@ class CommandSink final : public ReportSink {
   void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
+    for (Watched& type : watched_) type.found = type.found || file.mask == type.mask;
     if (byType_) byType_->AddFile(file.mask, file);
     // A file found by several types is one file of its language.
     if (byLanguage_ && !file.repeated) {
@@ -55,6 +66,17 @@ class CommandSink final : public ReportSink {
 
   bool passedOver() const { return passedOver_; }
 
+  // Notes whether the type `mask` finds a file.
+  void Watch(const std::string& mask) { watched_.push_back({mask, false}); }
+  // The types watched that found no file.
+  std::vector<std::string> FoundNothing() const {
+    std::vector<std::string> masks;
+    for (const Watched& type : watched_) {
+      if (!type.found) masks.push_back(type.mask);
+    }
+    return masks;
+  }
+
   // Adds each file also to `byType` under its type.
   void CollectByType(TotalsByKey& byType) { byType_ = &byType; }
   // Adds each file also to `byLanguage` under its language; one of no known language only to
@@ -62,6 +84,11 @@ class CommandSink final : public ReportSink {
   void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
 
  private:
+  struct Watched {
+    std::string mask;
+    bool found;
+  };
+  std::vector<Watched> watched_;
   TotalsByKey* byType_ = nullptr;
   TotalsByKey* byLanguage_ = nullptr;
   RunPrinter& printer_;
@@ -145,6 +172,8 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
       arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
   CommandSink sink(*printer, out, err);
+  for (const std::size_t type : arguments.typesWithComma) sink.Watch(options.fileTypes[type]);
+  std::vector<bool> excludesMatched(options.excludes.size(), true);
   printer->Begin(options, listed);
   if (arguments.joinFile) {
     printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
@@ -165,8 +194,14 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     }
     const CountSummary summary = RunCount(fs, sink, options, targets);
     printer->EndCount(summary, byKey);
+    excludesMatched = summary.excludesMatched;
   }
   out.flush();
+  // A peer's habit of a list where one mask is taken: said once the output stands.
+  for (const std::string& mask : sink.FoundNothing()) WarnOfComma(err, "--type", mask);
+  for (const std::size_t exclude : arguments.excludesWithComma) {
+    if (!excludesMatched[exclude]) WarnOfComma(err, "--exclude", options.excludes[exclude]);
+  }
   return sink.passedOver() ? kExitError : kExitOk;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallisk {
+
+struct Language;
 
 // The comment kinds in the order of their list: index 0 "/* ... */", 1 "// ...", 2 "{ ... }".
 enum CommentKind { kBlockComment = 0, kLineComment = 1, kBraceComment = 2 };
@@ -17,6 +21,9 @@ struct CountOptions {
   // Judge a file of a known language by its syntax across lines: its code, comment and blank
   // lines (tallisk-count --syntax). The window never sets it.
   bool syntax = false;
+  // With syntax: the language of a file by its path, in place of its name's in the language
+  // table (tallisk-count --force-lang); nullptr for none. Empty: the table's.
+  std::function<const Language*(std::string_view path)> languageOf;
 };
 
 // Everything a count or a concatenation reads from the window when it starts.
@@ -35,6 +42,9 @@ struct RunOptions {
   bool keepGoing = false;          // report a file or folder that cannot be read, go on
   bool nameDeniedFolders = false;  // report a folder that may not be entered, go on
   bool gitignore = false;          // pass over what git ignores (.gitignore and the rest)
+  // Whether a walk takes a file of this name that its type and the excludes admit (by its
+  // extension or language); empty: every such file. A file named as a PATH is not asked.
+  std::function<bool(std::string_view name)> admitsName;
 };
 
 }  // namespace tallisk

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "count_file.h"
+#include "file_language.h"
 
 namespace tallisk {
 namespace {
@@ -42,7 +43,7 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
     try {
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
-        const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
+        const Language* language = options.syntax ? FileLanguage(options, count->name) : nullptr;
         CountStream(*file, searchText, options, count->stats, language, &scratch, sharer);
         count->stats.Size = file->Size();
       }

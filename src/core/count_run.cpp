@@ -8,6 +8,7 @@
 #include "OrvoTools.h"
 #include "count_directory.h"
 #include "count_pool.h"
+#include "file_language.h"
 #include "platform/mask_match.h"
 #include "report_text.h"
 #include "tree_walk.h"
@@ -85,7 +86,7 @@ class CountReporter {
 
   // Hands a counted file to the sink.
   void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
-    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+    const Language* language = options_.count.syntax ? FileLanguage(options_.count, path) : nullptr;
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
     sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
   }
@@ -142,6 +143,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
                       const std::vector<CountTarget>& targets) {
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
   CountReporter reporter(sink, options);
+  std::vector<bool> excludesMatched(options.excludes.size());
   {
     CountPool pool(fs, options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
@@ -162,13 +164,17 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
         CountDirectory(walk, type, pool);
         pool.Add(Entry(kSeparator));
       }
+      for (std::size_t i = 0; i < excludesMatched.size(); ++i) {
+        if (walk.ExcludeMatched(i)) excludesMatched[i] = true;
+      }
       // Steps point into what the walk keeps; what it keeps goes with it, directory by
       // directory.
       pool.Drain();
     }
     pool.Drain();
   }
-  const CountSummary summary = Summarize(reporter.totals(), options);
+  CountSummary summary = Summarize(reporter.totals(), options);
+  summary.excludesMatched = std::move(excludesMatched);
   WriteSummary(sink, summary);
   return summary;
 }

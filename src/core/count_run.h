@@ -21,6 +21,8 @@ struct CountSummary {
   std::string sizeCaption;        // labResultSize
   std::string filesCaption;       // labResultFiles
   std::optional<std::string> searchMessage;
+  // For each of RunOptions::excludes, whether it passed over a file or folder.
+  std::vector<bool> excludesMatched;
 };
 
 // Runs a whole count: for each ticked type the "Suche " header, an empty entry, the walk and

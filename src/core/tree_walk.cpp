@@ -111,9 +111,12 @@ TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLi
     : fs_(fs),
       options_(options),
       base_(IncludeTrailingDelimiter(options.directory)),
+      matched_(options.excludes.size()),
       keepLimit_(keepLimit) {
-  for (const std::string& pattern : options.excludes) {
-    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
+  for (std::size_t i = 0; i < options.excludes.size(); ++i) {
+    const std::string& pattern = options.excludes[i];
+    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_)
+        .push_back(Exclude{pattern, i});
   }
 }
 
@@ -170,7 +173,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
     const std::string& name = entry.name;
-    const bool mayBeFile = name.size() > 2;
+    const bool mayBeFile = name.size() > 2 && (!options_.admitsName || options_.admitsName(name));
     const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
     if (!mayBeFile && !mayBeDirectory) continue;
     if (Excluded(name)) continue;
@@ -296,6 +299,7 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     const std::string& name = entry.name;
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
+    if (options_.admitsName && !options_.admitsName(name)) continue;
     EntryKind kind = entry.kind;
     if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) kind = open->Resolve(name);
     if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
@@ -343,8 +347,13 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {
-  return std::any_of(nameExcludes_.begin(), nameExcludes_.end(),
-                     [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+  for (const Exclude& exclude : nameExcludes_) {
+    if (MaskMatches(exclude.pattern, name)) {
+      matched_[exclude.index] = 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool folder) const {
@@ -357,13 +366,18 @@ bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool
 bool TreeWalk::PathExcluded(const std::string& base, const std::string& name, bool folder) const {
   if (pathExcludes_.empty()) return false;
   const std::string path = base.substr(base_.size()) + name;
-  return std::any_of(pathExcludes_.begin(), pathExcludes_.end(), [&](const std::string& pattern) {
-    if (pattern.ends_with('/') && !folder) return false;
+  for (const Exclude& exclude : pathExcludes_) {
+    const std::string& pattern = exclude.pattern;
+    if (pattern.ends_with('/') && !folder) continue;
     // "build/" is a name still, taking folders only.
     const bool byName = pattern.find('/') == pattern.size() - 1;
-    return byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
-                  : PathMaskMatches(pattern, path);
-  });
+    if (byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
+               : PathMaskMatches(pattern, path)) {
+      matched_[exclude.index] = 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tallisk

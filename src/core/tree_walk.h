@@ -70,6 +70,9 @@ class TreeWalk {
   // keeps for later types, the numbers counted ahead among it, lives until the walk ends.
   void Walk(std::size_t type, WalkVisitor& visitor);
 
+  // Whether options.excludes[index] has passed over a file or folder in the walks so far.
+  bool ExcludeMatched(std::size_t index) const { return matched_[index] != 0; }
+
  private:
   struct Node;
   class Reopened;
@@ -96,9 +99,14 @@ class TreeWalk {
   FileSystem& fs_;
   const RunOptions& options_;
   std::string base_;
-  std::vector<std::string> nameExcludes_;  // matched against names before anything else
-  std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
-  std::unique_ptr<Node> root_;             // what later types need of the tree
+  struct Exclude {
+    std::string pattern;
+    std::size_t index;  // in options.excludes
+  };
+  std::vector<Exclude> nameExcludes_;  // matched against names before anything else
+  std::vector<Exclude> pathExcludes_;  // with a "/": matched once the kind is known
+  mutable std::vector<char> matched_;  // by index in options.excludes
+  std::unique_ptr<Node> root_;         // what later types need of the tree
   const std::size_t keepLimit_;
   std::size_t kept_ = 0;                  // files kept in the nodes of `root_`
   CountedAhead ahead_;                    // the numbers of its files counted ahead

@@ -1,0 +1,77 @@
+#include "app/file_filters.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ascii_case.h"
+
+namespace tallisk {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+// The extension of the last part of `path`, lower case; empty for none.
+std::string ExtensionOf(std::string_view path) {
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string_view::npos ? std::string() : Lower(name.substr(dot + 1));
+}
+
+bool Holds(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+std::vector<std::string> CommaItems(std::string_view list) {
+  std::vector<std::string> items;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    items.emplace_back(list.substr(0, comma));
+    if (comma == std::string_view::npos) return items;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+const Language* LanguageNamed(std::string_view name) {
+  const std::string wanted = Lower(name);
+  for (const Language& language : Languages()) {
+    if (Lower(language.name) == wanted) return &language;
+  }
+  return nullptr;
+}
+
+std::string ExcludeBelowWalkedDirectory(std::string pattern) {
+  if (!pattern.starts_with("./")) return pattern;
+  while (pattern.starts_with("./")) pattern.erase(0, 2);
+  return "/" + pattern;
+}
+
+void FileFilters::ApplyTo(RunOptions& options) const {
+  if (include.empty() && exclude.empty() && languages.empty() && forced.empty()) return;
+  const auto filters = std::make_shared<const FileFilters>(*this);
+  const auto languageOf = [filters](std::string_view path) -> const Language* {
+    const std::string extension = ExtensionOf(path);
+    const auto forced =
+        std::find_if(filters->forced.rbegin(), filters->forced.rend(),
+                     [&extension](const Forced& entry) { return entry.extension == extension; });
+    return forced != filters->forced.rend() ? forced->language : LanguageOfFile(path);
+  };
+  if (!forced.empty()) options.count.languageOf = languageOf;
+  if (include.empty() && exclude.empty() && languages.empty()) return;
+  options.admitsName = [filters, languageOf](std::string_view name) {
+    const std::string extension = ExtensionOf(name);
+    if (!filters->include.empty() && !Holds(filters->include, extension)) return false;
+    if (Holds(filters->exclude, extension)) return false;
+    if (filters->languages.empty()) return true;
+    const Language* language = languageOf(name);
+    return std::find(filters->languages.begin(), filters->languages.end(), language) !=
+           filters->languages.end();
+  };
+}
+
+}  // namespace tallisk

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/count_options.h"
+#include "core/language.h"
+
+namespace tallisk {
+
+// The items of a comma list ("c,h,cpp"), each as written; an empty item stays an empty item.
+std::vector<std::string> CommaItems(std::string_view list);
+
+// The language of the table whose name is `name` in any case (A to Z), e.g. "c++" for C++;
+// nullptr when there is none.
+const Language* LanguageNamed(std::string_view name);
+
+// `pattern` of --exclude or --exclude-dir as the walk reads it: a leading "./" (or several)
+// stands for the walked directory, so "./build" is the path "/build" below it, not a name.
+std::string ExcludeBelowWalkedDirectory(std::string pattern);
+
+// What passes a file by its name besides its type: its extension (the text after the last
+// ".", any case) in `include` when that is not empty, and not in `exclude`; its language, as
+// `forced` or else the table gives it, in `languages` when that is not empty.
+struct FileFilters {
+  std::vector<std::string> include, exclude;  // lower case, without the dot
+  std::vector<const Language*> languages;
+  struct Forced {
+    std::string extension;  // lower case, without the dot
+    const Language* language;
+  };
+  std::vector<Forced> forced;  // the last one for an extension holds
+
+  // Sets options.admitsName and, with forced languages, options.count.languageOf.
+  void ApplyTo(RunOptions& options) const;
+};
+
+}  // namespace tallisk
