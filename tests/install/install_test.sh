@@ -109,7 +109,7 @@ offers() {  # words...: what the completion offers for the last one
     _tallisk_count tallisk-count "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     echo "${COMPREPLY[*]}"' "$completion" "$@"
 }
-[ "$(offers --fo)" = --format ] || fail "'--fo' completes to '$(offers --fo)'"
+[ "$(offers --fo)" = '--format --force-lang' ] || fail "'--fo' completes to '$(offers --fo)'"
 [ "$(offers --format '')" = 'report csv json' ] ||
   fail "'--format ' completes to '$(offers --format '')'"
 [ "$(offers -c /)" = '/\* //' ] || fail "'-c /' completes to '$(offers -c /)'"
