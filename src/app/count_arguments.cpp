@@ -93,7 +93,8 @@ class CommandLine {
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_option("--format", format_,
                     Tr("the output: report (the window's report \"Protokoll\", the default), "
-                       "csv (one record per file) or json (one document)"))
+                       "csv (one record per file), json (one document), markdown (tables to "
+                       "paste) or html (a page with a chart per language; implies --syntax)"))
         ->type_name(Tr("FORMAT"))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app_.add_flag("--syntax", syntax_,
@@ -196,8 +197,10 @@ OutputFormat FormatOf(const std::string& name) {
   if (name == "report") return OutputFormat::kReport;
   if (name == "csv") return OutputFormat::kCsv;
   if (name == "json") return OutputFormat::kJson;
-  throw UsageError(Fill(Tr("unknown format for --format: \"%1\" (allowed are report, csv and "
-                           "json)"),
+  if (name == "markdown") return OutputFormat::kMarkdown;
+  if (name == "html") return OutputFormat::kHtml;
+  throw UsageError(Fill(Tr("unknown format for --format: \"%1\" (allowed are report, csv, "
+                           "json, markdown and html)"),
                         {name}));
 }
 
@@ -324,10 +327,15 @@ CountArguments CommandLine::Arguments() const {
   options.gitignore = gitignore_;
   if (join_->count() > 0) arguments.joinFile = joinFile_;
   arguments.format = FormatOf(format_);
+  // The page shows code, comment and blank lines per language.
+  if (arguments.format == OutputFormat::kHtml) options.count.syntax = true;
   arguments.summaryOnly = summary_;
   arguments.byType = byType_;
   if (arguments.joinFile && paths_.size() > 1) {
     throw UsageError(Tr("--join joins the files of one directory only"));
+  }
+  if (arguments.format == OutputFormat::kHtml && arguments.joinFile) {
+    throw UsageError(Tr("--format html applies to a count only, not to --join"));
   }
   if (byType_ && arguments.joinFile) {
     throw UsageError(Tr("--by-type applies to a count only, not to --join"));

@@ -187,7 +187,8 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     }
     // The report of a --syntax count always ends with its table per language.
     TotalsByKey byLanguage(kLanguageTotalsNames);
-    if (arguments.byLanguage ||
+    // The page always shows them.
+    if (arguments.byLanguage || arguments.format == OutputFormat::kHtml ||
         (options.count.syntax && arguments.format == OutputFormat::kReport)) {
       sink.CollectByLanguage(byLanguage);
       byKey.push_back(&byLanguage);

@@ -95,7 +95,12 @@ std::string CountHelp(const CLI::App& app) {
          "  json    one document {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
          "          (with several PATHs or a file \"paths\": [...] in place of\n"
          "          \"directory\"); a name that is not valid UTF-8 stands there as\n"
-         "          {\"bytes\": \"<Base64>\"}\n");
+         "          {\"bytes\": \"<Base64>\"}\n"
+         "  markdown  GitHub-flavoured Markdown tables with the csv's columns: one row\n"
+         "          per file and the totals, or with --summary the totals (per type or\n"
+         "          language with --by-type, --by-language)\n"
+         "  html    one page, nothing fetched: the totals per language, a bar chart of\n"
+         "          code, comment and blank lines, and a row per file\n");
   help += '\n';
   help +=
       Tr("Exit status:\n"
@@ -120,7 +125,13 @@ std::string CountHelp(const CLI::App& app) {
          "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
          "                      without src/gen and every folder named generated\n"
          "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
-         "                      code, comment and blank lines per language\n");
+         "                      code, comment and blank lines per language\n"
+         "  tallisk-count --include-ext c,h --exclude-dir build,vendor .\n"
+         "                      C sources and headers, without build and vendor\n"
+         "  tallisk-count -l Python,C++ --format markdown --summary --by-language .\n"
+         "                      a table of two languages to paste into a pull request\n"
+         "  tallisk-count --format html -l C++ src > report.html\n"
+         "                      a page with a chart to open in a browser\n");
   return help;
 }
 

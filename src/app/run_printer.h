@@ -15,9 +15,11 @@ namespace tallisk {
 
 // The output formats of tallisk-count.
 enum class OutputFormat {
-  kReport,  // the log, entry by entry, as the window's "Protokoll" page shows it
-  kCsv,     // one record per file (RFC 4180)
-  kJson,    // one JSON document
+  kReport,    // the log, entry by entry, as the window's "Protokoll" page shows it
+  kCsv,       // one record per file (RFC 4180)
+  kJson,      // one JSON document
+  kMarkdown,  // GitHub-flavoured Markdown tables
+  kHtml,      // one self-contained HTML page (a count with --syntax)
 };
 
 // What a printer prints: a count or a join, with every file or with the totals only.

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"JoinWithoutFile", {"--join="}, "option --join needs a value"},
         BadCase{"UnknownFormat",
                 {"--format", "xml"},
-                "unknown format for --format: \"xml\" (allowed are report, csv and json)"},
+                "unknown format for --format: \"xml\" (allowed are report, csv, json, markdown "
+                "and html)"},
         BadCase{"UnknownCommentKind",
                 {"-c", "hash"},
                 "unknown comment kind for --comment: \"hash\" (allowed are /*, block, //, "

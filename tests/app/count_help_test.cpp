@@ -40,7 +40,12 @@ TEST(CountHelpTest, OptionsStandInOneColumnWithTheirDescriptionsWrapped) {
 
 // A terminal of 80 columns shows the help unbroken; a character is a code point of UTF-8.
 TEST(CountHelpTest, HelpFitsEightyColumns) {
-  std::istringstream help(CountHelpText());
+  std::string text = CountHelpText();
+  {
+    testing::MessageLanguage german("de");
+    text += CountHelpText();
+  }
+  std::istringstream help(text);
   for (std::string line; std::getline(help, line);) {
     const auto columns =
         std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });

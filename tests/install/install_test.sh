@@ -110,7 +110,7 @@ offers() {  # words...: what the completion offers for the last one
     echo "${COMPREPLY[*]}"' "$completion" "$@"
 }
 [ "$(offers --fo)" = '--format --force-lang' ] || fail "'--fo' completes to '$(offers --fo)'"
-[ "$(offers --format '')" = 'report csv json' ] ||
+[ "$(offers --format '')" = 'report csv json markdown html' ] ||
   fail "'--format ' completes to '$(offers --format '')'"
 [ "$(offers -c /)" = '/\* //' ] || fail "'-c /' completes to '$(offers -c /)'"
 [ -z "$(offers -- --)" ] || fail "after '--', '--' completes to '$(offers -- --)'"
