@@ -86,6 +86,17 @@ class CommandLine {
                        "language table says (--force-lang inc=Pascal); repeatable"))
         ->type_name(Tr("EXT=LANGUAGE"))
         ->allow_extra_args(false);
+    app_.add_option("--files-from", filesFrom_,
+                    Tr("count the files listed in FILE, one path per line (\"-\": standard "
+                       "input), in the order given, as one run with the options that apply to "
+                       "files; repeatable"))
+        ->type_name(Tr("FILE"))
+        ->allow_extra_args(false);
+    app_.add_option("--files0-from", files0From_,
+                    Tr("as --files-from, each path ended by a NUL byte (git ls-files -z, "
+                       "find -print0)"))
+        ->type_name(Tr("FILE"))
+        ->allow_extra_args(false);
     join_ = app_.add_option("--join", joinFile_,
                             Tr("join the matching files into FILE instead of counting them (every "
                                "line ending in CR LF there)"))
@@ -137,6 +148,7 @@ class CommandLine {
   std::vector<std::string> paths_;
   std::vector<std::string> types_, comments_, excludes_, excludeDirs_;
   std::vector<std::string> includeExtensions_, excludeExtensions_, languages_, forcedLanguages_;
+  std::vector<std::string> filesFrom_, files0From_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
   bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
   bool syntax_ = false, byLanguage_ = false;
@@ -311,6 +323,13 @@ CountArguments CommandLine::Arguments() const {
     options.fileTypes = {"*.cpp", "*.h"};
   }
   arguments.typesWithComma = WithComma(types_);
+  arguments.typesGiven = !types_.empty();
+  for (const std::string& name : filesFrom_) arguments.fileLists.push_back({name, '\n'});
+  for (const std::string& name : files0From_) arguments.fileLists.push_back({name, '\0'});
+  for (const CountArguments::FileListName& list : arguments.fileLists) {
+    if (list.name.empty())
+      throw UsageError(Tr("a list of files must have a name (\"-\": standard input)"));
+  }
   arguments.excludesWithComma = WithComma(excludes_);
   options.searchSubdirectories = !noRecurse_;
   options.searchEnabled = search_->count() > 0;
@@ -331,7 +350,7 @@ CountArguments CommandLine::Arguments() const {
   if (arguments.format == OutputFormat::kHtml) options.count.syntax = true;
   arguments.summaryOnly = summary_;
   arguments.byType = byType_;
-  if (arguments.joinFile && paths_.size() > 1) {
+  if (arguments.joinFile && (paths_.size() > 1 || !arguments.fileLists.empty())) {
     throw UsageError(Tr("--join joins the files of one directory only"));
   }
   if (arguments.format == OutputFormat::kHtml && arguments.joinFile) {

@@ -24,6 +24,14 @@ struct CountArguments {
   // The positions in options.fileTypes and options.excludes of the -t and --exclude values
   // that hold a ",": a list where one mask is taken, if they match nothing.
   std::vector<std::size_t> typesWithComma, excludesWithComma;
+  bool typesGiven = false;  // -t was given, not the default types
+  // The lists of files to count, in the order given: each its name ("-" for standard input)
+  // and the byte that ends an entry ('\n' for --files-from, '\0' for --files0-from).
+  struct FileListName {
+    std::string name;
+    char separator;
+  };
+  std::vector<FileListName> fileLists;
 };
 
 // A command line that cannot be carried out; what() is the message in the locale's language,

@@ -9,6 +9,8 @@
 
 #include "app/count_arguments.h"
 #include "app/error_messages.h"
+#include "app/file_filters.h"
+#include "app/file_list.h"
 #include "app/messages.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
@@ -141,13 +143,13 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
 int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
-  if (arguments.paths.empty()) {
+  if (arguments.paths.empty() && arguments.fileLists.empty()) {
     const std::string current = CurrentDir();
     if (current.empty()) {
       PrintMessage(err, "", Tr("The current directory cannot be reached"));
       return kExitUsage;
     }
-    targets.push_back(CountTarget{IncludeTrailingDelimiter(current), false});
+    targets.push_back(CountTarget{IncludeTrailingDelimiter(current), false, {}});
   }
   // Every path is checked before anything is printed.
   for (const std::string& path : arguments.paths) {
@@ -160,18 +162,48 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       PrintMessage(err, path, ReasonMessage(ENOTDIR));
       return kExitUsage;
     }
-    targets.push_back(CountTarget{path, check.isFile});
+    targets.push_back(CountTarget{path, check.isFile, {}});
+  }
+  // The lists are opened before anything is printed, and read as the count goes.
+  std::vector<std::unique_ptr<FileList>> lists;
+  CommandSink* failures = nullptr;  // set once the sink is there, before the count reads a list
+  for (const CountArguments::FileListName& name : arguments.fileLists) {
+    try {
+      lists.push_back(std::make_unique<FileList>(name.name, name.separator));
+    } catch (const IoError& e) {
+      PrintMessage(err, name.name, ErrorMessage(e));
+      return kExitUsage;
+    }
+    const auto next = [list = lists.back().get(), &options, &arguments,
+                       &failures](std::string& path) {
+      while (list->Next(path)) {
+        if (!ListedFileAdmitted(options, arguments.typesGiven, path)) continue;
+        // A file the list names must be there; what is no file is passed over, as a walk
+        // passes over what is neither a file nor a folder.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && std::filesystem::is_regular_file(status)) return true;
+        if (!error && std::filesystem::exists(status)) continue;
+        IoError failure = IoError::FromErrno(error ? error.value() : ENOENT);
+        failure.SetPath(path);
+        if (!options.keepGoing) throw failure;
+        failures->AddFailure(failure);
+      }
+      return false;
+    };
+    targets.push_back(CountTarget{name.name, false, next});
   }
   options.directory = targets.front().path;
   // One directory prints as it always did; several paths, or a file, are listed.
   std::vector<std::string> listed;
-  if (targets.size() > 1 || targets.front().isFile) {
+  if (targets.size() > 1 || targets.front().isFile || targets.front().next) {
     for (const CountTarget& target : targets) listed.push_back(target.path);
   }
 
   const std::unique_ptr<RunPrinter> printer = MakeRunPrinter(
       arguments.format, PrintScope{arguments.joinFile.has_value(), arguments.summaryOnly}, out);
   CommandSink sink(*printer, out, err);
+  failures = &sink;
   for (const std::size_t type : arguments.typesWithComma) sink.Watch(options.fileTypes[type]);
   std::vector<bool> excludesMatched(options.excludes.size(), true);
   printer->Begin(options, listed);

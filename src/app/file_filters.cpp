@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ascii_case.h"
+#include "platform/mask_match.h"
 
 namespace tallisk {
 namespace {
@@ -49,6 +50,44 @@ std::string ExcludeBelowWalkedDirectory(std::string pattern) {
   if (!pattern.starts_with("./")) return pattern;
   while (pattern.starts_with("./")) pattern.erase(0, 2);
   return "/" + pattern;
+}
+
+bool ListedFileAdmitted(const RunOptions& options, bool byType, std::string_view path) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    const std::string_view part = path.substr(at, slash - at);
+    if (!part.empty() && !(part == "." && parts.empty())) parts.push_back(part);
+    at = slash + 1;
+  }
+  if (parts.empty()) return false;
+  const std::string_view name = parts.back();
+  if (byType && std::none_of(options.fileTypes.begin(), options.fileTypes.end(),
+                             [name](const std::string& mask) { return MaskMatches(mask, name); })) {
+    return false;
+  }
+  if (options.admitsName && !options.admitsName(name)) return false;
+  // The walk's rules of exclusion, for the file and each folder on its way.
+  std::string below;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool folder = i + 1 < parts.size();
+    if (i > 0) below += '/';
+    below += parts[i];
+    for (const std::string& pattern : options.excludes) {
+      const std::size_t slash = pattern.find('/');
+      if (slash == std::string::npos) {
+        if (MaskMatches(pattern, parts[i])) return false;
+        continue;
+      }
+      if (pattern.ends_with('/') && !folder) continue;
+      const bool byName = slash == pattern.size() - 1;
+      if (byName ? MaskMatches(std::string_view(pattern).substr(0, slash), parts[i])
+                 : PathMaskMatches(pattern, below)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void FileFilters::ApplyTo(RunOptions& options) const {

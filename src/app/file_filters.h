@@ -36,4 +36,10 @@ struct FileFilters {
   void ApplyTo(RunOptions& options) const;
 };
 
+// Whether a file of a list (--files-from) is counted with `options`, as a walk from the current
+// directory would take it: with `byType`, a type matches its name; options.admitsName takes
+// it; and no exclude matches it or a folder on its way, a pattern with "/" matched against the
+// path as listed (a leading "./" or "/" left out).
+bool ListedFileAdmitted(const RunOptions& options, bool byType, std::string_view path);
+
 }  // namespace tallisk

@@ -136,7 +136,7 @@ RunStep PathStep(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
-  return RunCount(fs, sink, options, {CountTarget{options.directory, false}});
+  return RunCount(fs, sink, options, {CountTarget{options.directory, false, {}}});
 }
 
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
@@ -148,6 +148,14 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     CountPool pool(fs, options.jobs, searchText, options.count,
                    [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
+      if (target.next) {
+        pool.Add(Entry(target.path == "-" ? std::string("Dateien aus der Standardeingabe")
+                                          : "Dateien aus " + target.path));
+        pool.Add(Entry(""));
+        for (std::string path; target.next(path);) pool.Add(PathStep(fs, path));
+        pool.Add(Entry(kSeparator));
+        continue;
+      }
       if (target.isFile) {
         pool.Add(Entry("Datei " + target.path));
         pool.Add(Entry(""));

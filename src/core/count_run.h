@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,15 +33,22 @@ struct CountSummary {
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options);
 
 // One PATH of a count over several: a directory, walked with the run's options, or a file,
-// counted once whatever the types.
+// counted once whatever the types; or a list of files, named by `path`, whose files `next`
+// hands out one at a time, each counted once in the order given.
 struct CountTarget {
   std::string path;  // as typed
   bool isFile = false;
+  // For a list: sets its argument to the next file's path and returns true, or returns false
+  // at the list's end; called on the run's thread as the count goes, so a list is never held
+  // whole.
+  std::function<bool(std::string& path)> next;
 };
 
 // RunCount over each target in turn, with one summary over all: a directory gets the sections
 // RunCount writes for it, a file the header "Datei PATH", an empty entry, its own entry and
-// the separator. A file is reported under the type "" (FileReport::mask).
+// the separator, a list the header "Dateien aus PATH" ("Dateien aus der Standardeingabe" for
+// "-"), an empty entry, an entry per file and the separator. A file named as a PATH or in a
+// list is reported under the type "" (FileReport::mask).
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets);
 
