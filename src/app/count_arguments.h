@@ -25,6 +25,7 @@ struct CountArguments {
   // that hold a ",": a list where one mask is taken, if they match nothing.
   std::vector<std::size_t> typesWithComma, excludesWithComma;
   bool typesGiven = false;  // -t was given, not the default types
+  bool quiet = false;       // --quiet: no progress line, no warnings
   // The lists of files to count, in the order given: each its name ("-" for standard input)
   // and the byte that ends an entry ('\n' for --files-from, '\0' for --files0-from).
   struct FileListName {

@@ -12,6 +12,7 @@
 #include "app/file_filters.h"
 #include "app/file_list.h"
 #include "app/messages.h"
+#include "app/progress_line.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
 #include "core/OrvoTools.h"
@@ -52,6 +53,7 @@ class CommandSink final : public ReportSink {
 
   void AddLogEntry(std::string_view entry) override { printer_.AddLogEntry(entry); }
   void AddFile(const FileReport& file) override {
+    if (progress_) progress_->Add(file.stats.Size);
     printer_.AddFile(file);
     for (Watched& type : watched_) type.found = type.found || file.mask == type.mask;
     if (byType_) byType_->AddFile(file.mask, file);
@@ -62,11 +64,15 @@ class CommandSink final : public ReportSink {
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
+    if (progress_) progress_->Clear();
     PrintMessage(err_, error.path(), ErrorMessage(error));
     passedOver_ = true;
   }
 
   bool passedOver() const { return passedOver_; }
+
+  // Tells `progress` of each file; nullptr for none.
+  void ShowProgress(ProgressLine* progress) { progress_ = progress; }
 
   // Notes whether the type `mask` finds a file.
   void Watch(const std::string& mask) { watched_.push_back({mask, false}); }
@@ -91,6 +97,7 @@ class CommandSink final : public ReportSink {
     bool found;
   };
   std::vector<Watched> watched_;
+  ProgressLine* progress_ = nullptr;
   TotalsByKey* byType_ = nullptr;
   TotalsByKey* byLanguage_ = nullptr;
   RunPrinter& printer_;
@@ -140,7 +147,31 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   return {};
 }
 
-int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
+// Shows the progress line for the life of the object, where the run may; the output takes it
+// off before it writes.
+class ProgressShown {
+ public:
+  ProgressShown(const CountTerminal& terminal, bool quiet) : terminal_(terminal) {
+    if (!ShowsProgress(terminal.progressFd, quiet)) return;
+    line_.emplace(terminal.progressFd, ProgressLine::Clock::now());
+    if (terminal_.output) terminal_.output->SetBeforeWrite([this] { line_->Clear(); });
+    line_->Start();
+  }
+  ~ProgressShown() {
+    if (line_ && terminal_.output) terminal_.output->SetBeforeWrite({});
+  }
+  ProgressShown(const ProgressShown&) = delete;
+  ProgressShown& operator=(const ProgressShown&) = delete;
+
+  ProgressLine* line() { return line_ ? &*line_ : nullptr; }
+
+ private:
+  const CountTerminal& terminal_;
+  std::optional<ProgressLine> line_;
+};
+
+int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs,
+        const CountTerminal& terminal) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
   if (arguments.paths.empty() && arguments.fileLists.empty()) {
@@ -206,34 +237,40 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   failures = &sink;
   for (const std::size_t type : arguments.typesWithComma) sink.Watch(options.fileTypes[type]);
   std::vector<bool> excludesMatched(options.excludes.size(), true);
-  printer->Begin(options, listed);
-  if (arguments.joinFile) {
-    printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
-  } else {
-    TotalsByKey byType(kTypeTotalsNames);
-    std::vector<const TotalsByKey*> byKey;
-    if (arguments.byType) {
-      for (const std::string& type : options.fileTypes) byType.AddKey(type);
-      sink.CollectByType(byType);
-      byKey.push_back(&byType);
+  {
+    ProgressShown progress(terminal, arguments.quiet);
+    sink.ShowProgress(progress.line());
+    printer->Begin(options, listed);
+    if (arguments.joinFile) {
+      printer->EndJoin(RunConcat(fs, sink, options, *arguments.joinFile));
+    } else {
+      TotalsByKey byType(kTypeTotalsNames);
+      std::vector<const TotalsByKey*> byKey;
+      if (arguments.byType) {
+        for (const std::string& type : options.fileTypes) byType.AddKey(type);
+        sink.CollectByType(byType);
+        byKey.push_back(&byType);
+      }
+      // The report of a --syntax count always ends with its table per language.
+      TotalsByKey byLanguage(kLanguageTotalsNames);
+      // The page always shows them.
+      if (arguments.byLanguage || arguments.format == OutputFormat::kHtml ||
+          (options.count.syntax && arguments.format == OutputFormat::kReport)) {
+        sink.CollectByLanguage(byLanguage);
+        byKey.push_back(&byLanguage);
+      }
+      const CountSummary summary = RunCount(fs, sink, options, targets);
+      printer->EndCount(summary, byKey);
+      excludesMatched = summary.excludesMatched;
     }
-    // The report of a --syntax count always ends with its table per language.
-    TotalsByKey byLanguage(kLanguageTotalsNames);
-    // The page always shows them.
-    if (arguments.byLanguage || arguments.format == OutputFormat::kHtml ||
-        (options.count.syntax && arguments.format == OutputFormat::kReport)) {
-      sink.CollectByLanguage(byLanguage);
-      byKey.push_back(&byLanguage);
-    }
-    const CountSummary summary = RunCount(fs, sink, options, targets);
-    printer->EndCount(summary, byKey);
-    excludesMatched = summary.excludesMatched;
   }
   out.flush();
   // A peer's habit of a list where one mask is taken: said once the output stands.
-  for (const std::string& mask : sink.FoundNothing()) WarnOfComma(err, "--type", mask);
-  for (const std::size_t exclude : arguments.excludesWithComma) {
-    if (!excludesMatched[exclude]) WarnOfComma(err, "--exclude", options.excludes[exclude]);
+  if (!arguments.quiet) {
+    for (const std::string& mask : sink.FoundNothing()) WarnOfComma(err, "--type", mask);
+    for (const std::size_t exclude : arguments.excludesWithComma) {
+      if (!excludesMatched[exclude]) WarnOfComma(err, "--exclude", options.excludes[exclude]);
+    }
   }
   return sink.passedOver() ? kExitError : kExitOk;
 }
@@ -241,7 +278,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
 }  // namespace
 
 int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                    FileSystem& fs) {
+                    FileSystem& fs, const CountTerminal& terminal) {
   CountArguments arguments;
   try {
     arguments = ParseCountArguments(argc, argv);
@@ -261,7 +298,7 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
         out << CountVersionText() << '\n' << std::flush;
         return kExitOk;
       case CountArguments::Action::kRun:
-        return Run(arguments, out, err, fs);
+        return Run(arguments, out, err, fs, terminal);
     }
   } catch (const IoError& e) {
     throwOnBadWrite.Release();
@@ -282,9 +319,10 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
   return kExitError;
 }
 
-int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                    const CountTerminal& terminal) {
   PosixFileSystem fs;
-  return RunCountCommand(argc, argv, out, err, fs);
+  return RunCountCommand(argc, argv, out, err, fs, terminal);
 }
 
 }  // namespace tallisk

@@ -2,9 +2,18 @@
 
 #include <ostream>
 
+#include "app/fd_output_buffer.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
+
+// Where a run of tallisk-count may show its progress line: standard error's descriptor, shown
+// on only when it is a terminal (ShowsProgress), and standard output's buffer, which takes the
+// line off before it writes to the same terminal.
+struct CountTerminal {
+  int progressFd = -1;               // -1: no progress line
+  FdOutputBuffer* output = nullptr;  // nullptr: standard output is no FdOutputBuffer
+};
 
 // Exit statuses of tallisk-count, in one place.
 enum ExitStatus : int {
@@ -18,9 +27,10 @@ enum ExitStatus : int {
 // the file it is about. A failed write of `out` ends the run like any input/output error.
 // Returns the exit status.
 int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                    FileSystem& fs);
+                    FileSystem& fs, const CountTerminal& terminal = {});
 
 // RunCountCommand over the real file system.
-int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                    const CountTerminal& terminal = {});
 
 }  // namespace tallisk

@@ -21,6 +21,7 @@ FdOutputBuffer::~FdOutputBuffer() {
 
 void FdOutputBuffer::WriteOut(const char* data, std::size_t size) {
   if (failed_ || size == 0) return;
+  if (beforeWrite_) beforeWrite_();
   if (const int err = WriteAll(fd_, data, size); err != 0) {
     failed_ = true;
     IoError error = IoError::FromErrno(err);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -18,6 +19,10 @@ class FdOutputBuffer final : public std::streambuf {
   FdOutputBuffer(const FdOutputBuffer&) = delete;
   FdOutputBuffer& operator=(const FdOutputBuffer&) = delete;
 
+  // Calls `hook` before each write to the descriptor (a progress line on the same terminal
+  // takes itself off first); an empty hook for none.
+  void SetBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* data, std::streamsize size) override;
@@ -31,6 +36,7 @@ class FdOutputBuffer final : public std::streambuf {
   int fd_;
   std::string name_;
   bool failed_ = false;
+  std::function<void()> beforeWrite_;
   std::array<char, 64 * 1024> buffer_;
 };
 

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   // Standard output through a buffer of our own, so that a failed write names its reason.
   tallisk::FdOutputBuffer buffer(STDOUT_FILENO, tallisk::Tr("standard output"));
   std::ostream out(&buffer);
-  return tallisk::RunCountCommand(argc, argv, out, std::cerr);
+  return tallisk::RunCountCommand(argc, argv, out, std::cerr,
+                                  tallisk::CountTerminal{STDERR_FILENO, &buffer});
 }
