@@ -130,6 +130,9 @@ class CommandLine {
                  {std::to_string(kMostJobs)}))
         ->type_name(Tr("N"))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.add_flag("--unique", unique_,
+                  Tr("count a file whose bytes equal those of a file counted before (a copy, "
+                     "or a link to it) only once, and say how many were passed over"));
     app_.add_flag("-q,--quiet", quiet_,
                   Tr("show no progress line and no warnings (errors are still reported); the "
                      "progress line shows on a terminal, after a second"));
@@ -154,7 +157,7 @@ class CommandLine {
   std::vector<std::string> filesFrom_, files0From_;
   bool noRecurse_ = false, noBlankLines_ = false, noCommentLines_ = false;
   bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
-  bool syntax_ = false, byLanguage_ = false, quiet_ = false;
+  bool syntax_ = false, byLanguage_ = false, quiet_ = false, unique_ = false;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
@@ -328,6 +331,7 @@ CountArguments CommandLine::Arguments() const {
   arguments.typesWithComma = WithComma(types_);
   arguments.typesGiven = !types_.empty();
   arguments.quiet = quiet_;
+  options.unique = unique_;
   for (const std::string& name : filesFrom_) arguments.fileLists.push_back({name, '\n'});
   for (const std::string& name : files0From_) arguments.fileLists.push_back({name, '\0'});
   for (const CountArguments::FileListName& list : arguments.fileLists) {

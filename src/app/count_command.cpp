@@ -237,6 +237,7 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   failures = &sink;
   for (const std::size_t type : arguments.typesWithComma) sink.Watch(options.fileTypes[type]);
   std::vector<bool> excludesMatched(options.excludes.size(), true);
+  std::int64_t copies = 0;
   {
     ProgressShown progress(terminal, arguments.quiet);
     sink.ShowProgress(progress.line());
@@ -262,10 +263,17 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       const CountSummary summary = RunCount(fs, sink, options, targets);
       printer->EndCount(summary, byKey);
       excludesMatched = summary.excludesMatched;
+      copies = summary.copies;
     }
   }
   out.flush();
   // A peer's habit of a list where one mask is taken: said once the output stands.
+  if (!arguments.quiet && options.unique) {
+    err << kProgram
+        << Fill(Tr("%1 copies of files counted before passed over (--unique)"),
+                {std::to_string(copies)})
+        << '\n';
+  }
   if (!arguments.quiet) {
     for (const std::string& mask : sink.FoundNothing()) WarnOfComma(err, "--type", mask);
     for (const std::size_t exclude : arguments.excludesWithComma) {

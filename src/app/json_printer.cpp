@@ -37,6 +37,7 @@ void JsonPrinter::Print(std::string_view text) {
 
 void JsonPrinter::Begin(const RunOptions& options, const std::vector<std::string>& paths) {
   syntax_ = options.count.syntax && !scope_.join;
+  unique_ = options.unique && !scope_.join;
   if (scope_.summaryOnly) return;
   Json types = Json::array();
   for (const std::string& type : options.fileTypes) types.push_back(Name(type));
@@ -78,6 +79,7 @@ void JsonPrinter::EndCount(const CountSummary& summary, std::span<const TotalsBy
   const std::span<const NumberField> fields = TotalsFields(false, syntax_);
   Json totals;
   AddNumbers(totals, fields, summary.totals);
+  if (unique_) totals["copies"] = summary.copies;
   // Each table as the csv summary has it: one record per key, then the total with an empty
   // key, in which a file found under several keys counts once.
   for (const TotalsByKey* table : byKey) {

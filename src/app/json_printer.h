@@ -30,6 +30,7 @@ class JsonPrinter final : public RunPrinter {
   std::ostream& out_;
   PrintScope scope_;
   bool syntax_ = false;  // --syntax: a count's files and totals have code lines
+  bool unique_ = false;  // --unique: the totals say how many copies were passed over
   bool anyFile_ = false;
 };
 

@@ -24,9 +24,11 @@ std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::strin
 // `language`, its lines are also judged by that language's syntax: Code, Comments and Blanks
 // come from there, and the file is read as one stream, as its lines depend on those before.
 // Works in `scratch` where given (a counting thread's), else in room of its own; a large file is
-// shared among the threads of `sharer` where given. Throws IoError when a read fails.
+// shared among the threads of `sharer` where given. With `hash`, sets it to a 64-bit hash
+// (XXH3) of the bytes read, and reads the file as one stream. Throws IoError when a read fails.
 void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
                  TCountStats& stats, const Language* language = nullptr,
-                 CountScratch* scratch = nullptr, PartSharer* sharer = nullptr);
+                 CountScratch* scratch = nullptr, PartSharer* sharer = nullptr,
+                 std::uint64_t* hash = nullptr);
 
 }  // namespace tallisk

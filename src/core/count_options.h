@@ -24,6 +24,8 @@ struct CountOptions {
   // With syntax: the language of a file by its path, in place of its name's in the language
   // table (tallisk-count --force-lang); nullptr for none. Empty: the table's.
   std::function<const Language*(std::string_view path)> languageOf;
+  // Take a hash of each file's bytes as they are read (FileCount::hash), to tell copies.
+  bool hashContent = false;
 };
 
 // Everything a count or a concatenation reads from the window when it starts.
@@ -45,6 +47,9 @@ struct RunOptions {
   // Whether a walk takes a file of this name that its type and the excludes admit (by its
   // extension or language); empty: every such file. A file named as a PATH is not asked.
   std::function<bool(std::string_view name)> admitsName;
+  // Count a file whose bytes equal those of a file counted before in the run only once
+  // (tallisk-count --unique): the copy is passed over, neither reported nor in the totals.
+  bool unique = false;
 };
 
 }  // namespace tallisk

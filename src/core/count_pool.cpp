@@ -44,7 +44,8 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
         const Language* language = options.syntax ? FileLanguage(options, count->name) : nullptr;
-        CountStream(*file, searchText, options, count->stats, language, &scratch, sharer);
+        CountStream(*file, searchText, options, count->stats, language, &scratch, sharer,
+                    options.hashContent ? &count->hash : nullptr);
         count->stats.Size = file->Size();
       }
     } catch (...) {

@@ -30,6 +30,7 @@ struct FileCount {
   std::string name;
   TCountStats stats;         // the file's numbers, once counted
   std::exception_ptr error;  // what counting the file raised
+  std::uint64_t hash = 0;    // with CountOptions::hashContent, the hash of the bytes read
 };
 
 // The kinds of step of a run's report, in report order.

@@ -1,11 +1,13 @@
 #include "count_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "OrvoTools.h"
+#include "copy_finder.h"
 #include "count_directory.h"
 #include "count_pool.h"
 #include "file_language.h"
@@ -29,37 +31,43 @@ RunStep Entry(std::string text) {
 // Reports each step as the pool hands it back, in walk order.
 class CountReporter {
  public:
-  CountReporter(ReportSink& sink, const RunOptions& options) : sink_(sink), options_(options) {}
+  CountReporter(FileSystem& fs, ReportSink& sink, const RunOptions& options)
+      : sink_(sink), options_(options) {
+    if (options.unique) copies_.emplace(fs);
+  }
 
   void operator()(RunStep& step) {
     std::visit([this](auto& kind) { Take(kind); }, step);
   }
 
   const TCountStats& totals() const { return totals_; }
+  // With RunOptions::unique, the files passed over as copies.
+  std::int64_t copies() const { return copies_ ? copies_->copies() : 0; }
 
  private:
   void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
 
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
-    Report(step.path, step.type, step.count.stats, step.count.error);
+    Report(step.path, step.type, step.count.stats, step.count.error, step.count.hash);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index));
+    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index),
+           numbers.Hash(step.place.index));
   }
 
   void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
 
   static void Keep(AheadPlace place, const FileCount& count) {
-    place.numbers->Put(place.index, count.stats, count.error);
+    place.numbers->Put(place.index, count.stats, count.error, count.hash);
   }
 
   void Report(const std::string& path, std::size_t type, const TCountStats& file,
-              const std::exception_ptr& error) {
+              const std::exception_ptr& error, std::uint64_t hash) {
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -68,9 +76,25 @@ class CountReporter {
         return Fail(std::move(failure), false);
       }
     }
+    if (copies_ && IsCopy(path, type, file, hash)) return;
     totals_ += file;
     totals_.Files += 1;
     Deliver(path, type, file);
+  }
+
+  // Whether the file is a copy of one counted before; a file that an earlier type reported is
+  // what it was there.
+  bool IsCopy(const std::string& path, std::size_t type, const TCountStats& file,
+              std::uint64_t hash) {
+    if (Repeated(path, type)) return copies_->WasCopy(path);
+    try {
+      return copies_->IsCopy(path, file.Size, hash);
+    } catch (IoError& failure) {
+      // The file or the one it may copy could not be read again: it is counted.
+      failure.SetPath(path);
+      Fail(std::move(failure), false);
+      return false;
+    }
   }
 
   // A file found under `type` that an earlier type found too: every type admits by the same
@@ -100,6 +124,7 @@ class CountReporter {
   ReportSink& sink_;
   const RunOptions& options_;
   TCountStats totals_;
+  std::optional<CopyFinder> copies_;
 };
 
 CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
@@ -142,10 +167,13 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets) {
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
-  CountReporter reporter(sink, options);
+  CountReporter reporter(fs, sink, options);
+  // The pool hashes each file's bytes where copies are to be told.
+  CountOptions countOptions = options.count;
+  countOptions.hashContent = options.unique;
   std::vector<bool> excludesMatched(options.excludes.size());
   {
-    CountPool pool(fs, options.jobs, searchText, options.count,
+    CountPool pool(fs, options.jobs, searchText, countOptions,
                    [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
       if (target.next) {
@@ -183,6 +211,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   }
   CountSummary summary = Summarize(reporter.totals(), options);
   summary.excludesMatched = std::move(excludesMatched);
+  summary.copies = reporter.copies();
   WriteSummary(sink, summary);
   return summary;
 }

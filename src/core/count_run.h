@@ -24,6 +24,8 @@ struct CountSummary {
   std::optional<std::string> searchMessage;
   // For each of RunOptions::excludes, whether it passed over a file or folder.
   std::vector<bool> excludesMatched;
+  // With RunOptions::unique, the files passed over as copies of files counted before.
+  std::int64_t copies = 0;
 };
 
 // Runs a whole count: for each ticked type the "Suche " header, an empty entry, the walk and

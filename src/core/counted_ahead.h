@@ -24,17 +24,20 @@ class CountedAhead {
   }
 
   // Keeps what counting the file at `index` gave.
-  void Put(Index index, const TCountStats& stats, std::exception_ptr error) {
-    entries_[index] = Entry{stats, std::move(error)};
+  void Put(Index index, const TCountStats& stats, std::exception_ptr error,
+           std::uint64_t hash = 0) {
+    entries_[index] = Entry{stats, std::move(error), hash};
   }
 
   const TCountStats& Stats(Index index) const { return entries_[index].stats; }
   const std::exception_ptr& Error(Index index) const { return entries_[index].error; }
+  std::uint64_t Hash(Index index) const { return entries_[index].hash; }
 
  private:
   struct Entry {
     TCountStats stats;
     std::exception_ptr error;  // what counting the file raised
+    std::uint64_t hash;        // of the bytes read, where the run asked for it
   };
   std::vector<Entry> entries_;
 };
