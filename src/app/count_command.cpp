@@ -9,7 +9,7 @@
 
 #include "app/count_arguments.h"
 #include "app/run_printer.h"
-#include "app/totals_by_key.h"
+#include "core/totals_by_key.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
@@ -41,10 +41,7 @@ class CommandSink final : public ReportSink {
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
     if (byType_) byType_->AddFile(file.mask, file);
-    // A file found by several types is one file of its language.
-    if (byLanguage_ && !file.repeated) {
-      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
-    }
+    if (byLanguage_) byLanguage_->AddFileByLanguage(file);
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it

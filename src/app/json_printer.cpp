@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base64.h"
-#include "app/record_fields.h"
+#include "core/record_fields.h"
 #include "app/utf8.h"
 
 namespace tallisk {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/totals_by_key.h"
+#include "core/totals_by_key.h"
 #include "core/count_options.h"
 #include "core/count_run.h"
 #include "core/report_sink.h"

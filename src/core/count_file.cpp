@@ -7,6 +7,7 @@
 #include "count_parts.h"
 #include "line_counter.h"
 #include "read_buffer.h"
+#include "run_progress.h"
 
 namespace tallisk {
 namespace {
@@ -40,6 +41,7 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
       if (got == 0) break;
       total += static_cast<std::int64_t>(got);
       if (!FeedBlock(counter, buffer, got)) return;
+      RunProgress::Tick();
       // A short read that reaches the size seen at opening is the end: no read is spent to
       // learn it again.
       if (got < kReadBlock && total >= size) break;

@@ -9,6 +9,7 @@
 
 #include "line_counter.h"
 #include "read_buffer.h"
+#include "run_progress.h"
 
 namespace tallisk {
 namespace {
@@ -72,6 +73,7 @@ void CountPart(InputFile& file, const std::string& searchText, const CountOption
       continue;
     }
     offset += static_cast<std::int64_t>(got);
+    RunProgress::Tick();
     if (!FeedBlock(counter, buffer, got)) {
       part.endedByCtrlZ = counter.EndedByCtrlZ();
       return;

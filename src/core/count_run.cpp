@@ -10,6 +10,7 @@
 #include "count_pool.h"
 #include "platform/mask_match.h"
 #include "report_text.h"
+#include "run_progress.h"
 #include "tree_walk.h"
 
 namespace tallisk {
@@ -134,6 +135,10 @@ RunStep PathStep(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
+RunProgress ProgressOf(ReportSink& sink) {
+  return RunProgress(sink.ProgressInterval(), [&sink] { sink.Progress(); });
+}
+
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
   return RunCount(fs, sink, options, {CountTarget{options.directory, false}});
 }
@@ -141,6 +146,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets) {
   const std::string searchText = options.searchEnabled ? options.searchText : std::string();
+  const RunProgress progress = ProgressOf(sink);
   CountReporter reporter(sink, options);
   {
     CountPool pool(fs, options.jobs, searchText, options.count,

@@ -5,6 +5,7 @@
 
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
+#include "run_progress.h"
 #include "trailing_delimiter.h"
 
 namespace tallisk {
@@ -169,6 +170,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<Admitted> files;
   std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
     const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
@@ -293,6 +295,7 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     last.remove_suffix(1);
   }
   for (const DirEntry& entry : *entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;

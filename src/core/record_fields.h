@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/count_stats.h"
+#include "count_stats.h"
 
 namespace tallisk {
 

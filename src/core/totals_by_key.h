@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/count_stats.h"
-#include "core/report_sink.h"
+#include "count_stats.h"
+#include "report_sink.h"
 
 namespace tallisk {
 
@@ -43,6 +43,11 @@ class TotalsByKey {
   // Adds one reported file to the row of `key`, made when missing (none for an empty key: a
   // file named as a PATH has no type), and to the total unless the file was reported before.
   void AddFile(std::string_view key, const FileReport& file);
+
+  // Adds one reported file to the row of its language (FileReport::language) and to the total;
+  // a file of no known language to the total only, and a file reported before not at all: a
+  // file that several types find is one file of its language.
+  void AddFileByLanguage(const FileReport& file);
 
   const TotalsKeyNames& names() const { return names_; }
   const std::vector<Row>& rows() const { return rows_; }

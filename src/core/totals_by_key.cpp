@@ -1,4 +1,6 @@
-#include "app/totals_by_key.h"
+#include "totals_by_key.h"
+
+#include "language.h"
 
 namespace tallisk {
 
@@ -21,6 +23,11 @@ void TotalsByKey::AddFile(std::string_view key, const FileReport& file) {
   if (file.repeated) return;
   total_ += file.stats;
   total_.Files += 1;
+}
+
+void TotalsByKey::AddFileByLanguage(const FileReport& file) {
+  if (file.repeated) return;
+  AddFile(file.language ? file.language->name : std::string_view(), file);
 }
 
 }  // namespace tallisk
