@@ -22,7 +22,14 @@ std::int64_t TCountStats::*ResultNumber(ResultColumn column) {
       return &TCountStats::Chars;
     case ResultColumn::kHits:
       return &TCountStats::SearchHits;
+    case ResultColumn::kCode:
+      return &TCountStats::Code;
+    case ResultColumn::kComments:
+      return &TCountStats::Comments;
+    case ResultColumn::kBlanks:
+      return &TCountStats::Blanks;
     case ResultColumn::kPath:
+    case ResultColumn::kLanguage:
       break;
   }
   return nullptr;
@@ -31,6 +38,10 @@ std::int64_t TCountStats::*ResultNumber(ResultColumn column) {
 std::string ResultCell(const FileReport& file, ResultColumn column) {
   if (column == ResultColumn::kPath) return std::string(file.path);
   if (file.joined) return {};
+  if (column >= ResultColumn::kLanguage) {
+    if (!file.language) return {};
+    if (column == ResultColumn::kLanguage) return std::string(file.language->name);
+  }
   const std::int64_t number = file.stats.*ResultNumber(column);
   return column == ResultColumn::kSize ? FormatFileSize(number) : Grouped(number);
 }
@@ -38,7 +49,11 @@ std::string ResultCell(const FileReport& file, ResultColumn column) {
 ResultRow FileResultRow(const FileReport& file) {
   return ResultRow{std::string(file.path), ResultCell(file, ResultColumn::kLines),
                    ResultCell(file, ResultColumn::kSize), ResultCell(file, ResultColumn::kChars),
-                   ResultCell(file, ResultColumn::kHits)};
+                   ResultCell(file, ResultColumn::kHits),
+                   ResultCell(file, ResultColumn::kLanguage),
+                   ResultCell(file, ResultColumn::kCode),
+                   ResultCell(file, ResultColumn::kComments),
+                   ResultCell(file, ResultColumn::kBlanks)};
 }
 
 std::string FileEntry(std::string_view path, const FileReport& file) {

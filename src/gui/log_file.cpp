@@ -40,6 +40,10 @@ void SaveLogFile(const std::string& path, const std::vector<std::string>& entrie
     text += entry;
     text += "\r\n";
   }
+  SaveFileBytes(path, text);
+}
+
+void SaveFileBytes(const std::string& path, std::string_view text) {
 
   // What stands at the path now: a folder is not replaced, a file only when it may be written.
   std::string target = path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallisk {
@@ -15,5 +16,9 @@ namespace tallisk {
 // folder is missing or closed), and "Stream-Schreibfehler" when writing, syncing or closing
 // the new file fails (a full disk).
 void SaveLogFile(const std::string& path, const std::vector<std::string>& entries);
+
+// Writes `bytes` to the file `path` exactly as they are, in the way SaveLogFile writes its text
+// and with its errors.
+void SaveFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace tallisk

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,8 @@
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
+#include "core/totals_by_key.h"
+#include "core/totals_table.h"
 #include "core/trailing_delimiter.h"
 #include "dialogs.h"
 #include "file_type_list.h"
@@ -32,6 +36,9 @@
 #include "guarded_handler.h"
 #include "hint_tracker.h"
 #include "input_guard.h"
+#include "language_chart.h"
+#include "language_totals_model.h"
+#include "languages_page.h"
 #include "local_text.h"
 #include "log_file.h"
 #include "log_model.h"
@@ -39,6 +46,7 @@
 #include "platform/reg_store.h"
 #include "result_model.h"
 #include "shown_bytes.h"
+#include "status_line.h"
 #include "visible_text.h"
 #include "web_links.h"
 #include "window_report_sink.h"
@@ -78,10 +86,12 @@ TFMain::TFMain(std::filesystem::path settingsFile, Dialogs& dialogs, FileSystem&
       fileSystem_(fileSystem),
       logModel_(new LogModel(this)),
       resultModel_(new ResultModel(this)),
+      languagesModel_(new LanguageTotalsModel(this)),
       openDialogFileName_(QStringLiteral("/verzeichnis.dir")) {
   setObjectName(QStringLiteral("FMain"));
   setWindowTitle(QStringLiteral("Tallisk"));
-  Create(this, resultModel_, logModel_);
+  Create(this, resultModel_, logModel_, languagesModel_);
+  languagesPage_ = std::make_unique<LanguagesPage>(*languagesModel_, *chtLanguages);
   Place(this);
   BindHandlers();
   AddCopyAndDrop();
@@ -134,6 +144,9 @@ void TFMain::BindHandlers() {
        &TFMain::lbxResultClick);
   Bind(lbxResult, &QListView::clicked, &TFMain::lbxResultClick);
   Bind(btnSaveLogFile, &QPushButton::clicked, &TFMain::btnSaveLogFileClick);
+  Bind(mniSaveLanguagesTable, &QAction::triggered, &TFMain::mniSaveLanguagesTableClick);
+  Bind(mniSaveLanguagesChart, &QAction::triggered, &TFMain::mniSaveLanguagesChartClick);
+  Bind(mniCopyChart, &QAction::triggered, &TFMain::mniCopyChartClick);
   Bind(mniSaveLogFile, &QAction::triggered, &TFMain::btnSaveLogFileClick);
   Bind(btnAbout, &QPushButton::clicked, &TFMain::btnAboutClick);
   Bind(mniAbout, &QAction::triggered, &TFMain::btnAboutClick);
@@ -149,7 +162,16 @@ void TFMain::AddCopyAndDrop() {
   AddCopyActions(tblResult, [this](int shown) -> std::optional<QString> {
     const ResultRow row = resultModel_->Row(shown);
     if (row.path.empty()) return std::nullopt;
-    return ToQt(row.path + '\t' + row.lines + '\t' + row.size + '\t' + row.chars + '\t' + row.hits);
+    // A size as shown, without the blank that pads a short one.
+    const QString size = ToQt(row.size.substr(std::min(row.size.find_first_not_of(' '), row.size.size())));
+    QStringList fields = {ToQt(row.path), ToQt(row.lines), size, ToQt(row.chars), ToQt(row.hits)};
+    if (resultModel_->SyntaxColumnsShown()) {
+      fields << ToQt(row.language) << ToQt(row.code) << ToQt(row.comments) << ToQt(row.blanks);
+    }
+    return TabSeparatedLine(fields);
+  });
+  AddCopyActions(tblLanguages, [this](int row) -> std::optional<QString> {
+    return languagesModel_->RowText(row);
   });
   AddCopyActions(lbxResult, [this](int row) -> std::optional<QString> {
     return ToQt(logModel_->Entries()[static_cast<std::size_t>(row)]);
@@ -206,6 +228,8 @@ RunOptions TFMain::ReadRunOptions() const {
   options.searchText = searchTextBytes_.BytesOf(edtSearchText->currentText());
   options.count.countBlankLines = cbxCountSpaces->isChecked();
   options.count.countCommentLines = cbxCountComments->isChecked();
+  options.count.syntax = cbxSyntax->isChecked();
+  options.gitignore = cbxGitIgnore->isChecked();
   for (int kind = 0; kind < lbxCommentTypes->count(); ++kind) {
     options.count.commentKinds[static_cast<std::size_t>(kind)] =
         IsTicked(lbxCommentTypes->item(kind));
@@ -215,14 +239,23 @@ RunOptions TFMain::ReadRunOptions() const {
 
 void TFMain::btnCountClick() {
   const RunOptions options = ReadRunOptions();
+  const bool syntax = options.count.syntax;
   std::optional<CountSummary> summary;
+  TotalsByKey byLanguage(kLanguageTotalsNames);
   {
     InputGuard guard;
     pcMain->setCurrentWidget(tabResult);
-    ClearResults();
+    ClearResults(syntax);
+    ShowLanguages(nullptr);
     WindowReportSink sink(*logModel_, *resultModel_);
+    if (syntax) sink.CollectByLanguage(byLanguage);
+    // The page and its emptied rows are on the screen before the first file is read.
+    sink.Repaint();
     summary = RunCount(fileSystem_, sink, options);
+    // The report of a count by syntax ends with its table per language, as tallisk-count's.
+    if (syntax) WriteTotalsTable(sink, byLanguage, /*code=*/true);
   }
+  if (syntax) ShowLanguages(&byLanguage);
   SetResultCaption(labResultLines, ToQt(summary->linesCaption));
   SetResultCaption(labResultCharacters, ToQt(summary->charactersCaption));
   SetResultCaption(labResultComments, ToQt(summary->commentsCaption));
@@ -238,16 +271,23 @@ void TFMain::mniConcatenateFilesClick() {
   saveDialogFileName_ = *path;
   const RunOptions options = ReadRunOptions();
   InputGuard guard;
-  ClearResults();
+  ClearResults(/*syntax=*/false);
+  ShowLanguages(nullptr);
   WindowReportSink sink(*logModel_, *resultModel_);
+  sink.Repaint();
   RunConcat(fileSystem_, sink, options, ToBytes(*path));
 }
 
-void TFMain::ClearResults() {
+void TFMain::ClearResults(bool syntax) {
   logModel_->Clear();
-  // A new run shows its rows in walk order, from its first row on.
+  // A new run shows its rows in walk order, from its first row on, and nothing selected.
   tblResult->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  if (syntax != resultModel_->SyntaxColumnsShown()) {
+    resultModel_->ShowSyntaxColumns(syntax);
+    PlaceResultColumns();
+  }
   resultModel_->Clear();
+  tblResult->selectionModel()->clear();
   for (QAbstractItemView* view :
        {static_cast<QAbstractItemView*>(tblResult), static_cast<QAbstractItemView*>(lbxResult)}) {
     view->verticalScrollBar()->setValue(0);
@@ -309,9 +349,11 @@ void TFMain::btnDeleteFileTypeClick() {
 // Result views and log file
 
 void TFMain::tblResultClick() {
-  const std::string echo = resultModel_->Echo(tblResult->currentIndex().row());
+  const int row = tblResult->currentIndex().row();
+  const std::string echo = resultModel_->Echo(row);
   if (echo.empty()) return;
-  SetStatusText(ToQt(echo));
+  const QString path = VisibleText(ToQt(resultModel_->Row(row).path));
+  pnlStatusBar->SetPathText(VisibleText(ToQt(echo)), path.size());
 }
 
 void TFMain::lbxResultClick() {
@@ -333,6 +375,39 @@ void TFMain::btnSaveLogFileClick() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Page "Sprachen"
+
+void TFMain::ShowLanguages(const TotalsByKey* totals) {
+  const int page = pcMain->indexOf(tabLanguages);
+  if (!totals) {
+    if (page >= 0) pcMain->removeTab(page);
+    languagesPage_->Clear();
+    return;
+  }
+  languagesPage_->Show(*totals);
+  if (page < 0) pcMain->addTab(tabLanguages, kLanguagesCaption);
+}
+
+void TFMain::SaveLanguagesFile(const QString& name, std::string_view bytes) {
+  const std::optional<QString> path = dialogs_.ChooseSaveFile(this, edtDirectory->text(), name);
+  if (!path) return;
+  SaveFileBytes(ToBytes(*path), bytes);
+}
+
+void TFMain::mniSaveLanguagesTableClick() {
+  SaveLanguagesFile(QStringLiteral("Sprachen.csv"), languagesPage_->Csv());
+}
+
+void TFMain::mniSaveLanguagesChartClick() {
+  const QByteArray png = languagesPage_->ChartPng();
+  SaveLanguagesFile(QStringLiteral("Sprachen.png"), std::string_view(png.data(), png.size()));
+}
+
+void TFMain::mniCopyChartClick() {
+  QGuiApplication::clipboard()->setImage(chtLanguages->Picture());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Settings
 
 void TFMain::LoadSettings() {
@@ -350,6 +425,8 @@ void TFMain::LoadSettings() {
       cbxSearchSubdirectories->setChecked(settings.ReadBool(kSection, "Unterverzeichnisse", true));
       cbxCountComments->setChecked(settings.ReadBool(kSection, "Kommentare", true));
       cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
+      cbxSyntax->setChecked(settings.ReadBool(kSection, "NachSprache", false));
+      cbxGitIgnore->setChecked(settings.ReadBool(kSection, "GitIgnore", false));
       openDialogFileName_ =
           ToQt(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())) +
                "verzeichnis.dir");
@@ -364,6 +441,7 @@ void TFMain::LoadSettings() {
   }
 
   resultModel_->SetHeader(kResultHeader);
+  resultModel_->SetSyntaxHeader(kSyntaxHeader);
 }
 
 void TFMain::SaveSettings() {
@@ -378,6 +456,8 @@ void TFMain::SaveSettings() {
   settings.WriteBool(kSection, "Parsen", cbxSearchText->isChecked());
   settings.WriteBool(kSection, "Kommentare", cbxCountComments->isChecked());
   settings.WriteBool(kSection, "Leerzeilen", cbxCountSpaces->isChecked());
+  settings.WriteBool(kSection, "NachSprache", cbxSyntax->isChecked());
+  settings.WriteBool(kSection, "GitIgnore", cbxGitIgnore->isChecked());
 
   const StoredFileTypes stored = EncodeFileTypes(FileTypesOf(lbxFileTypes));
   settings.WriteString(kSection, "Dateitypen", stored.types);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "language_chart.h"
 #include "umain_form.h"
 
 namespace tallisk {
@@ -54,6 +55,7 @@ void TFMainForm::Place(QMainWindow* window) {
   PlaceSetupPage();
   PlaceResultPage();
   PlaceLogPage();
+  PlaceLanguagesPage();
 
   // The command column lies over the pages; PlaceCommandButtons moves it onto them.
   for (const auto& [button, top] : kCommandButtons) {
@@ -61,7 +63,7 @@ void TFMainForm::Place(QMainWindow* window) {
   }
 
   const QSize page(X(kPageWidth), Y(kPageHeight));
-  for (QWidget* widget : {tabSetup, tabResult, tabLogFile}) {
+  for (QWidget* widget : {tabSetup, tabResult, tabLogFile, tabLanguages}) {
     static_cast<Page*>(widget)->SetSizeHint(page);
   }
   const QSize pages = pcMain->sizeHint();
@@ -87,6 +89,8 @@ void TFMainForm::ComputeScale() {
       {labResultLines, 116, 16},    {labResultCharacters, 116, 16},
       {labResultSize, 116, 16},     {labResultFiles, 116, 16},
       {labResultComments, 116, 16}, {btnSaveLogFile, kColumnWidth, 25},
+      {cbxSyntax, 304, 17},         {cbxGitIgnore, 304, 17},
+      {btnSaveLanguages, kColumnWidth, 25},
       {btnCount, kColumnWidth, 25}, {btnAbout, kColumnWidth, 25},
       {btnExit, kColumnWidth, 25},
   };
@@ -130,6 +134,8 @@ void TFMainForm::PlaceSetupPage() {
   PlaceAt(cbxSearchSubdirectories, 8, 64, 230, 17);
   PlaceAt(cbxCountSpaces, 8, 88, 230, 17);
   PlaceAt(cbxCountComments, 8, 112, 230, 17);
+  PlaceAt(cbxSyntax, 8, 232, 304, 17);
+  PlaceAt(cbxGitIgnore, 8, 256, 304, 17);
   placeLabel(labFileTypes, kListLabelRight, 64, 13, true);
   PlaceAt(lbxFileTypes, 320, 64, 113, 129);
   PlaceAt(btnNewFileType, 240, 144, 76, 25);
@@ -168,13 +174,44 @@ void TFMainForm::PlaceResultColumns() {
   }
   const int frame = 2 * tblResult->frameWidth();
   const int scrollBar = tblResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  tblResult->setColumnWidth(0, std::max(header.horizontalAdvance(kResultHeader[0]) + 16,
-                                        tblResult->width() - frame - scrollBar - numbersWidth));
+  const int pathMinimum = header.horizontalAdvance(kResultHeader[0]) + 16;
+  if (tblResult->model()->columnCount() == ResultModel::kColumns) {
+    tblResult->setColumnWidth(
+        0, std::max(pathMinimum, tblResult->width() - frame - scrollBar - numbersWidth));
+    return;
+  }
+  tblResult->setColumnWidth(0, std::max(pathMinimum, X(kResultColumnWidths[0])));
+  const QString widest[] = {QStringLiteral("Objective-C++"), QStringLiteral("999.999"),
+                            QStringLiteral("999.999"), QStringLiteral("999.999")};
+  for (int extra = 0; extra < ResultModel::kSyntaxColumns; ++extra) {
+    const auto index = static_cast<std::size_t>(extra);
+    tblResult->setColumnWidth(
+        ResultModel::kColumns + extra,
+        std::max(header.horizontalAdvance(kSyntaxHeader[index]) + 16,
+                 cells.horizontalAdvance(widest[index]) + 12));
+  }
 }
 
 void TFMainForm::PlaceLogPage() {
   PlaceAt(lbxResult, 8, 8, 433, 305);
   PlaceAt(btnSaveLogFile, kColumnLeft, 240, kColumnWidth, 25);
+}
+
+void TFMainForm::PlaceLanguagesPage() {
+  PlaceAt(tblLanguages, 8, 8, 433, 121);
+  PlaceAt(chtLanguages, 8, 134, 433, 179);
+  PlaceAt(btnSaveLanguages, kColumnLeft, 240, kColumnWidth, 25);
+  // The language takes what the numbers leave.
+  const QFontMetrics header(tblLanguages->horizontalHeader()->font());
+  const QFontMetrics cells(tblLanguages->font());
+  const int number = std::max(header.horizontalAdvance(QStringLiteral("Kommentar")) + 12,
+                              cells.horizontalAdvance(QStringLiteral("9.999.999")) + 10);
+  const int columns = tblLanguages->model()->columnCount();
+  for (int column = 1; column < columns; ++column) tblLanguages->setColumnWidth(column, number);
+  const int frame = 2 * tblLanguages->frameWidth();
+  const int scrollBar = tblLanguages->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  tblLanguages->setColumnWidth(
+      0, std::max(number, tblLanguages->width() - frame - scrollBar - (columns - 1) * number));
 }
 
 void TFMainForm::PlaceCommandButtons() {
@@ -192,7 +229,8 @@ void TFMainForm::SetFocusOrder(QWidget* window) {
   QWidget* const chain[] = {
       pcMain,          edtDirectory, cbxSearchText,    edtSearchText,  cbxSearchSubdirectories,
       cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType, btnDeleteFileType,
-      lbxCommentTypes, tblResult,    lbxResult,        btnSaveLogFile, btnAbout,
+      lbxCommentTypes, cbxSyntax,    cbxGitIgnore,     tblResult,      lbxResult,
+      btnSaveLogFile,  tblLanguages, chtLanguages,     btnSaveLanguages, btnAbout,
       btnExit,         btnCount};
   for (std::size_t i = 1; i < std::size(chain); ++i) {
     window->setTabOrder(chain[i - 1], chain[i]);

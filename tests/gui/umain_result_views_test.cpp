@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, CutTextsShowTheirWholeTextAsTooltip) {
   EXPECT_EQ(TooltipAt(log, entries->index(2, 0)), entries->index(2, 0).data().toString());
 }
 
-TEST_F(MainWindowTest, LongEchoIsCutWithAnEllipsis) {
+TEST_F(MainWindowTest, LongEchoIsCutInItsPath) {
   WriteFile(tree_ + kLongName, "int x;\n");
   Open();
   auto* status = qobject_cast<StatusLine*>(Find<QLabel>("pnlStatusBar"));
@@ -104,9 +104,11 @@ TEST_F(MainWindowTest, LongEchoIsCutWithAnEllipsis) {
   ClickAt(table, table->model()->index(0, 0));
   const QString echo = status->text();
   ASSERT_TRUE(echo.startsWith(tree_ + kLongName + " (1 Zeilen, "));
+  // The path loses its folders on the left; the numbers after it stay whole.
   const QString shown = status->ShownText();
-  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-  EXPECT_TRUE(echo.startsWith(shown.chopped(1))) << shown.toStdString();
+  const QString numbers = echo.mid(echo.indexOf(QStringLiteral(" (1 Zeilen, ")));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("…/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(numbers)) << shown.toStdString();
   EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
   EXPECT_LE(status->geometry().right(), status->parentWidget()->rect().right());
 }
