@@ -67,6 +67,23 @@ bool IsTicked(const QListWidgetItem* item) {
   return item->checkState() == Qt::Checked;
 }
 
+// The directory dialog's file name in `folder` (bytes, ending in "/"), or in its nearest ancestor
+// that the dialog can show when it cannot show the folder's own name (bytes that are no text of
+// the locale's encoding); `shown` tells which.
+QString DirectoryPresetIn(std::string folder, bool& shown) {
+  shown = true;
+  while (ToBytes(ToQt(folder)) != folder) {
+    shown = false;
+    const std::size_t slash = folder.find_last_of('/', folder.size() - 2);
+    folder = slash == std::string::npos ? std::string("/") : folder.substr(0, slash + 1);
+  }
+  return ToQt(folder) + QStringLiteral("verzeichnis.dir");
+}
+
+QString FolderOf(const QString& path) {
+  return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // The entries of the File-type list, in list order.
 std::vector<FileType> FileTypesOf(const QListWidget* list) {
   std::vector<FileType> types;
@@ -256,6 +273,8 @@ void TFMain::btnCountClick() {
     if (syntax) WriteTotalsTable(sink, byLanguage, /*code=*/true);
   }
   if (syntax) ShowLanguages(&byLanguage);
+  // No row is current, so that the focus coming back to the table picks none on its own.
+  tblResult->setCurrentIndex(QModelIndex());
   SetResultCaption(labResultLines, ToQt(summary->linesCaption));
   SetResultCaption(labResultCharacters, ToQt(summary->charactersCaption));
   SetResultCaption(labResultComments, ToQt(summary->commentsCaption));
@@ -276,6 +295,7 @@ void TFMain::mniConcatenateFilesClick() {
   WindowReportSink sink(*logModel_, *resultModel_);
   sink.Repaint();
   RunConcat(fileSystem_, sink, options, ToBytes(*path));
+  tblResult->setCurrentIndex(QModelIndex());
 }
 
 void TFMain::ClearResults(bool syntax) {
@@ -299,8 +319,11 @@ void TFMain::btnBrowseClick() {
   const std::optional<QString> path =
       dialogs_.ChooseFile(this, kDirectoryDialogTitle, openDialogFileName_);
   if (!path) return;
+  // Confirmed where it opened in place of a folder it cannot show: no other folder was picked.
+  if (!openDialogShowsFolder_ && FolderOf(*path) == FolderOf(openDialogFileName_)) return;
   openDialogFileName_ = *path;
-  edtDirectory->setText(path->left(path->lastIndexOf(QLatin1Char('/')) + 1));
+  openDialogShowsFolder_ = true;
+  edtDirectory->setText(FolderOf(*path));
 }
 
 void TFMain::btnAboutClick() {
@@ -427,9 +450,9 @@ void TFMain::LoadSettings() {
       cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
       cbxSyntax->setChecked(settings.ReadBool(kSection, "NachSprache", false));
       cbxGitIgnore->setChecked(settings.ReadBool(kSection, "GitIgnore", false));
-      openDialogFileName_ =
-          ToQt(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())) +
-               "verzeichnis.dir");
+      openDialogFileName_ = DirectoryPresetIn(
+          IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())),
+          openDialogShowsFolder_);
       types = settings.ReadString(kSection, "Dateitypen", kDefaultFileTypes);
       selection = settings.ReadString(kSection, "Selected", kDefaultSelected);
     }

@@ -129,6 +129,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
 
   // The state the two file dialogs keep between uses.
   QString openDialogFileName_;
+  // Whether openDialogFileName_ lies in the stored folder, not in an ancestor standing in for it.
+  bool openDialogShowsFolder_ = true;
   QString saveDialogFileName_;
   QString saveDialogFolder_;
 

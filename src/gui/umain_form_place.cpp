@@ -201,17 +201,25 @@ void TFMainForm::PlaceLanguagesPage() {
   PlaceAt(tblLanguages, 8, 8, 433, 121);
   PlaceAt(chtLanguages, 8, 134, 433, 179);
   PlaceAt(btnSaveLanguages, kColumnLeft, 240, kColumnWidth, 25);
-  // The language takes what the numbers leave.
+  // Each number column fits its caption and a number of six digits; the language takes what
+  // they leave.
   const QFontMetrics header(tblLanguages->horizontalHeader()->font());
   const QFontMetrics cells(tblLanguages->font());
-  const int number = std::max(header.horizontalAdvance(QStringLiteral("Kommentar")) + 12,
-                              cells.horizontalAdvance(QStringLiteral("9.999.999")) + 10);
-  const int columns = tblLanguages->model()->columnCount();
-  for (int column = 1; column < columns; ++column) tblLanguages->setColumnWidth(column, number);
+  const QAbstractItemModel* model = tblLanguages->model();
+  int numbers = 0;
+  for (int column = 1; column < model->columnCount(); ++column) {
+    const int width =
+        std::max(header.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()),
+                 cells.horizontalAdvance(QStringLiteral("999.999"))) +
+        12;
+    tblLanguages->setColumnWidth(column, width);
+    numbers += width;
+  }
   const int frame = 2 * tblLanguages->frameWidth();
   const int scrollBar = tblLanguages->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   tblLanguages->setColumnWidth(
-      0, std::max(number, tblLanguages->width() - frame - scrollBar - (columns - 1) * number));
+      0, std::max(header.horizontalAdvance(QStringLiteral("ohne Sprache")) + 12,
+                  tblLanguages->width() - frame - scrollBar - numbers));
 }
 
 void TFMainForm::PlaceCommandButtons() {
