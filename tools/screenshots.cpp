@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFont>
 #include <QFile>
+#include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,9 +46,10 @@ void MakeSampleTree(const QString& root) {
             "unit Unit1;\n\n{ The main form }\ninterface\n\nimplementation\n\nend.\n");
   WriteFile(root + "/README.txt", "Sample project for the screenshots.\n");
   // More languages for the page "Sprachen".
-  WriteFile(root + "/tools/build.pl",
-            "#!/usr/bin/perl\n# Builds the project.\nuse strict;\n\nmy @files = glob('src/*.cpp');\n"
-            "print \"$_\\n\" for @files;\n\n=pod\n\nRun it from the top folder.\n\n=cut\n");
+  WriteFile(
+      root + "/tools/build.pl",
+      "#!/usr/bin/perl\n# Builds the project.\nuse strict;\n\nmy @files = glob('src/*.cpp');\n"
+      "print \"$_\\n\" for @files;\n\n=pod\n\nRun it from the top folder.\n\n=cut\n");
   WriteFile(root + "/web/index.php",
             "<?php\n// The start page.\n$title = 'Projekt';\n\n/* Shown as the page's heading. */\n"
             "echo \"<h1>$title</h1>\";\n");
@@ -56,7 +57,8 @@ void MakeSampleTree(const QString& root) {
             "<!DOCTYPE html>\n<html>\n<!-- The start page -->\n<body>\n\n<p>Projekt</p>\n"
             "</body>\n</html>\n");
   WriteFile(root + "/java/Main.java",
-            "/**\n * The entry point.\n */\npublic class Main {\n\n  public static void main(String[] a) {"
+            "/**\n * The entry point.\n */\npublic class Main {\n\n  public static void "
+            "main(String[] a) {"
             "\n    // Greets.\n    System.out.println(\"Hallo\");\n  }\n}\n");
 }
 

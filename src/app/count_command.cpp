@@ -9,11 +9,11 @@
 
 #include "app/count_arguments.h"
 #include "app/run_printer.h"
-#include "core/totals_by_key.h"
 #include "core/OrvoTools.h"
 #include "core/concat_run.h"
 #include "core/count_run.h"
 #include "core/error_text.h"
+#include "core/totals_by_key.h"
 #include "core/trailing_delimiter.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base64.h"
-#include "core/record_fields.h"
 #include "app/utf8.h"
+#include "core/record_fields.h"
 
 namespace tallisk {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/totals_by_key.h"
 #include "core/count_options.h"
 #include "core/count_run.h"
 #include "core/report_sink.h"
+#include "core/totals_by_key.h"
 
 namespace tallisk {
 

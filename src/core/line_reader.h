@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "line_splitter.h"
-#include "run_progress.h"
 #include "platform/file_system.h"
+#include "run_progress.h"
 
 namespace tallisk {
 

@@ -47,8 +47,10 @@ std::string ResultCell(const FileReport& file, ResultColumn column) {
 }
 
 ResultRow FileResultRow(const FileReport& file) {
-  return ResultRow{std::string(file.path), ResultCell(file, ResultColumn::kLines),
-                   ResultCell(file, ResultColumn::kSize), ResultCell(file, ResultColumn::kChars),
+  return ResultRow{std::string(file.path),
+                   ResultCell(file, ResultColumn::kLines),
+                   ResultCell(file, ResultColumn::kSize),
+                   ResultCell(file, ResultColumn::kChars),
                    ResultCell(file, ResultColumn::kHits),
                    ResultCell(file, ResultColumn::kLanguage),
                    ResultCell(file, ResultColumn::kCode),

@@ -16,7 +16,17 @@ std::string Grouped(std::int64_t number);
 std::string HeaderEntry(const std::string& directory, const std::string& mask);
 
 // The columns of the result table, in their order; the last four only for a count by syntax.
-enum class ResultColumn { kPath, kLines, kSize, kChars, kHits, kLanguage, kCode, kComments, kBlanks };
+enum class ResultColumn {
+  kPath,
+  kLines,
+  kSize,
+  kChars,
+  kHits,
+  kLanguage,
+  kCode,
+  kComments,
+  kBlanks
+};
 
 // One row of the result table as text: the full path, then lines, size, characters and search
 // hits as shown; for a count by syntax the language, code, comment and blank lines.

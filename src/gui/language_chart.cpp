@@ -107,7 +107,8 @@ void LanguageChart::Paint(QPainter& painter, const QRect& whole) const {
   }
   nameWidth = std::min(nameWidth, area.width() / 3);
   const int top = area.top() + line + kGap;
-  const int rowHeight = std::min(2 * line, (area.bottom() + 1 - top) / static_cast<int>(bars_.size()));
+  const int rowHeight =
+      std::min(2 * line, (area.bottom() + 1 - top) / static_cast<int>(bars_.size()));
   const int thickness = std::max(3, rowHeight * 3 / 4);
   const int barLeft = area.left() + nameWidth + kGap;
   const int barRoom = std::max(1, area.right() + 1 - numberWidth - kGap - barLeft);
@@ -124,8 +125,9 @@ void LanguageChart::Paint(QPainter& painter, const QRect& whole) const {
     const QColor* colours[] = {&kCodeColour, &kCommentColour, &kBlankColour};
     int from = barLeft;
     for (std::size_t part = 0; part < 3; ++part) {
-      const int to = barLeft + static_cast<int>(std::lround(static_cast<double>(ends[part]) *
-                                                            barRoom / static_cast<double>(longest)));
+      const int to =
+          barLeft + static_cast<int>(std::lround(static_cast<double>(ends[part]) * barRoom /
+                                                 static_cast<double>(longest)));
       if (to > from) {
         painter.fillRect(QRect(from, y + (rowHeight - thickness) / 2, to - from, thickness),
                          *colours[part]);

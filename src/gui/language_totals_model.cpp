@@ -18,9 +18,9 @@ const std::array<QString, LanguageTotalsModel::kColumns> kHeader = {
     QStringLiteral("Code"),    QStringLiteral("Kommentar"), QStringLiteral("Leer"),
     QStringLiteral("Bytes")};
 
-constexpr std::int64_t TCountStats::*kNumbers[] = {
-    &TCountStats::Files,    &TCountStats::Lines,  &TCountStats::Code,
-    &TCountStats::Comments, &TCountStats::Blanks, &TCountStats::Size};
+constexpr std::int64_t TCountStats::*kNumbers[] = {&TCountStats::Files,  &TCountStats::Lines,
+                                                   &TCountStats::Code,   &TCountStats::Comments,
+                                                   &TCountStats::Blanks, &TCountStats::Size};
 
 TCountStats Minus(TCountStats a, const TCountStats& b) {
   a.Files -= b.Files;
@@ -64,8 +64,7 @@ QVariant LanguageTotalsModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant LanguageTotalsModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant LanguageTotalsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
       section >= kColumns) {
     return {};

@@ -44,7 +44,6 @@ void SaveLogFile(const std::string& path, const std::vector<std::string>& entrie
 }
 
 void SaveFileBytes(const std::string& path, std::string_view text) {
-
   // What stands at the path now: a folder is not replaced, a file only when it may be written.
   std::string target = path;
   struct stat existing {};

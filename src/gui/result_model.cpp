@@ -23,8 +23,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) {
     const bool text = index.column() == static_cast<int>(ResultColumn::kPath) ||
                       index.column() == static_cast<int>(ResultColumn::kLanguage);
-    return QVariant::fromValue((text ? Qt::AlignLeft : Qt::AlignRight) |
-                               Qt::AlignVCenter);
+    return QVariant::fromValue((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
   if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();

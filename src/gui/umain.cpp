@@ -5,9 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,7 +178,8 @@ void TFMain::AddCopyAndDrop() {
     const ResultRow row = resultModel_->Row(shown);
     if (row.path.empty()) return std::nullopt;
     // A size as shown, without the blank that pads a short one.
-    const QString size = ToQt(row.size.substr(std::min(row.size.find_first_not_of(' '), row.size.size())));
+    const QString size =
+        ToQt(row.size.substr(std::min(row.size.find_first_not_of(' '), row.size.size())));
     QStringList fields = {ToQt(row.path), ToQt(row.lines), size, ToQt(row.chars), ToQt(row.hits)};
     if (resultModel_->SyntaxColumnsShown()) {
       fields << ToQt(row.language) << ToQt(row.code) << ToQt(row.comments) << ToQt(row.blanks);
@@ -398,39 +397,6 @@ void TFMain::btnSaveLogFileClick() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Page "Sprachen"
-
-void TFMain::ShowLanguages(const TotalsByKey* totals) {
-  const int page = pcMain->indexOf(tabLanguages);
-  if (!totals) {
-    if (page >= 0) pcMain->removeTab(page);
-    languagesPage_->Clear();
-    return;
-  }
-  languagesPage_->Show(*totals);
-  if (page < 0) pcMain->addTab(tabLanguages, kLanguagesCaption);
-}
-
-void TFMain::SaveLanguagesFile(const QString& name, std::string_view bytes) {
-  const std::optional<QString> path = dialogs_.ChooseSaveFile(this, edtDirectory->text(), name);
-  if (!path) return;
-  SaveFileBytes(ToBytes(*path), bytes);
-}
-
-void TFMain::mniSaveLanguagesTableClick() {
-  SaveLanguagesFile(QStringLiteral("Sprachen.csv"), languagesPage_->Csv());
-}
-
-void TFMain::mniSaveLanguagesChartClick() {
-  const QByteArray png = languagesPage_->ChartPng();
-  SaveLanguagesFile(QStringLiteral("Sprachen.png"), std::string_view(png.data(), png.size()));
-}
-
-void TFMain::mniCopyChartClick() {
-  QGuiApplication::clipboard()->setImage(chtLanguages->Picture());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Settings
 
 void TFMain::LoadSettings() {
@@ -450,9 +416,9 @@ void TFMain::LoadSettings() {
       cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
       cbxSyntax->setChecked(settings.ReadBool(kSection, "NachSprache", false));
       cbxGitIgnore->setChecked(settings.ReadBool(kSection, "GitIgnore", false));
-      openDialogFileName_ = DirectoryPresetIn(
-          IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())),
-          openDialogShowsFolder_);
+      openDialogFileName_ =
+          DirectoryPresetIn(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())),
+                            openDialogShowsFolder_);
       types = settings.ReadString(kSection, "Dateitypen", kDefaultFileTypes);
       selection = settings.ReadString(kSection, "Selected", kDefaultSelected);
     }

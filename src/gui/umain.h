@@ -26,8 +26,9 @@ class ResultModel;
 class TotalsByKey;
 
 // The main window: the pages "Einstellungen", "Ergebnis" and "Protokoll" (and after a count by
-// syntax "Sprachen"), the command column, the menu and the status line. Settings and results live in its controls; commands read the
-// options from the controls when they start and run on the GUI thread.
+// syntax "Sprachen"), the command column, the menu and the status line. Settings and results live
+// in its controls; commands read the options from the controls when they start and run on the GUI
+// thread.
 class TFMain final : public QMainWindow, private TFMainForm {
   Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -11,7 +12,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QIcon>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -174,9 +174,8 @@ void TFMainForm::CreateSetupPage(QWidget* window) {
   cbxSyntax = MakeCheckBox(tabSetup, "cbxSyntax", "Code, Kommentare und Leerzeilen nach Sprache",
                            "Die Zeilen jeder Datei werden nach der Syntax ihrer Sprache gezählt",
                            /*ticked=*/false);
-  cbxGitIgnore =
-      MakeCheckBox(tabSetup, "cbxGitIgnore", "Von git ignorierte Dateien auslassen",
-                   "Was git ignoriert, wird nicht durchsucht", /*ticked=*/false);
+  cbxGitIgnore = MakeCheckBox(tabSetup, "cbxGitIgnore", "Von git ignorierte Dateien auslassen",
+                              "Was git ignoriert, wird nicht durchsucht", /*ticked=*/false);
 
   labFileTypes = Named(new QLabel(QStringLiteral("Dateitypen"), tabSetup), "labFileTypes");
   lbxFileTypes =

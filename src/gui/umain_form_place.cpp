@@ -80,18 +80,29 @@ void TFMainForm::ComputeScale() {
     int height;
   };
   const Need needs[] = {
-      {labDirectory, 62, 21},       {edtDirectory, 0, 21},
-      {btnBrowse, 25, 22},          {cbxSearchText, 160, 17},
-      {edtSearchText, 0, 21},       {cbxSearchSubdirectories, 230, 17},
-      {cbxCountSpaces, 230, 17},    {cbxCountComments, 230, 17},
-      {labFileTypes, 70, 13},       {btnNewFileType, 76, 25},
-      {btnDeleteFileType, 76, 25},  {labComments, 70, 13},
-      {labResultLines, 116, 16},    {labResultCharacters, 116, 16},
-      {labResultSize, 116, 16},     {labResultFiles, 116, 16},
-      {labResultComments, 116, 16}, {btnSaveLogFile, kColumnWidth, 25},
-      {cbxSyntax, 304, 17},         {cbxGitIgnore, 304, 17},
+      {labDirectory, 62, 21},
+      {edtDirectory, 0, 21},
+      {btnBrowse, 25, 22},
+      {cbxSearchText, 160, 17},
+      {edtSearchText, 0, 21},
+      {cbxSearchSubdirectories, 230, 17},
+      {cbxCountSpaces, 230, 17},
+      {cbxCountComments, 230, 17},
+      {labFileTypes, 70, 13},
+      {btnNewFileType, 76, 25},
+      {btnDeleteFileType, 76, 25},
+      {labComments, 70, 13},
+      {labResultLines, 116, 16},
+      {labResultCharacters, 116, 16},
+      {labResultSize, 116, 16},
+      {labResultFiles, 116, 16},
+      {labResultComments, 116, 16},
+      {btnSaveLogFile, kColumnWidth, 25},
+      {cbxSyntax, 304, 17},
+      {cbxGitIgnore, 304, 17},
       {btnSaveLanguages, kColumnWidth, 25},
-      {btnCount, kColumnWidth, 25}, {btnAbout, kColumnWidth, 25},
+      {btnCount, kColumnWidth, 25},
+      {btnAbout, kColumnWidth, 25},
       {btnExit, kColumnWidth, 25},
   };
   double x = 1.0;
@@ -185,10 +196,9 @@ void TFMainForm::PlaceResultColumns() {
                             QStringLiteral("999.999"), QStringLiteral("999.999")};
   for (int extra = 0; extra < ResultModel::kSyntaxColumns; ++extra) {
     const auto index = static_cast<std::size_t>(extra);
-    tblResult->setColumnWidth(
-        ResultModel::kColumns + extra,
-        std::max(header.horizontalAdvance(kSyntaxHeader[index]) + 16,
-                 cells.horizontalAdvance(widest[index]) + 12));
+    tblResult->setColumnWidth(ResultModel::kColumns + extra,
+                              std::max(header.horizontalAdvance(kSyntaxHeader[index]) + 16,
+                                       cells.horizontalAdvance(widest[index]) + 12));
   }
 }
 
@@ -235,9 +245,9 @@ void TFMainForm::SetResultCaption(QLabel* label, const QString& caption) {
 
 void TFMainForm::SetFocusOrder(QWidget* window) {
   QWidget* const chain[] = {
-      pcMain,          edtDirectory, cbxSearchText,    edtSearchText,  cbxSearchSubdirectories,
-      cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType, btnDeleteFileType,
-      lbxCommentTypes, cbxSyntax,    cbxGitIgnore,     tblResult,      lbxResult,
+      pcMain,          edtDirectory, cbxSearchText,    edtSearchText,    cbxSearchSubdirectories,
+      cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType,   btnDeleteFileType,
+      lbxCommentTypes, cbxSyntax,    cbxGitIgnore,     tblResult,        lbxResult,
       btnSaveLogFile,  tblLanguages, chtLanguages,     btnSaveLanguages, btnAbout,
       btnExit,         btnCount};
   for (std::size_t i = 1; i < std::size(chain); ++i) {

@@ -25,7 +25,9 @@ class BeatRecorder final : public ReportSink {
   explicit BeatRecorder(std::chrono::nanoseconds interval) : interval_(interval) {}
 
   void AddLogEntry(std::string_view entry) override { events.emplace_back(entry); }
-  void AddFile(const FileReport& file) override { events.push_back("file " + std::string(file.path)); }
+  void AddFile(const FileReport& file) override {
+    events.push_back("file " + std::string(file.path));
+  }
   std::chrono::nanoseconds ProgressInterval() const override { return interval_; }
   void Progress() override { events.emplace_back("beat"); }
 
@@ -67,9 +69,7 @@ TEST_P(BigFileBeatTest, BeatsWhileReadingOneFile) {
   BeatRecorder sink(1ns);
   RunCount(fs, sink, options);
   const std::string header = "Suche " + tree.Root() + "/*.cpp";
-  EXPECT_GE(sink.BeatsBefore("file " + tree.Root() + "/big.cpp") -
-                sink.BeatsBefore(header),
-            2);
+  EXPECT_GE(sink.BeatsBefore("file " + tree.Root() + "/big.cpp") - sink.BeatsBefore(header), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BigFileBeatTest,

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QThread>
 #include <QMouseEvent>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -188,7 +188,8 @@ class AnsweringTest : public MainWindowTest {
   // Posts a job that marks `served_` once the window's queue is served.
   void PostMark() {
     served_ = false;
-    QMetaObject::invokeMethod(qApp, [this] { served_ = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [this] { served_ = true; }, Qt::QueuedConnection);
   }
   void Stall() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
@@ -354,7 +355,9 @@ TEST_F(MainWindowTest, DirectoryChoiceKeepsThePathUpToItsLastSlash) {
 // confirming there keeps the stored folder; picking another folder still takes that one.
 TEST_F(MainWindowTest, DirectoryChoiceStandsInForAFolderItCannotShow) {
   const std::string tree = tree_.toStdString();
-  const std::string unshown = tree + "sub/b\xe4" "d/";
+  const std::string unshown = tree +
+                              "sub/b\xe4"
+                              "d/";
   std::filesystem::create_directories(unshown);
   Seed("Pfad", unshown);
   Open();

@@ -194,9 +194,8 @@ TEST_F(LanguagesTest, PageShowsTheLanguagesTheMostCodeFirst) {
   EXPECT_EQ(ResultCaptions()[3], "6 Dateien");
 
   const auto* chart = Find<LanguageChart>("chtLanguages");
-  EXPECT_EQ(chart->Bars(), (std::vector<ChartBar>{{"C++", 5, 1, 1},
-                                                  {"Perl", 4, 1, 1},
-                                                  {"Pascal", 2, 2, 1}}));
+  EXPECT_EQ(chart->Bars(),
+            (std::vector<ChartBar>{{"C++", 5, 1, 1}, {"Perl", 4, 1, 1}, {"Pascal", 2, 2, 1}}));
 
   // A count without the setting takes the page away again.
   CountAll(/*syntax=*/false);
@@ -272,8 +271,8 @@ TEST_F(LanguagesTest, WithBothSettingsOffTheWindowIsAsItWas) {
         controls.push_back(control->geometry());
       }
     }
-    return Shown{Pages(), Header("tblResult"), Cells("tblResult"), Log(), ResultCaptions(),
-                 SaveLog(), window_->size(), controls};
+    return Shown{Pages(),          Header("tblResult"), Cells("tblResult"), Log(),
+                 ResultCaptions(), SaveLog(),           window_->size(),    controls};
   };
   CountAll(/*syntax=*/false);
   const Shown before = shown();

@@ -53,11 +53,11 @@ TEST_F(MainWindowTest, TabWalksTheControlsInTheirOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget()->objectName().toStdString());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "cbxSearchText", "edtSearchText", "cbxSearchSubdirectories",
-                       "cbxCountSpaces", "lbxFileTypes", "cbxCountComments", "btnNewFileType",
-                       "btnDeleteFileType", "lbxCommentTypes", "cbxSyntax", "cbxGitIgnore",
-                       "btnAbout", "btnExit", "btnCount"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"cbxSearchText", "edtSearchText",
+                                             "cbxSearchSubdirectories", "cbxCountSpaces",
+                                             "lbxFileTypes", "cbxCountComments", "btnNewFileType",
+                                             "btnDeleteFileType", "lbxCommentTypes", "cbxSyntax",
+                                             "cbxGitIgnore", "btnAbout", "btnExit", "btnCount"}));
 }
 
 // A screen reader names the search box after the edit that has the focus inside it.
