@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "core/concat_directory.h"
-#include "core/count_file.h"
+#include "core/run/concat_directory.h"
+#include "core/run/count_file.h"
 #include "count_input.h"
 #include "platform/started_file.h"
 #include "support/line_model.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/count_parts.h"
+#include "core/run/count_parts.h"
 #include "count_input.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"

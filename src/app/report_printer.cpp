@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/OrvoTools.h"
-#include "core/report_text.h"
+#include "core/syntax/language.h"
+#include "core/text/OrvoTools.h"
+#include "core/text/report_text.h"
 
 namespace tallisk {
 

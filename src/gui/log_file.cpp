@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "core/OrvoTools.h"
+#include "core/text/OrvoTools.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "platform/unique_fd.h"

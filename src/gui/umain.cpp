@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "copy_actions.h"
-#include "core/OrvoTools.h"
-#include "core/concat_run.h"
-#include "core/count_run.h"
-#include "core/trailing_delimiter.h"
+#include "core/run/concat_run.h"
+#include "core/run/count_run.h"
+#include "core/text/OrvoTools.h"
+#include "core/walk/trailing_delimiter.h"
 #include "dialogs.h"
 #include "file_type_list.h"
 #include "folder_drop.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/count_options.h"
-#include "core/count_stats.h"
+#include "core/model/count_options.h"
+#include "core/model/count_stats.h"
 
 namespace tallisk::testing {
 
