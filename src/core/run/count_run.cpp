@@ -92,8 +92,9 @@ class CountReporter {
   }
 
   void Fail(IoError error, bool folder) {
-    // The walk hands over a folder that may not be entered only when it is to be named.
-    if (!options_.keepGoing && !(folder && IsAccessDenied(error))) throw std::move(error);
+    const FailurePolicy policy(options_);
+    const auto outcome = folder ? policy.ForFolder(error) : policy.ForFile(error);
+    if (outcome == FailurePolicy::Outcome::kEndRun) throw std::move(error);
     sink_.AddFailure(error);
   }
 
