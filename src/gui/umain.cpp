@@ -328,7 +328,7 @@ void TFMain::btnSaveLogFileClick() {
       dialogs_.ChooseSaveFile(this, saveDialogFolder_, saveDialogFileName_);
   if (!path) return;
   saveDialogFileName_ = *path;
-  SaveLogFile(ToBytes(*path), logModel_->Entries().ToVector());
+  SaveLogFile(fileSystem_, ToBytes(*path), logModel_->Entries().ToVector());
   if (QFileInfo::exists(*path)) ShellOpen("notepad", ToBytes(*path));
 }
 
