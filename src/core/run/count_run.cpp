@@ -176,18 +176,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
 }
 
 void WriteSummary(ReportSink& sink, const CountSummary& summary) {
-  const TCountStats& totals = summary.totals;
-  sink.AddLogEntry("Zusammenfassung:");
-  sink.AddLogEntry("");
-  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
-  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
-  sink.AddLogEntry(FormatFileSize(totals.Size) + " gesamt");
-  sink.AddLogEntry(Grouped(totals.Files) + " Dateien gesamt");
-  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
-  if (summary.searchMessage) {
-    sink.AddLogEntry("");
-    sink.AddLogEntry(*summary.searchMessage);
-  }
+  AddSummaryEntries(sink, summary.totals, summary.searchMessage);
 }
 
 }  // namespace tallisk
