@@ -43,6 +43,12 @@ inline std::vector<std::string> ModelLines(const std::string& data) {
 }
 
 // What counting `data` with `search` and `o` adds up to, line by line.
+// `options` with `search` as the text whose lines count as hits.
+inline CountOptions WithSearch(CountOptions options, const std::string& search) {
+  options.search = search;
+  return options;
+}
+
 inline TCountStats ModelCount(const std::string& data, const std::string& search,
                               const CountOptions& o) {
   const bool block = o.commentKinds[kBlockComment], line = o.commentKinds[kLineComment],

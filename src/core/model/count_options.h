@@ -17,6 +17,9 @@ struct CountOptions {
   // Judge a file of a known language by its syntax across lines: its code, comment and blank
   // lines (tallisk-count --syntax). The window never sets it.
   bool syntax = false;
+  // Lines holding this text (A to Z in either case) are counted as hits; empty for none. A run
+  // sets it from RunOptions::searchEnabled and RunOptions::searchText.
+  std::string search;
 };
 
 // Everything a count or a concatenation reads from the window when it starts.

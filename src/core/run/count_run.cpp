@@ -142,11 +142,11 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
 
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets) {
-  const std::string searchText = options.searchEnabled ? options.searchText : std::string();
+  CountOptions count = options.count;
+  count.search = options.searchEnabled ? options.searchText : std::string();
   CountReporter reporter(sink, options);
   {
-    CountPool pool(fs, options.jobs, searchText, options.count,
-                   [&reporter](RunStep& step) { reporter(step); });
+    CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
       if (target.isFile) {
         pool.Add(Entry("Datei " + target.path));

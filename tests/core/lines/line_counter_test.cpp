@@ -43,7 +43,7 @@ TCountStats Counted(const std::string& data, const std::string& search, const Co
                     std::size_t piece) {
   testing::MemoryInputFile file(data, piece);
   TCountStats stats;
-  CountStream(file, search, o, stats);
+  CountStream(file, testing::WithSearch(o, search), stats);
   return stats;
 }
 
@@ -178,7 +178,7 @@ TEST(LineCounterTest, PartsOfAFileAddUpToTheWhole) {
         testing::MemoryInputFile file(data, piece);
         TCountStats stats;
         CountScratch scratch;
-        CountInParts(file, parts, search, o, stats, scratch);
+        CountInParts(file, parts, testing::WithSearch(o, search), stats, scratch);
         ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece " << piece;
       }
     }
@@ -224,7 +224,7 @@ TEST(LineCounterTest, PartsCarryLinesLongerThanThemselves) {
           testing::MemoryInputFile file(data, piece);
           TCountStats stats;
           CountScratch scratch;
-          CountInParts(file, parts, search, o, stats, scratch);
+          CountInParts(file, parts, testing::WithSearch(o, search), stats, scratch);
           ASSERT_EQ(stats, expected) << "round " << round << " parts " << parts << " piece "
                                      << piece << " search " << search;
         }
@@ -242,7 +242,7 @@ TEST(LineCounterTest, ALineLongerThanAPartIsReadOnce) {
     testing::MemoryInputFile file(data, 1u << 20);
     TCountStats stats;
     CountScratch scratch;
-    CountInParts(file, parts, "class", CountOptions{}, stats, scratch);
+    CountInParts(file, parts, testing::WithSearch({}, "class"), stats, scratch);
     EXPECT_EQ(stats.Lines, 1);
     EXPECT_LE(file.ReadAtBytes(), static_cast<std::int64_t>(data.size() + parts * kReadBlock))
         << parts << " parts";
