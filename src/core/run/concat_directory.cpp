@@ -110,14 +110,9 @@ class FileAppender final : public WalkVisitor {
 
 }  // namespace
 
-void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output) {
-  const std::unique_ptr<InputFile> input = fs.OpenRead(path);
-  if (input) AppendStream(*input, output);
-}
-
 void AppendStream(InputFile& input, OutputFile& output) {
-  // The original platform refused to open a file held open for writing; without such locks
-  // the output file is recognised by its identity, so it is never copied into itself.
+  // Linux does not refuse to open a file that is held open for writing, so the output file
+  // is recognised by its identity: it is never copied into itself.
   if (output.Is(input.Id())) throw IoError(kSharingViolation);
   LineCopier copier(output);
   ReadLines(input, copier);

@@ -15,19 +15,6 @@ namespace {
 // Files from this size on are shared among the threads; each part is at least half of it.
 constexpr std::int64_t kSplitSize = 16 << 20;
 
-}  // namespace
-
-std::int64_t CountFile(FileSystem& fs, const std::string& path, const CountOptions& options,
-                       TCountStats& stats) {
-  stats = TCountStats{};
-  const std::unique_ptr<InputFile> file = fs.OpenRead(path);
-  if (!file) return 0;
-  CountStream(*file, options, stats);
-  return stats.Lines;
-}
-
-namespace {
-
 void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
   const std::int64_t size = file.Size();
   // A start read on opening is counted where it lies.
