@@ -22,9 +22,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/count_run.h"
-#include "core/language.h"
-#include "core/totals_by_key.h"
+#include "core/model/totals_by_key.h"
+#include "core/run/count_run.h"
+#include "core/run/language_totals.h"
+#include "core/syntax/language.h"
 #include "gui/language_chart.h"
 #include "gui/language_totals_model.h"
 #include "gui/languages_page.h"
@@ -213,7 +214,8 @@ int main(int argc, char* argv[]) {
       stats.Blanks = stats.Lines - stats.Code - stats.Comments;
       const tallisk::Language& language =
           languages[static_cast<std::size_t>(file * 7 % 200) % languages.size()];
-      totals.AddFileByLanguage(
+      tallisk::AddToLanguageTotals(
+          totals,
           tallisk::FileReport{.mask = "*.x", .path = "x", .stats = stats, .language = &language});
     }
     page.Show(totals);

@@ -1,8 +1,9 @@
 #include "app/csv_printer.h"
 
-#include "core/csv_field.h"
-#include "core/record_fields.h"
-#include "core/totals_table.h"
+#include "core/syntax/language.h"
+#include "core/text/csv_field.h"
+#include "core/text/record_fields.h"
+#include "core/text/totals_table.h"
 
 namespace tallisk {
 namespace {

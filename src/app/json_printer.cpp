@@ -4,7 +4,8 @@
 
 #include "app/base64.h"
 #include "app/utf8.h"
-#include "core/record_fields.h"
+#include "core/syntax/language.h"
+#include "core/text/record_fields.h"
 
 namespace tallisk {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "copy_actions.h"
-#include "core/report_text.h"
+#include "core/text/report_text.h"
 #include "local_text.h"
 #include "visible_text.h"
 

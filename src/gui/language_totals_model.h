@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "core/count_stats.h"
-#include "core/totals_by_key.h"
+#include "core/model/count_stats.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <array>
 
-#include "core/record_fields.h"
-#include "core/totals_table.h"
+#include "core/text/record_fields.h"
+#include "core/text/totals_table.h"
 #include "language_chart.h"
 #include "language_totals_model.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 

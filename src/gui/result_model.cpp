@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/syntax/language.h"
 #include "local_text.h"
 #include "platform/name_order.h"
 #include "visible_text.h"
@@ -27,8 +28,11 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole) return {};
   if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();
-  return VisibleText(
-      ToQt(ResultCell(Report(Source(index.row())), static_cast<ResultColumn>(index.column()))));
+  const FileReport file = Report(Source(index.row()));
+  if (index.column() == static_cast<int>(ResultColumn::kLanguage)) {
+    return file.language ? ToQt(file.language->name) : QString();
+  }
+  return VisibleText(ToQt(ResultCell(file, static_cast<ResultColumn>(index.column()))));
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -146,7 +150,10 @@ void ResultModel::ShowAdded() {
 
 ResultRow ResultModel::Row(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= Rows()) return {};
-  return FileResultRow(Report(Source(row)));
+  const FileReport file = Report(Source(row));
+  ResultRow cells = FileResultRow(file);
+  if (file.language) cells.language = std::string(file.language->name);
+  return cells;
 }
 
 std::string ResultModel::Echo(int row) const {

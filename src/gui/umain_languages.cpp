@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <string_view>
 
-#include "core/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 #include "dialogs.h"
 #include "language_chart.h"
 #include "languages_page.h"
@@ -30,7 +30,7 @@ void TFMain::ShowLanguages(const TotalsByKey* totals) {
 void TFMain::SaveLanguagesFile(const QString& name, std::string_view bytes) {
   const std::optional<QString> path = dialogs_.ChooseSaveFile(this, edtDirectory->text(), name);
   if (!path) return;
-  SaveFileBytes(ToBytes(*path), bytes);
+  SaveFileBytes(fileSystem_, ToBytes(*path), bytes);
 }
 
 void TFMain::mniSaveLanguagesTableClick() {

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "core/report_text.h"
+#include "core/run/language_totals.h"
+#include "core/text/report_text.h"
 #include "log_model.h"
 #include "result_model.h"
 
@@ -37,7 +38,7 @@ void WindowReportSink::AddLogEntry(std::string_view entry) {
 void WindowReportSink::AddFile(const FileReport& file) {
   log_.Add(FileLogEntry(file));
   table_.Add(file);
-  if (byLanguage_) byLanguage_->AddFileByLanguage(file);
+  if (byLanguage_) AddToLanguageTotals(*byLanguage_, file);
   KeepWindowAlive();
 }
 

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 
-#include "core/report_sink.h"
-#include "core/totals_by_key.h"
+#include "core/model/report_sink.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 
@@ -34,7 +34,7 @@ class WindowReportSink final : public ReportSink {
   void Flush();
   // Shows the views everything reported so far and lets the window repaint now.
   void Repaint();
-  // Adds each file also to `byLanguage` under its language (TotalsByKey::AddFileByLanguage).
+  // Adds each file also to `byLanguage` under its language (AddToLanguageTotals).
   void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
 
  private:
