@@ -1,7 +1,6 @@
 #include "app/count_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <system_error>
@@ -14,12 +13,14 @@
 #include "app/messages.h"
 #include "app/progress_line.h"
 #include "app/run_printer.h"
-#include "app/totals_by_key.h"
-#include "core/OrvoTools.h"
-#include "core/concat_run.h"
-#include "core/count_run.h"
-#include "core/error_text.h"
-#include "core/trailing_delimiter.h"
+#include "core/model/totals_by_key.h"
+#include "core/run/concat_run.h"
+#include "core/run/count_run.h"
+#include "core/run/language_totals.h"
+#include "core/syntax/language.h"
+#include "core/text/OrvoTools.h"
+#include "core/text/error_text.h"
+#include "core/walk/trailing_delimiter.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 
@@ -57,10 +58,7 @@ class CommandSink final : public ReportSink {
     printer_.AddFile(file);
     for (Watched& type : watched_) type.found = type.found || file.mask == type.mask;
     if (byType_) byType_->AddFile(file.mask, file);
-    // A file found by several types is one file of its language.
-    if (byLanguage_ && !file.repeated) {
-      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
-    }
+    if (byLanguage_) AddToLanguageTotals(*byLanguage_, file);
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
@@ -134,11 +132,14 @@ struct PathCheck {
 };
 
 PathCheck CheckPath(FileSystem& fs, const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return {false, ReasonMessage(error.value())};
-  if (std::filesystem::is_regular_file(status)) return {true, {}};
-  if (!std::filesystem::is_directory(status)) return {false, ReasonMessage(ENOTDIR)};
+  EntryKind kind = EntryKind::kOther;
+  try {
+    kind = fs.KindOf(path);
+  } catch (const IoError& e) {
+    return {false, ReasonMessage(e.systemError())};
+  }
+  if (kind == EntryKind::kFile) return {true, {}};
+  if (kind != EntryKind::kDirectory) return {false, ReasonMessage(ENOTDIR)};
   try {
     fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {
@@ -205,20 +206,22 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       PrintMessage(err, name.name, ErrorMessage(e));
       return kExitUsage;
     }
-    const auto next = [list = lists.back().get(), &options, &arguments,
-                       &failures](std::string& path) {
+    const auto next = [list = lists.back().get(), &options, &arguments, &failures,
+                       &fs](std::string& path) {
       while (list->Next(path)) {
         if (!ListedFileAdmitted(options, arguments.typesGiven, path)) continue;
         // A file the list names must be there; what is no file is passed over, as a walk
         // passes over what is neither a file nor a folder.
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(path, error);
-        if (!error && std::filesystem::is_regular_file(status)) return true;
-        if (!error && std::filesystem::exists(status)) continue;
-        IoError failure = IoError::FromErrno(error ? error.value() : ENOENT);
-        failure.SetPath(path);
-        if (!options.keepGoing) throw failure;
-        failures->AddFailure(failure);
+        EntryKind kind = EntryKind::kOther;
+        try {
+          kind = fs.KindOf(path);
+        } catch (IoError& failure) {
+          failure.SetPath(path);
+          if (!options.keepGoing) throw;
+          failures->AddFailure(failure);
+          continue;
+        }
+        if (kind == EntryKind::kFile) return true;
       }
       return false;
     };

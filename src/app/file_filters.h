@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/count_options.h"
-#include "core/language.h"
+#include "core/model/count_options.h"
+#include "core/syntax/language.h"
 
 namespace tallisk {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/record_fields.h"
 #include "app/utf8.h"
+#include "core/syntax/language.h"
+#include "core/text/record_fields.h"
 
 namespace tallisk {
 namespace {

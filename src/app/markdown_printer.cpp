@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "app/record_fields.h"
+#include "core/syntax/language.h"
+#include "core/text/record_fields.h"
 
 namespace tallisk {
 namespace {

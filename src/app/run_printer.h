@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/totals_by_key.h"
-#include "core/count_options.h"
-#include "core/count_run.h"
-#include "core/report_sink.h"
+#include "core/model/count_options.h"
+#include "core/model/report_sink.h"
+#include "core/model/totals_by_key.h"
+#include "core/run/count_run.h"
 
 namespace tallisk {
 
