@@ -232,8 +232,7 @@ void AddExtensions(std::vector<std::string>& extensions, const std::string& list
       throw UsageError(
           Fill(Tr("%1 takes extensions separated by commas, not \"%2\""), {option, list}));
     }
-    for (char& c : item) c = AsciiLower(c);
-    extensions.push_back(std::move(item));
+    extensions.push_back(AsciiLowered(item));
   }
 }
 

@@ -9,17 +9,11 @@
 namespace tallisk {
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = AsciiLower(c);
-  return lower;
-}
-
 // The extension of the last part of `path`, lower case; empty for none.
 std::string ExtensionOf(std::string_view path) {
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
-  return dot == std::string_view::npos ? std::string() : Lower(name.substr(dot + 1));
+  return dot == std::string_view::npos ? std::string() : AsciiLowered(name.substr(dot + 1));
 }
 
 bool Holds(const std::vector<std::string>& list, const std::string& item) {
@@ -39,9 +33,9 @@ std::vector<std::string> CommaItems(std::string_view list) {
 }
 
 const Language* LanguageNamed(std::string_view name) {
-  const std::string wanted = Lower(name);
+  const std::string wanted = AsciiLowered(name);
   for (const Language& language : Languages()) {
-    if (Lower(language.name) == wanted) return &language;
+    if (AsciiLowered(language.name) == wanted) return &language;
   }
   return nullptr;
 }
