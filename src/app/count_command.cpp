@@ -69,8 +69,15 @@ class CommandSink final : public ReportSink {
 
   bool passedOver() const { return passedOver_; }
 
-  // Tells `progress` of each file; nullptr for none.
+  // Tells `progress` of each file and draws it on the run's heartbeat; nullptr for none.
   void ShowProgress(ProgressLine* progress) { progress_ = progress; }
+  std::chrono::nanoseconds ProgressInterval() const override {
+    return progress_ ? std::chrono::nanoseconds(ProgressLine::kInterval)
+                     : std::chrono::nanoseconds{};
+  }
+  void Progress() override {
+    if (progress_) progress_->Tick(ProgressLine::Clock::now());
+  }
 
   // Notes whether the type `mask` finds a file.
   void Watch(const std::string& mask) { watched_.push_back({mask, false}); }
@@ -156,7 +163,6 @@ class ProgressShown {
     if (!ShowsProgress(terminal.progressFd, quiet)) return;
     line_.emplace(terminal.progressFd, ProgressLine::Clock::now());
     if (terminal_.output) terminal_.output->SetBeforeWrite([this] { line_->Clear(); });
-    line_->Start();
   }
   ~ProgressShown() {
     if (line_ && terminal_.output) terminal_.output->SetBeforeWrite({});

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <new>
+
 #include "app/messages.h"
 #include "platform/write_all.h"
 
@@ -31,29 +33,6 @@ bool ShowsProgress(int fd, bool quiet) {
 ProgressLine::ProgressLine(int fd, Clock::time_point start, std::chrono::milliseconds delay)
     : fd_(fd), start_(start), delay_(delay) {}
 
-ProgressLine::~ProgressLine() {
-  if (thread_.joinable()) {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    stopped_.notify_all();
-    thread_.join();
-  }
-  Clear();
-}
-
-void ProgressLine::Start(std::chrono::milliseconds interval) {
-  thread_ = std::thread([this, interval] {
-    std::unique_lock lock(mutex_);
-    while (!stopped_.wait_for(lock, interval, [this] { return stopping_; })) {
-      lock.unlock();
-      Tick(Clock::now());
-      lock.lock();
-    }
-  });
-}
-
 std::string ProgressLine::Text(std::int64_t files, std::int64_t bytes, double seconds) {
   const auto rate = seconds > 0 ? static_cast<std::int64_t>(static_cast<double>(files) / seconds)
                                 : std::int64_t{0};
@@ -61,20 +40,20 @@ std::string ProgressLine::Text(std::int64_t files, std::int64_t bytes, double se
               {std::to_string(files), Size(bytes), std::to_string(rate)});
 }
 
-void ProgressLine::Tick(Clock::time_point now) {
+void ProgressLine::Tick(Clock::time_point now) noexcept {
   const auto elapsed = now - start_;
   if (elapsed < delay_) return;
   const double seconds = std::chrono::duration<double>(elapsed).count();
-  const std::string text =
-      Text(files_.load(std::memory_order_relaxed), bytes_.load(std::memory_order_relaxed), seconds);
-  const std::lock_guard lock(mutex_);
-  // Back to the line's start, the text, and the rest of the line erased.
-  Write("\r" + text + "\x1b[K");
-  shown_ = true;
+  try {
+    // Back to the line's start, the text, and the rest of the line erased.
+    Write("\r" + Text(files_, bytes_, seconds) + "\x1b[K");
+    shown_ = true;
+  } catch (const std::bad_alloc&) {
+    // No memory for the line: the run says so where it needs memory itself.
+  }
 }
 
 void ProgressLine::Clear() {
-  const std::lock_guard lock(mutex_);
   if (!shown_) return;
   Write("\r\x1b[K");
   shown_ = false;

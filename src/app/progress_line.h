@@ -1,12 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace tallisk {
 
@@ -15,9 +11,9 @@ namespace tallisk {
 bool ShowsProgress(int fd, bool quiet);
 
 // One line on a terminal that tells how a long run goes, updated in place: the files counted,
-// the bytes read and the files per second, once the run has gone on for a while. A thread of
-// its own draws it a few times a second from two counters that the run adds to, so a file
-// costs the run two relaxed atomic additions and nothing else.
+// the bytes read and the files per second, once the run has gone on for a while. The run's
+// heartbeat draws it a few times a second (ReportSink::Progress); a file costs the run two
+// additions. All on the run's thread.
 class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
@@ -25,22 +21,23 @@ class ProgressLine {
   // A line on `fd` for a run that started at `start`, shown once it has gone on for `delay`.
   ProgressLine(int fd, Clock::time_point start,
                std::chrono::milliseconds delay = std::chrono::seconds(1));
-  // Stops the thread and takes the line off the terminal.
-  ~ProgressLine();
+  // Takes the line off the terminal.
+  ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  // Starts the thread that draws the line every `interval`.
-  void Start(std::chrono::milliseconds interval = std::chrono::milliseconds(250));
+  // How often the line wants drawing.
+  static constexpr std::chrono::milliseconds kInterval{250};
 
   // One more file counted, of `bytes` bytes.
   void Add(std::int64_t bytes) noexcept {
-    files_.fetch_add(1, std::memory_order_relaxed);
-    bytes_.fetch_add(bytes, std::memory_order_relaxed);
+    ++files_;
+    bytes_ += bytes;
   }
 
-  // Draws the line as it stands at `now`, if the run has gone on for the delay by then.
-  void Tick(Clock::time_point now);
+  // Draws the line as it stands at `now`, if the run has gone on for the delay by then. Never
+  // throws: a line that cannot be drawn is left out.
+  void Tick(Clock::time_point now) noexcept;
 
   // Takes the line off the terminal, so that other text can be written there; the next tick
   // draws it again.
@@ -56,13 +53,8 @@ class ProgressLine {
   const int fd_;
   const Clock::time_point start_;
   const std::chrono::milliseconds delay_;
-  std::atomic<std::int64_t> files_{0}, bytes_{0};
-
-  std::mutex mutex_;  // guards shown_ and the terminal's line
+  std::int64_t files_ = 0, bytes_ = 0;
   bool shown_ = false;
-  std::condition_variable stopped_;
-  bool stopping_ = false;
-  std::thread thread_;
 };
 
 }  // namespace tallisk
