@@ -284,6 +284,9 @@ CountArguments CommandLine::Arguments() const {
   if (arguments.joinFile && (paths_.size() > 1 || !arguments.fileLists.empty())) {
     throw UsageError(Tr("--join joins the files of one directory only"));
   }
+  if (unique_ && arguments.joinFile) {
+    throw UsageError(Tr("--unique applies to a count only, not to --join"));
+  }
   if (arguments.format == OutputFormat::kHtml && arguments.joinFile) {
     throw UsageError(Tr("--format html applies to a count only, not to --join"));
   }

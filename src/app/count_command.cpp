@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "app/progress_line.h"
 #include "app/run_printer.h"
+#include "core/model/failure_policy.h"
 #include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
 #include "core/run/count_run.h"
@@ -223,8 +224,9 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
           kind = fs.KindOf(path);
         } catch (IoError& failure) {
           failure.SetPath(path);
-          if (!options.keepGoing) throw;
-          failures->AddFailure(failure);
+          const FailurePolicy::Outcome outcome = FailurePolicy(options).ForFile(failure);
+          if (outcome == FailurePolicy::Outcome::kEndRun) throw;
+          if (outcome == FailurePolicy::Outcome::kReport) failures->AddFailure(failure);
           continue;
         }
         if (kind == EntryKind::kFile) return true;
@@ -276,7 +278,8 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     }
   }
   out.flush();
-  // A peer's habit of a list where one mask is taken: said once the output stands.
+  // What the run passed over, and the peers' habit of a list where one mask is taken: said
+  // once the output stands.
   if (!arguments.quiet && options.unique) {
     err << kProgram
         << Fill(Tr("%1 copies of files counted before passed over (--unique)"),
