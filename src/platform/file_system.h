@@ -67,6 +67,9 @@ class OutputFile {
   virtual FileId Id() const = 0;
   // Whether `id` is this output: the file written now, or the one it replaces at Close().
   virtual bool Is(const FileId& id) const { return id == Id(); }
+  // Whether `id` is the file written under a name of its own until Close() puts it in place,
+  // which a walk over its folder is to pass over as if it were not there.
+  virtual bool IsTemporary(const FileId& /*id*/) const { return false; }
   // The bytes written so far.
   virtual std::int64_t Size() const = 0;
   // Takes the output back to its first `size` bytes (at most Size()) and goes on writing

@@ -233,6 +233,7 @@ class PosixOutputFile final : public OutputFile {
   bool Is(const FileId& id) const override {
     return id == id_ || (replacement_ && id == replacement_->targetId);
   }
+  bool IsTemporary(const FileId& id) const override { return replacement_ && id == id_; }
   std::int64_t Size() const override { return written_; }
 
   void TruncateTo(std::int64_t size) override {

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/walk/descriptor_shares.h"
 #include "core/walk/trailing_delimiter.h"
+#include "platform/descriptor_limit.h"
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
 
 namespace tallisk {
 namespace {
-
-// How many directories down from the base a walk keeps open while it walks below them. Deeper
-// ones are closed while their subdirectories are walked and opened again by name from the
-// deepest one kept, so a tree of any depth needs a bounded number of descriptors.
-constexpr std::size_t kOpenLevels = 16;
 
 // The text of the folder's .gitignore; empty when it cannot be read, as git has it.
 std::string ReadGitignore(Directory& dir) {
@@ -80,7 +77,7 @@ class TreeWalk::Reopened {
         dir_ = walk_.Open(parent, name_, path_, visitor_);
         // Deep down only the directory at hand stays open; its parent is opened again from
         // its own when needed.
-        if (depth_ > kOpenLevels) parent_->Release();
+        if (depth_ > walk_.openLevels_) parent_->Release();
       }
     }
     return dir_;
@@ -111,7 +108,8 @@ TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLi
     : fs_(fs),
       options_(options),
       base_(IncludeTrailingDelimiter(options.directory)),
-      keepLimit_(keepLimit) {
+      keepLimit_(keepLimit),
+      openLevels_(ShareDescriptors(DescriptorLimit(), 1, 0).openLevels) {
   for (const std::string& pattern : options.excludes) {
     (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
   }
@@ -225,7 +223,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   entries = {};
 
   const std::size_t depth = names_.size();
-  if (depth == kOpenLevels) anchor_ = dir;
+  if (depth == openLevels_) anchor_ = dir;
   bool gone = false;
   for (Node& child : node.children) {
     if (!dir && !gone) {
@@ -235,7 +233,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     const std::string path = base + child.name + "/";
     std::shared_ptr<Directory> sub = dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
     if (sub) {
-      if (depth > kOpenLevels) dir.reset();  // opened again from the anchor when needed
+      if (depth > openLevels_) dir.reset();  // opened again from the anchor when needed
       names_.push_back(&child.name);
       ListAndVisit(child, std::move(sub), path, visitor);
       names_.pop_back();
@@ -244,13 +242,13 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     }
     if (!keep) child = Node{};  // nothing later needs it
   }
-  if (depth == kOpenLevels) anchor_.reset();
+  if (depth == openLevels_) anchor_.reset();
   if (gitIgnore_) gitIgnore_->Leave();
 }
 
 std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
   std::shared_ptr<Directory> dir = anchor_;
-  for (std::size_t level = kOpenLevels; dir && level < names_.size(); ++level) {
+  for (std::size_t level = openLevels_; dir && level < names_.size(); ++level) {
     dir = Open(dir.get(), *names_[level], path, visitor);
   }
   return dir;

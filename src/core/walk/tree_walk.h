@@ -100,6 +100,10 @@ class TreeWalk {
   std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
   std::unique_ptr<Node> root_;             // what later types need of the tree
   const std::size_t keepLimit_;
+  // How many directories down from the base the walk keeps open while it walks below them.
+  // Deeper ones are closed while their subdirectories are walked and opened again by name from
+  // the deepest one kept, so a tree of any depth needs a bounded number of descriptors.
+  const std::size_t openLevels_;
   std::size_t kept_ = 0;                  // files kept in the nodes of `root_`
   CountedAhead ahead_;                    // the numbers of its files counted ahead
   mutable std::string relative_;          // reused for the path below the base
