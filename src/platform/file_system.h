@@ -88,7 +88,8 @@ class Directory {
   virtual std::vector<DirEntry> Entries() = 0;
 
   // Where the entry `name` of kind kLink or kUnknown leads: kFile for a regular file or a link
-  // to one, kDirectory for a real directory, kOther for everything else (broken links too).
+  // to one, kDirectory for a real directory, kOther for everything else (broken links too, and
+  // a name that has gone). Throws IoError when asking fails otherwise (an I/O error).
   virtual EntryKind Resolve(const std::string& name) = 0;
 
   // Opens the file `name` for reading. Returns nullptr when it has gone or is no longer a
@@ -132,6 +133,10 @@ class FileOpener {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // Whether its paths are the operating system's own, so that another program (git) asked
+  // about a path sees the same files.
+  virtual bool Native() const { return false; }
 
   // An opener for one thread at a time.
   virtual std::unique_ptr<FileOpener> NewOpener() { return std::make_unique<FileOpener>(); }

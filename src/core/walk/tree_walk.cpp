@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/git/git_config.h"
 #include "core/walk/descriptor_shares.h"
 #include "core/walk/trailing_delimiter.h"
 #include "platform/descriptor_limit.h"
@@ -11,20 +12,6 @@
 
 namespace tallisk {
 namespace {
-
-// The text of the folder's .gitignore; empty when it cannot be read, as git has it.
-std::string ReadGitignore(Directory& dir) {
-  std::string text;
-  try {
-    if (const std::unique_ptr<InputFile> file = dir.OpenFile(".gitignore")) {
-      char buffer[16384];
-      while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
-    }
-  } catch (const IoError&) {
-    text.clear();
-  }
-  return text;
-}
 
 // Whether `packed` (names with a NUL after each) holds `name`.
 bool Holds(std::string_view packed, std::string_view name) {
@@ -124,8 +111,10 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     kept_ = 0;
     names_.clear();
     anchor_.reset();
-    if (options_.gitignore)
+    if (options_.gitignore) {
       gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_, UserFolders::FromEnvironment());
+      ReportProblems(visitor);
+    }
     if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, std::move(dir), base_, visitor);
     } else {
@@ -150,10 +139,15 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<DirEntry> entries = std::move(*listed);
   if (gitIgnore_) {
     std::string text;
+    std::vector<IoError> problems;
     for (const DirEntry& entry : entries) {
-      if (entry.name == ".gitignore") text = ReadGitignore(*dir);
+      if (entry.name == ".gitignore" && gitIgnore_->ReadsIgnoreFiles()) {
+        text = ReadGitFile(*dir, entry.name, base + entry.name, kIgnoreFileLimit, problems);
+      }
     }
+    for (IoError& problem : problems) visitor.DirectoryFailed(std::move(problem));
     gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+    ReportProblems(visitor);
   }
 
   const std::vector<std::string>& types = options_.fileTypes;
@@ -183,7 +177,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     EntryKind kind = entry.kind;
     if ((kind == EntryKind::kLink && wanted) ||
         (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
-      kind = dir->Resolve(name);
+      kind = Resolve(*dir, base, name, visitor);
     }
     if (kind == EntryKind::kFile && wanted) {
       if (PathExcluded(base, name, false)) continue;
@@ -295,7 +289,9 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
     EntryKind kind = entry.kind;
-    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) kind = open->Resolve(name);
+    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) {
+      kind = Resolve(*open, dir.path(), name, visitor);
+    }
     if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
         Holds(node.ignored, name)) {
       continue;
@@ -338,6 +334,21 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
     }
     return nullptr;
   }
+}
+
+EntryKind TreeWalk::Resolve(Directory& dir, const std::string& base, const std::string& name,
+                            WalkVisitor& visitor) {
+  try {
+    return dir.Resolve(name);
+  } catch (IoError& error) {
+    error.SetPath(base + name);
+    visitor.DirectoryFailed(std::move(error));
+    return EntryKind::kOther;
+  }
+}
+
+void TreeWalk::ReportProblems(WalkVisitor& visitor) {
+  for (IoError& problem : gitIgnore_->TakeProblems()) visitor.DirectoryFailed(std::move(problem));
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {

@@ -33,9 +33,10 @@ class WalkVisitor {
                             const std::string& /*name*/, AheadPlace /*keep*/) {}
   // An admitted file whose numbers were counted ahead into `place`: nothing needs to open it.
   virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/) {}
-  // A directory that could not be opened or read; `error.path()` names it. Not called for one
-  // that has gone or is no directory, nor, without RunOptions::keepGoing or
-  // RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
+  // A directory that could not be opened or read, or an entry of it whose kind could not be
+  // learnt, or a file of git's that the ignore rules passed over; `error.path()` names it. Not
+  // called for a directory that has gone or is no directory, nor, without RunOptions::keepGoing
+  // or RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
   // silently.
   virtual void DirectoryFailed(IoError error) = 0;
 };
@@ -89,6 +90,12 @@ class TreeWalk {
                                             WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
+  // Where the entry `name` of `dir` (at `base`) leads; kOther, reported, when that cannot be
+  // learnt.
+  EntryKind Resolve(Directory& dir, const std::string& base, const std::string& name,
+                    WalkVisitor& visitor);
+  // Hands what the ignore rules passed over to `visitor`.
+  void ReportProblems(WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
   bool PathExcluded(const std::string& base, const std::string& name, bool folder) const;
   bool GitIgnored(const std::string& base, const std::string& name, bool folder) const;

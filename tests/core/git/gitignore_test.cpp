@@ -18,74 +18,20 @@
 #include "core/run/count_run.h"
 #include "platform/posix_file_system.h"
 #include "support/command_output.h"
-#include "support/recording_sink.h"
-#include "support/run_options.h"
+#include "support/git_fixture.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
 namespace {
 
+using testing::GitEnvironment;
+using testing::GitListed;
+using testing::GitReader;
 using testing::HaveGit;
+using testing::Walked;
 
 std::optional<std::string> Output(const std::string& command) {
   return testing::CommandOutput(command);
-}
-
-// Sets HOME to a folder of the test's own for as long as it lives, so neither git nor the
-// walk reads the real user's settings.
-class TestHome {
- public:
-  explicit TestHome(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) oldHome_ = old;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  ~TestHome() {
-    if (oldHome_) setenv("HOME", oldHome_->c_str(), 1);
-    if (oldXdg_) setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
-  }
-
- private:
-  std::optional<std::string> oldHome_, oldXdg_;
-};
-
-// The files below `root` that git lists, relative, as the walk would admit them.
-std::vector<std::string> GitListed(const std::string& root) {
-  const std::optional<std::string> out =
-      Output("cd '" + root +
-             "' && GIT_CONFIG_NOSYSTEM=1 git ls-files --cached --others --exclude-standard -z");
-  std::vector<std::string> files;
-  if (!out) return files;
-  for (std::size_t at = 0; at < out->size();) {
-    const std::size_t end = out->find('\0', at);
-    std::string path = out->substr(at, end - at);
-    at = end + 1;
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    bool hiddenFolder = path.starts_with('.') && slash != std::string::npos;
-    for (std::size_t at = path.find("/."); at != std::string::npos && at < slash;
-         at = path.find("/.", at + 1)) {
-      hiddenFolder = true;
-    }
-    if (name.size() > 2 && !hiddenFolder) files.push_back(path);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The files below `root` a --gitignore walk of `directory` admits, relative to `root`.
-std::vector<std::string> Walked(const std::string& root, const std::string& directory,
-                                bool gitignore = true) {
-  RunOptions options = testing::Options(directory, {"*"});
-  options.gitignore = gitignore;
-  PosixFileSystem fs;
-  testing::RecordingSink sink;
-  RunCount(fs, sink, options);
-  std::vector<std::string> files;
-  for (const std::string& path : sink.Paths()) files.push_back(path.substr(root.size() + 1));
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 struct IgnoreCase {
@@ -181,17 +127,20 @@ TEST_P(GitIgnoreTest, WalksWhatGitLists) {
   for (const auto& [path, content] : GetParam().files) {
     tree.File(path.starts_with("home/") ? path : "repo/" + path, content);
   }
-  const TestHome home(tree.Dir("home"));
+  const GitEnvironment home(tree.Dir("home"));
   const std::vector<std::string> listed = GitListed(repo);
-  EXPECT_EQ(Walked(repo, repo), listed);
-  // Walked from a folder below the top, the top's rules still hold.
-  for (const std::string& sub : {std::string("sub"), std::string("dir")}) {
-    if (!std::filesystem::is_directory(repo + "/" + sub)) continue;
-    std::vector<std::string> below;
-    for (const std::string& path : listed) {
-      if (path.starts_with(sub + "/")) below.push_back(path);
+  for (const GitReader reader : {GitReader::kGit, GitReader::kOwn}) {
+    SCOPED_TRACE(reader == GitReader::kGit ? "git asked" : "read here");
+    EXPECT_EQ(Walked(repo, repo, reader), listed);
+    // Walked from a folder below the top, the top's rules still hold.
+    for (const std::string& sub : {std::string("sub"), std::string("dir")}) {
+      if (!std::filesystem::is_directory(repo + "/" + sub)) continue;
+      std::vector<std::string> below;
+      for (const std::string& path : listed) {
+        if (path.starts_with(sub + "/")) below.push_back(path);
+      }
+      EXPECT_EQ(Walked(repo, repo + "/" + sub, reader), below) << sub;
     }
-    EXPECT_EQ(Walked(repo, repo + "/" + sub), below) << sub;
   }
 }
 
@@ -245,12 +194,13 @@ TEST(GitIgnoreRandomTest, WalksWhatGitLists) {
       if (random() % 9 == 0) intend += " '" + path + "'";
     }
     const std::string version = std::to_string(2 + round % 3);
-    const TestHome home(tree.Dir("home"));
+    const GitEnvironment home(tree.Dir("home"));
     ASSERT_TRUE(Output("cd '" + repo + "' && git add -f --" + add + " && git add -f -N --" +
                        intend + " && git update-index --index-version " + version));
     const std::vector<std::string> listed = GitListed(repo);
-    EXPECT_EQ(Walked(repo, repo), listed);
-    ignored += Walked(repo, repo, false).size() - listed.size();
+    EXPECT_EQ(Walked(repo, repo, GitReader::kGit), listed);
+    EXPECT_EQ(Walked(repo, repo, GitReader::kOwn), listed);
+    ignored += Walked(repo, repo, GitReader::kOwn, false).size() - listed.size();
     kept += listed.size();
   }
   // The trees are worth comparing: git ignores some files and keeps others.
