@@ -167,6 +167,7 @@ void GitIgnore::ReadOwnRules(FileSystem& fs, const std::string& absolute, const 
   }
   // The .gitignore files of the folders from the top down to the base's parent; the base's
   // own is read when the walk enters it. Below an ignored folder git lists nothing.
+  if (prefix_.empty()) return;  // the base's own is read on entering
   std::string folder;
   files_.push_back(std::make_unique<IgnoreFile>(
       ReadGitFile(fs, top + ".gitignore", kIgnoreFileLimit, problems_), ""));
@@ -178,7 +179,6 @@ void GitIgnore::ReadOwnRules(FileSystem& fs, const std::string& absolute, const 
           ReadGitFile(fs, top + folder + ".gitignore", kIgnoreFileLimit, problems_), folder));
     }
   }
-  if (prefix_.empty()) files_.pop_back();  // the base's own, read again on entering
 }
 
 void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {

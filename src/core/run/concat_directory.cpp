@@ -93,6 +93,8 @@ class FileAppender final : public WalkVisitor {
     Fail(std::move(error));
   }
 
+  void RulePassedOver(IoError error) override { sink_.AddFailure(error); }
+
   void Fail(IoError error) {
     if (!options_.keepGoing) throw std::move(error);
     sink_.AddFailure(error);

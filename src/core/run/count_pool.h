@@ -59,9 +59,11 @@ struct ReusedCount {
   std::size_t type = 0;
   AheadPlace place;
 };
-// A directory that could not be read.
+// A directory that could not be read; with `passedOver`, a file of git's rules that the walk
+// went on without, which never ends the run.
 struct DirectoryFailure {
   IoError error;
+  bool passedOver = false;
 };
 
 using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount, DirectoryFailure>;

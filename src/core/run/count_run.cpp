@@ -57,7 +57,10 @@ class CountReporter {
     Report(step.path, step.type, numbers.Stats(step.place.index), error);
   }
 
-  void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
+  void Take(DirectoryFailure& step) {
+    if (step.passedOver) return sink_.AddFailure(step.error);
+    Fail(std::move(step.error), true);
+  }
 
   static void Keep(AheadPlace place, const FileCount& count) {
     place.numbers->Put(place.index, count.stats, count.error);

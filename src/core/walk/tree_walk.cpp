@@ -145,7 +145,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
         text = ReadGitFile(*dir, entry.name, base + entry.name, kIgnoreFileLimit, problems);
       }
     }
-    for (IoError& problem : problems) visitor.DirectoryFailed(std::move(problem));
+    for (IoError& problem : problems) visitor.RulePassedOver(std::move(problem));
     gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
     ReportProblems(visitor);
   }
@@ -348,7 +348,7 @@ EntryKind TreeWalk::Resolve(Directory& dir, const std::string& base, const std::
 }
 
 void TreeWalk::ReportProblems(WalkVisitor& visitor) {
-  for (IoError& problem : gitIgnore_->TakeProblems()) visitor.DirectoryFailed(std::move(problem));
+  for (IoError& problem : gitIgnore_->TakeProblems()) visitor.RulePassedOver(std::move(problem));
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {

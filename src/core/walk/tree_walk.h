@@ -34,11 +34,14 @@ class WalkVisitor {
   // An admitted file whose numbers were counted ahead into `place`: nothing needs to open it.
   virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/) {}
   // A directory that could not be opened or read, or an entry of it whose kind could not be
-  // learnt, or a file of git's that the ignore rules passed over; `error.path()` names it. Not
+  // learnt; `error.path()` names it. Not
   // called for a directory that has gone or is no directory, nor, without RunOptions::keepGoing
   // or RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
   // silently.
   virtual void DirectoryFailed(IoError error) = 0;
+  // A file of git's rules that the walk passed over and went on without (unreadable, too big,
+  // damaged), or what git said when asked; `error.path()` names it. The walk goes on.
+  virtual void RulePassedOver(IoError error) = 0;
 };
 
 // The walk of a run. Each directory is listed once per run and that listing serves every type:

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,9 @@
 #include "platform/posix_file_system.h"
 #include "support/command_output.h"
 #include "support/git_fixture.h"
+#include "support/hooked_file_system.h"
+#include "support/recording_sink.h"
+#include "support/run_options.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -206,6 +212,96 @@ TEST(GitIgnoreRandomTest, WalksWhatGitLists) {
   // The trees are worth comparing: git ignores some files and keeps others.
   EXPECT_GT(ignored, 50u);
   EXPECT_GT(kept, 50u);
+}
+
+// What the rules cannot use is named, with its path, and the walk goes on without it: a file
+// too big to be a sane ignore file or index, one that cannot be read, an index that is cut or
+// damaged. The walk reads git's files itself here (the file system is not the system's own).
+TEST(GitIgnoreLimitsTest, WhatIsPassedOverIsNamedAndTheWalkGoesOn) {
+  struct Case {
+    const char* name;
+    const char* file;     // below the tree
+    std::size_t size;     // a sparse file of that size, unless `content`
+    const char* content;  // nullptr: sparse
+    bool failRead;        // reading it fails with an I/O error
+    const char* message;
+  };
+  const Case cases[] = {
+      {"BigIgnoreFile", ".gitignore", (std::size_t{100} << 20) + 1, nullptr, false,
+       "Datei größer als 100 MiB, übergangen"},
+      {"UnreadableIgnoreFile", "sub/.gitignore", 0, "*.log\n", true, "E/A-Fehler 5"},
+      {"BigIndex", ".git/index", (std::size_t{256} << 20) + 1, nullptr, false,
+       "Datei größer als 256 MiB, übergangen"},
+      {"DamagedIndex", ".git/index", 0, "DIRC\0\0\0\x02\0\0\0\0xxxxxxxxxxxxxxxxxxxx", false,
+       "Git-Index beschädigt oder abgeschnitten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempTree tree;
+    tree.File(".git/HEAD", "ref: refs/heads/main\n");
+    tree.File("a.cpp", "a\n");
+    tree.File("sub/b.log", "b\n");
+    const std::string path = tree.Path(c.file);
+    if (c.content) {
+      tree.File(c.file, std::string(c.content, std::char_traits<char>::length(c.content) +
+                                                   (c.name[0] == 'D' ? 31 : 0)));
+    } else {
+      tree.File(c.file);
+      std::filesystem::resize_file(path, c.size);
+    }
+    testing::HookedFileSystem fs;
+    fs.beforeOpen = [&](const std::string& opened) {
+      if (c.failRead && opened == path) throw IoError::FromErrno(EIO);
+    };
+    class Sink final : public ReportSink {
+     public:
+      void AddLogEntry(std::string_view) override {}
+      void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
+      void AddFailure(const IoError& error) override {
+        failures.push_back(error.path() + ": " + error.what());
+      }
+      std::vector<std::string> paths, failures;
+    } sink;
+    RunOptions options = testing::Options(tree.Root(), {"*.cpp", "*.log"});
+    options.gitignore = true;
+    RunCount(fs, sink, options);
+    EXPECT_EQ(sink.failures, std::vector<std::string>{path + ": " + c.message});
+    EXPECT_EQ(sink.paths, (std::vector<std::string>{tree.Path("a.cpp"), tree.Path("sub/b.log")}));
+  }
+}
+
+// An entry whose kind cannot be learnt for an I/O error is an error of the run, as an
+// unreadable file is: it ends the run, or with keepGoing is named and passed over.
+TEST(GitIgnoreLimitsTest, AnEntryThatCannotBeStattedIsNamed) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  tree.File("target.cpp", "t\n");
+  ASSERT_EQ(symlink("target.cpp", tree.Path("link.cpp").c_str()), 0);
+  testing::HookedFileSystem fs;
+  fs.beforeResolve = [&](const std::string& path) {
+    if (path == tree.Path("link.cpp")) throw IoError::FromErrno(EIO);
+  };
+  testing::RecordingSink sink;
+  RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
+  try {
+    RunCount(fs, sink, options);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.path(), tree.Path("link.cpp"));
+    EXPECT_EQ(error.systemError(), EIO);
+  }
+}
+
+// A ".git" file links a worktree or a submodule to its repository: it is git's, never counted.
+TEST(GitIgnoreLimitsTest, AGitLinkFileIsNeverCounted) {
+  testing::TempTree tree;
+  tree.File(".git/HEAD", "ref: refs/heads/main\n");
+  tree.File("sm/.git", "gitdir: ../.git/modules/sm\n");
+  tree.File("sm/x.cpp", "x\n");
+  for (const GitReader reader : {GitReader::kGit, GitReader::kOwn}) {
+    const std::vector<std::string> walked = Walked(tree.Root(), tree.Root(), reader);
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), "sm/.git"), 0);
+  }
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ class CallLog final : public WalkVisitor {
     ++taken;
   }
   void DirectoryFailed(IoError error) override { calls.push_back("failed " + error.path()); }
+  void RulePassedOver(IoError error) override { calls.push_back("passed over " + error.path()); }
   std::vector<std::string> calls, paths;
   int taken = 0;
 };
