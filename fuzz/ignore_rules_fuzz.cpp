@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tallisk::GlobPart(glob).Matches(name) != ModelPart(tokens, name)) std::abort();
   }
   if (!path.empty() && !path.starts_with('/') && !path.ends_with('/') &&
-      path.find("//") == std::string_view::npos && !glob.starts_with('/') &&
-      !glob.ends_with('/') && glob.find("//") == std::string_view::npos) {
+      path.find("//") == std::string_view::npos && !glob.starts_with('/') && !glob.ends_with('/') &&
+      glob.find("//") == std::string_view::npos) {
     if (tallisk::PathGlob(glob).Matches(path) != ModelPath(glob, path)) std::abort();
   }
 

@@ -80,9 +80,14 @@ void ReadConfig(FileSystem& fs, const UserFolders& user, const std::string& path
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       std::string header = line.substr(1, close == std::string::npos ? 0 : close - 1);
-      // "[includeIf ...]" holds conditions that only git can judge: not read here.
       for (char& c : header) c = AsciiLower(c);
       current = Trimmed(header);
+      if (current.starts_with("includeif")) {
+        // Its conditions are git's to judge (the branch checked out, the remotes): not read.
+        IoError error = IoError::Described(ENOTSUP, "[includeIf] ohne git nicht gelesen");
+        error.SetPath(path);
+        problems.push_back(std::move(error));
+      }
       line = close == std::string::npos ? "" : Trimmed(line.substr(close + 1));
       if (line.empty()) continue;
     }

@@ -148,8 +148,9 @@ void GitIgnore::ReadOwnRules(FileSystem& fs, const std::string& absolute, const 
     files_.push_back(std::make_unique<IgnoreFile>(
         ReadGitFile(fs, places.commonDir + "info/exclude", kIgnoreFileLimit, problems_), ""));
     // Tracked files are listed whatever the rules say.
+    std::vector<IoError> named;  // the repository's config was named above already
     const std::string format =
-        GitConfigValue(fs, UserFolders{}, config, "extensions", "objectformat", problems_);
+        GitConfigValue(fs, UserFolders{}, config, "extensions", "objectformat", named);
     const std::string indexPath = places.gitDir + "index";
     std::vector<IoError> unread;
     const std::string index = ReadGitFile(fs, indexPath, kIndexLimit, unread);

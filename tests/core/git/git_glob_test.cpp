@@ -16,15 +16,33 @@ struct GlobCase {
 };
 
 const GlobCase kPartCases[] = {
-    {"abc", "abc", true},          {"abc", "abd", false},        {"a*c", "abbbc", true},
-    {"a*c", "ac", true},           {"a*c", "acb", false},        {"*", "", true},
-    {"?", "", false},              {"a?c", "abc", true},         {"a**c", "abxc", true},
-    {"[abc]x", "bx", true},        {"[!abc]x", "bx", false},     {"[^abc]x", "dx", true},
-    {"[a-c]", "b", true},          {"[a-c]", "d", false},        {"[]a]", "]", true},
-    {"[a-]", "-", true},           {"[[:digit:]]z", "7z", true}, {"[[:alpha:]]", "7", false},
-    {"[[:nope:]]", "a", false},    {"[ab", "a", false},          {"\\*", "*", true},
-    {"\\*", "a", false},           {"a\\", "a", false},          {"[\\]]", "]", true},
-    {"*.[oa]", "lib.a", true},     {"*.[oa]", "lib.so", false},  {"[[:x]", "[", true},
+    {"abc", "abc", true},
+    {"abc", "abd", false},
+    {"a*c", "abbbc", true},
+    {"a*c", "ac", true},
+    {"a*c", "acb", false},
+    {"*", "", true},
+    {"?", "", false},
+    {"a?c", "abc", true},
+    {"a**c", "abxc", true},
+    {"[abc]x", "bx", true},
+    {"[!abc]x", "bx", false},
+    {"[^abc]x", "dx", true},
+    {"[a-c]", "b", true},
+    {"[a-c]", "d", false},
+    {"[]a]", "]", true},
+    {"[a-]", "-", true},
+    {"[[:digit:]]z", "7z", true},
+    {"[[:alpha:]]", "7", false},
+    {"[[:nope:]]", "a", false},
+    {"[ab", "a", false},
+    {"\\*", "*", true},
+    {"\\*", "a", false},
+    {"a\\", "a", false},
+    {"[\\]]", "]", true},
+    {"*.[oa]", "lib.a", true},
+    {"*.[oa]", "lib.so", false},
+    {"[[:x]", "[", true},
     {"*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
 };
 
@@ -36,9 +54,9 @@ TEST(GlobPartTest, MatchesAsGitDoes) {
 }
 
 const GlobCase kPathCases[] = {
-    {"a/b", "a/b", true},        {"a/b", "a/b/c", false},     {"a/*", "a/b", true},
-    {"a/*", "a/b/c", false},     {"**/b", "b", true},         {"**/b", "x/y/b", true},
-    {"a/**", "a", false},        {"a/**", "a/x/y", true},     {"a/**/b", "a/b", true},
+    {"a/b", "a/b", true},        {"a/b", "a/b/c", false},      {"a/*", "a/b", true},
+    {"a/*", "a/b/c", false},     {"**/b", "b", true},          {"**/b", "x/y/b", true},
+    {"a/**", "a", false},        {"a/**", "a/x/y", true},      {"a/**/b", "a/b", true},
     {"a/**/b", "a/x/y/b", true}, {"a/**/b", "a/x/y/c", false}, {"**", "x/y", true},
     {"a/**/**/b", "a/b", true},  {"**/a/**", "x/a/y", true},   {"**/a/**", "x/a", false},
 };
