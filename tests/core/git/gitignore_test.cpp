@@ -222,17 +222,18 @@ TEST(GitIgnoreLimitsTest, WhatIsPassedOverIsNamedAndTheWalkGoesOn) {
     const char* name;
     const char* file;     // below the tree
     std::size_t size;     // a sparse file of that size, unless `content`
-    const char* content;  // nullptr: sparse
+    std::string content;  // empty: sparse
     bool failRead;        // reading it fails with an I/O error
     const char* message;
   };
   const Case cases[] = {
-      {"BigIgnoreFile", ".gitignore", (std::size_t{100} << 20) + 1, nullptr, false,
+      {"BigIgnoreFile", ".gitignore", (std::size_t{100} << 20) + 1, "", false,
        "Datei größer als 100 MiB, übergangen"},
       {"UnreadableIgnoreFile", "sub/.gitignore", 0, "*.log\n", true, "E/A-Fehler 5"},
-      {"BigIndex", ".git/index", (std::size_t{256} << 20) + 1, nullptr, false,
+      {"BigIndex", ".git/index", (std::size_t{256} << 20) + 1, "", false,
        "Datei größer als 256 MiB, übergangen"},
-      {"DamagedIndex", ".git/index", 0, "DIRC\0\0\0\x02\0\0\0\0xxxxxxxxxxxxxxxxxxxx", false,
+      {"DamagedIndex", ".git/index", 0,
+       std::string("DIRC\0\0\0\x02\0\0\0\0", 12) + std::string(20, 'x'), false,
        "Git-Index beschädigt oder abgeschnitten"},
   };
   for (const Case& c : cases) {
@@ -242,9 +243,8 @@ TEST(GitIgnoreLimitsTest, WhatIsPassedOverIsNamedAndTheWalkGoesOn) {
     tree.File("a.cpp", "a\n");
     tree.File("sub/b.log", "b\n");
     const std::string path = tree.Path(c.file);
-    if (c.content) {
-      tree.File(c.file, std::string(c.content, std::char_traits<char>::length(c.content) +
-                                                   (c.name[0] == 'D' ? 31 : 0)));
+    if (!c.content.empty()) {
+      tree.File(c.file, c.content);
     } else {
       tree.File(c.file);
       std::filesystem::resize_file(path, c.size);
