@@ -227,13 +227,21 @@ void CountPool::FailJobs(const std::vector<Pending*>& jobs, const std::exception
 }
 
 void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
-  (*parts.count)(part, scratch);
+  std::exception_ptr error;
+  try {
+    if (faults.countPart) faults.countPart();
+    (*parts.count)(part, scratch);
+  } catch (...) {
+    // Raised again on the thread that shares the file, once every part is through.
+    error = std::current_exception();
+  }
   const std::lock_guard lock(mutex_);
+  if (error && !parts.error) parts.error = error;
   if (++parts.done == parts.total) partsDone_.notify_all();
 }
 
 void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
-  Parts parts{&count, total};
+  Parts parts{&count, total, 0, 0, nullptr};
   std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
@@ -255,6 +263,7 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   // Only parts that others took are left.
   std::unique_lock lock(mutex_);
   partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
+  if (parts.error) std::rethrow_exception(parts.error);
 }
 
 void CountPool::Work() {

@@ -70,10 +70,12 @@ using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount
 
 // Stand-ins for the failures a pool must survive, for tests: `startThread` runs where a worker
 // thread is about to be started and may throw as std::thread's constructor does; `countBatch`
-// runs on a worker before it counts a batch and may throw as an allocation does. Null: none.
+// runs on a worker before it counts a batch, and `countPart` on any thread before it counts a
+// part of a big file, and may throw as an allocation does. Null: none.
 struct PoolFaults {
   void (*startThread)() = nullptr;
   void (*countBatch)() = nullptr;
+  void (*countPart)() = nullptr;
 };
 // Sets the faults every pool made from now on meets; not for use while a pool runs.
 void SetPoolFaults(PoolFaults faults);
@@ -132,6 +134,7 @@ class CountPool final : private PartSharer {
     unsigned total = 0;
     unsigned taken = 0;
     unsigned done = 0;
+    std::exception_ptr error;  // what the first part that failed raised
   };
 
   unsigned Threads() const override { return threads_; }

@@ -323,5 +323,24 @@ TEST(CountPoolFaultsTest, NoMemoryOnAWorkerEndsTheRunOnTheCallingThread) {
   EXPECT_FALSE(sink.log.empty());
 }
 
+// No memory while counting a part of a big file ends the run once every part is through,
+// whichever thread met it: no thread is left waiting for a part that never ends.
+TEST(CountPoolFaultsTest, NoMemoryInAPartOfABigFileEndsTheRun) {
+  testing::TempTree tree;
+  std::string big;
+  while (big.size() < (std::size_t{32} << 20)) big += "int x;   // a line of a big file\n";
+  tree.File("big.cpp", big);
+  for (const unsigned jobs : {2u, 4u}) {
+    SCOPED_TRACE(jobs);
+    SetPoolFaults(PoolFaults{.countPart = [] { throw std::bad_alloc(); }});
+    testing::HookedFileSystem fs;
+    testing::RecordingSink sink;
+    RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
+    options.jobs = jobs;
+    EXPECT_THROW(RunCount(fs, sink, options), std::bad_alloc);
+    SetPoolFaults({});
+  }
+}
+
 }  // namespace
 }  // namespace tallisk
