@@ -100,11 +100,11 @@ void SetPoolFaults(PoolFaults faults);
 class CountPool final : private PartSharer {
  public:
   // `threads` 0 means one per core, the calling thread included.
-  CountPool(FileSystem& fs, unsigned threads, std::string searchText, const CountOptions& options,
+  CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // A pool with its threads, batches and steps waiting as `shares` says.
-  CountPool(FileSystem& fs, const DescriptorShares& shares, std::string searchText,
-            const CountOptions& options, std::function<void(RunStep&)> emit);
+  CountPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& options,
+            std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
   ~CountPool() override;
   CountPool(const CountPool&) = delete;
@@ -154,7 +154,6 @@ class CountPool final : private PartSharer {
   void Wake(std::size_t workers);
 
   FileSystem& fs_;
-  const std::string searchText_;
   const CountOptions& options_;
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
@@ -178,8 +177,7 @@ class CountPool final : private PartSharer {
 // Counts the files `counts` name, opened together through `opener`: all zeros and size 0 for one
 // that has gone, else its lines by CountStream in `scratch` (a large file's parts shared through
 // `sharer`) and its size when opened.
-void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
-                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
-                PartSharer* sharer = nullptr);
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer = nullptr);
 
 }  // namespace tallisk
