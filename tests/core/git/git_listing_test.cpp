@@ -6,14 +6,20 @@
 #include "core/git/git_listing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/run/count_run.h"
+#include "platform/posix_file_system.h"
 #include "support/command_output.h"
 #include "support/git_fixture.h"
+#include "support/run_options.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -167,6 +173,43 @@ TEST_P(GitListingTest, WalksWhatGitLists) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GitListingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A git that refuses the repository (one owned by another user, say) is named with what it
+// said, and the walk reads git's files itself instead.
+TEST(GitListingTest, AGitThatFailsIsNamedAndItsFilesAreReadHere) {
+  if (!testing::HaveGit()) GTEST_SKIP() << "no git";
+  testing::TempTree tree;
+  const testing::GitEnvironment env(tree.Dir("home"));
+  const std::string fake =
+      tree.File("bin/git", "#!/bin/sh\necho 'fatal: not this one' >&2\nexit 128\n");
+  ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+  const std::string root = tree.Dir("repo");
+  ASSERT_TRUE(testing::CommandOutput("cd '" + root +
+                                     "' && git init -q && echo x > a.cpp && "
+                                     "echo x > b.log && printf '*.log\\n' > .gitignore"));
+  const std::vector<std::string> listed = testing::GitListed(root);
+  SetGitProgram(fake);
+  RunOptions options = testing::Options(root, {"*"});
+  options.gitignore = true;
+  options.keepGoing = true;
+  PosixFileSystem fs;
+  class Sink final : public ReportSink {
+   public:
+    void AddLogEntry(std::string_view) override {}
+    void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
+    void AddFailure(const IoError& error) override {
+      failures.push_back(error.path() + ": " + error.what());
+    }
+    std::vector<std::string> paths, failures;
+  } sink;
+  RunCount(fs, sink, options);
+  SetGitProgram("git");
+  std::vector<std::string> walked;
+  for (const std::string& path : sink.paths) walked.push_back(path.substr(root.size() + 1));
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, listed);
+  EXPECT_EQ(sink.failures, std::vector<std::string>{root + "/: git: fatal: not this one"});
+}
 
 }  // namespace
 }  // namespace tallisk
