@@ -106,7 +106,8 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
 GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user) {
   absolute_ = fs.CanonicalPath(directory);
   if (!absolute_.ends_with('/')) absolute_ += '/';
-  if (fs.Native()) {
+  native_ = fs.Native();
+  if (native_) {
     std::vector<IoError> found;
     if (!FindWorkTree(fs, absolute_, found).top.empty()) {
       std::vector<std::string> said;
@@ -182,45 +183,49 @@ void GitIgnore::ReadOwnRules(FileSystem& fs, const std::string& absolute, const 
   }
 }
 
-void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {
+void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText, bool holdsGit) {
+  entered_.push_back(files_.size());
+  const bool outerIgnored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
   if (!listings_.empty()) {
-    entered_.push_back(0);
+    ignoredFolders_.push_back(outerIgnored);
     // A repository inside the tree lists its own files.
     std::string_view folder = relative.substr(listings_.back().prefix);
     if (!folder.empty()) folder.remove_suffix(1);
-    if (!folder.empty() && listings_.back().listing.IsRepository(folder)) {
-      const std::string path = absolute_ + std::string(relative);
-      std::vector<std::string> said;
-      bool failed = false;
-      std::optional<GitListing> listing = AskGit(path, said, failed);
-      Said(path, said);
-      // Without its listing, nothing below it is taken.
-      listings_.push_back(Listed{listing ? std::move(*listing) : GitListing(std::string_view()),
-                                 relative.size(), entered_.size()});
-    }
+    if (!folder.empty() && listings_.back().listing.IsRepository(folder)) AskGitBelow(relative);
     return;
   }
-  entered_.push_back(files_.size());
   // A folder entered although ignored holds tracked files, and lists only those. Without
   // tracked files the walk enters no ignored folder, so there is nothing to judge.
-  bool ignored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
+  bool ignored = outerIgnored;
   if (!ignored && !ignoredFolders_.empty() && !tracked_.empty()) {
     path_.assign(prefix_).append(relative);
     if (path_.ends_with('/')) path_.pop_back();
     ignored = JudgeFromTop(path_, true);
   }
   ignoredFolders_.push_back(ignored);
+  // A repository below a folder that is none is git's to list, where git is there to ask.
+  if (holdsGit && native_ && !relative.empty() && AskGitBelow(relative)) return;
   if (ignored || gitignoreText.empty()) return;
   auto file = std::make_unique<IgnoreFile>(gitignoreText, prefix_ + std::string(relative));
   if (!file->empty()) files_.push_back(std::move(file));
 }
 
+bool GitIgnore::AskGitBelow(std::string_view relative) {
+  const std::string path = absolute_ + std::string(relative);
+  std::vector<std::string> said;
+  bool failed = false;
+  std::optional<GitListing> listing = AskGit(path, said, failed);
+  Said(path, said);
+  // Without a listing the rules read here go on, named where git failed; below a listing,
+  // nothing is taken where git failed.
+  if (!listing && listings_.empty()) return false;
+  listings_.push_back(Listed{listing ? std::move(*listing) : GitListing(std::string_view()),
+                             relative.size(), entered_.size()});
+  return true;
+}
+
 void GitIgnore::Leave() {
-  if (!listings_.empty()) {
-    if (listings_.size() > 1 && listings_.back().depth == entered_.size()) listings_.pop_back();
-    entered_.pop_back();
-    return;
-  }
+  if (!listings_.empty() && listings_.back().depth == entered_.size()) listings_.pop_back();
   files_.resize(entered_.back());
   entered_.pop_back();
   ignoredFolders_.pop_back();

@@ -63,12 +63,14 @@ class GitIgnore {
   // any work tree, `directory` is the top.
   GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user);
 
-  // Whether Enter() is to be handed each folder's .gitignore: not when git lists the files.
+  // Whether Enter() is to be handed the next folder's .gitignore: not where git lists the files.
   bool ReadsIgnoreFiles() const { return listings_.empty(); }
 
   // Enters the folder `relative` (below the walk's base, "" for the base, else ending in "/")
-  // with the text of its .gitignore; Leave() undoes the last Enter().
-  void Enter(std::string_view relative, std::string_view gitignoreText);
+  // with the text of its .gitignore; `holdsGit`: the folder holds a ".git", so that a folder
+  // outside any work tree that git lists is listed by git from there on. Leave() undoes the
+  // last Enter().
+  void Enter(std::string_view relative, std::string_view gitignoreText, bool holdsGit = false);
   void Leave();
 
   // Whether the entry `relative` (below the walk's base) is ignored.
@@ -87,8 +89,12 @@ class GitIgnore {
   bool JudgeFromTop(std::string_view path, bool isDirectory) const;
   void ReadOwnRules(FileSystem& fs, const std::string& absolute, const UserFolders& user);
   void Said(const std::string& path, const std::vector<std::string>& lines);
+  // Asks git for the files of the repository at `relative` and lists by them below it; false,
+  // changing nothing, where no git is there to ask and git did not list above either.
+  bool AskGitBelow(std::string_view relative);
 
   std::string absolute_;          // the walk's base, as git is asked for it
+  bool native_ = false;           // git sees the files the walk sees
   std::vector<Listed> listings_;  // when git lists: the innermost repository's last
   std::vector<IoError> problems_;
 

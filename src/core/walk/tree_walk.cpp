@@ -137,13 +137,15 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   if (gitIgnore_) {
     std::string text;
     std::vector<IoError> problems;
+    bool holdsGit = false;
     for (const DirEntry& entry : entries) {
       if (entry.name == ".gitignore" && gitIgnore_->ReadsIgnoreFiles()) {
         text = ReadGitFile(*dir, entry.name, base + entry.name, kIgnoreFileLimit, problems);
       }
+      holdsGit = holdsGit || entry.name == ".git";
     }
     for (IoError& problem : problems) visitor.RulePassedOver(std::move(problem));
-    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text, holdsGit);
     ReportProblems(visitor);
   }
 

@@ -174,6 +174,33 @@ TEST_P(GitListingTest, WalksWhatGitLists) {
 INSTANTIATE_TEST_SUITE_P(Table, GitListingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Repositories in a folder that is none, as in a folder of projects: each is listed by its
+// own index and rules, the files beside them by the folder's own ignore files.
+TEST(GitListingTest, RepositoriesBelowAFolderOutsideAnyWorkTreeAreListedByGit) {
+  if (!testing::HaveGit()) GTEST_SKIP() << "no git";
+  testing::TempTree tree;
+  const testing::GitEnvironment env(tree.Dir("home"));
+  const std::string root = tree.Dir("projects");
+  ASSERT_TRUE(testing::CommandOutput(
+      "cd '" + root + "' && " + kGit +
+      "{ mk top.cpp && mk top.log && printf '*.log\\n' > .gitignore && "
+      "g init -q one && mk one/gen/kept.cpp && mk one/gen/made.cpp && mk one/a.log && "
+      "printf 'gen/\\n' > one/.gitignore && (cd one && g add -f gen/kept.cpp) && "
+      "g init -q deep/two && mk deep/two/x.cpp && printf '*.cpp\\n' > deep/two/.git/info/exclude "
+      "&& mk deep/two/y.txt; } >/dev/null 2>&1"));
+  std::vector<std::string> expected = {".gitignore", "top.cpp"};
+  for (const char* repo : {"one", "deep/two"}) {
+    for (const std::string& path : testing::GitListed(root + "/" + repo)) {
+      expected.push_back(std::string(repo) + "/" + path);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(expected.size(), 6u);  // one/a.log among them: the rules outside do not hold in one
+  std::vector<std::string> problems;
+  EXPECT_EQ(Walked(root, root, GitReader::kGit, true, &problems), expected);
+  EXPECT_EQ(problems, std::vector<std::string>());
+}
+
 // A git that refuses the repository (one owned by another user, say) is named with what it
 // said, and the walk reads git's files itself instead.
 TEST(GitListingTest, AGitThatFailsIsNamedAndItsFilesAreReadHere) {
