@@ -82,8 +82,12 @@ IndexPaths TrackedPaths(std::string_view index, std::size_t hashSize) {
     if (signature == "link" || signature == "sdir") return Problem(kElsewhere);
     at += 8 + size;
   }
-  if (unnamed || index.size() - at != hashSize ||
-      ObjectHash(index.substr(0, at), hashSize) != index.substr(at)) {
+  // An index written with index.skipHash ends in zeros instead, which git takes unchecked.
+  const std::string_view checksum = index.substr(at);
+  const bool unchecked =
+      checksum.size() == hashSize && checksum.find_first_not_of('\0') == std::string_view::npos;
+  if (unnamed || checksum.size() != hashSize ||
+      (!unchecked && ObjectHash(index.substr(0, at), hashSize) != checksum)) {
     return Problem(kDamaged);
   }
   if (!std::is_sorted(read.paths.begin(), read.paths.end())) {
