@@ -103,7 +103,8 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
   return Verdict::kNone;
 }
 
-GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user) {
+GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user)
+    : fs_(fs), user_(user) {
   absolute_ = fs.CanonicalPath(directory);
   if (!absolute_.ends_with('/')) absolute_ += '/';
   native_ = fs.Native();
@@ -115,12 +116,29 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
       std::optional<GitListing> listing = AskGit(absolute_, said, failed);
       Said(directory, said);
       if (listing) {
-        listings_.push_back(Listed{std::move(*listing), 0, 0});
+        listings_.push_back(Listed{std::move(*listing), 0});
         return;
       }
     }
   }
-  ReadOwnRules(fs, absolute_, user);
+  rules_.push_back(ReadOwnRules(absolute_));
+  // The .gitignore files of the folders from the top down to the base's parent; the base's
+  // own is read when the walk enters it. Below an ignored folder git lists nothing.
+  Rules& rules = rules_.back();
+  const std::string top = absolute_.substr(0, absolute_.size() - rules.prefix.size());
+  std::string folder;
+  if (!rules.prefix.empty()) {
+    rules.files.push_back(std::make_unique<IgnoreFile>(
+        ReadGitFile(fs, top + ".gitignore", kIgnoreFileLimit, problems_), ""));
+  }
+  for (std::string_view rest = rules.prefix; !rest.empty() && !all_;) {
+    folder += std::string(TakePart(rest)) + "/";
+    all_ = JudgeFromTop(rules, std::string_view(folder).substr(0, folder.size() - 1), true);
+    if (!rest.empty()) {
+      rules.files.push_back(std::make_unique<IgnoreFile>(
+          ReadGitFile(fs, top + folder + ".gitignore", kIgnoreFileLimit, problems_), folder));
+    }
+  }
 }
 
 void GitIgnore::Said(const std::string& path, const std::vector<std::string>& lines) {
@@ -131,83 +149,87 @@ void GitIgnore::Said(const std::string& path, const std::vector<std::string>& li
   }
 }
 
-void GitIgnore::ReadOwnRules(FileSystem& fs, const std::string& absolute, const UserFolders& user) {
-  const GitPlaces places = FindWorkTree(fs, absolute, problems_);
+GitIgnore::Rules GitIgnore::ReadOwnRules(const std::string& absolute) {
+  Rules rules;
+  const GitPlaces places = FindWorkTree(fs_, absolute, problems_);
   const std::string top = places.top.empty() ? absolute : places.top;
-  prefix_ = absolute.substr(top.size());
+  rules.prefix = absolute.substr(top.size());
 
   const std::string config = places.commonDir.empty() ? "" : places.commonDir + "config";
-  std::string excludes = GitConfigValue(fs, user, config, "core", "excludesfile", problems_);
-  if (excludes.starts_with("~/") && !user.home.empty()) excludes = user.home + excludes.substr(1);
-  if (excludes.empty() && !user.config.empty()) excludes = user.config + "/git/ignore";
+  std::string excludes = GitConfigValue(fs_, user_, config, "core", "excludesfile", problems_);
+  if (excludes.starts_with("~/") && !user_.home.empty()) {
+    excludes = user_.home + excludes.substr(1);
+  }
+  if (excludes.empty() && !user_.config.empty()) excludes = user_.config + "/git/ignore";
   if (!excludes.empty()) {
     // A core.excludesFile that names no file ignores nothing, as with git.
-    files_.push_back(
-        std::make_unique<IgnoreFile>(ReadGitFile(fs, excludes, kIgnoreFileLimit, problems_), ""));
+    rules.files.push_back(
+        std::make_unique<IgnoreFile>(ReadGitFile(fs_, excludes, kIgnoreFileLimit, problems_), ""));
   }
-  if (!places.gitDir.empty()) {
-    files_.push_back(std::make_unique<IgnoreFile>(
-        ReadGitFile(fs, places.commonDir + "info/exclude", kIgnoreFileLimit, problems_), ""));
-    // Tracked files are listed whatever the rules say.
-    std::vector<IoError> named;  // the repository's config was named above already
-    const std::string format =
-        GitConfigValue(fs, UserFolders{}, config, "extensions", "objectformat", named);
-    const std::string indexPath = places.gitDir + "index";
-    std::vector<IoError> unread;
-    const std::string index = ReadGitFile(fs, indexPath, kIndexLimit, unread);
-    if (!unread.empty()) {
-      problems_.insert(problems_.end(), unread.begin(), unread.end());
-    } else if (!index.empty() || fs.Exists(indexPath)) {
-      IndexPaths read = TrackedPaths(index, format == "sha256" ? 32 : 20);
-      if (!read.problem.empty()) {
-        IoError error = IoError::Described(EIO, read.problem);
-        error.SetPath(indexPath);
-        problems_.push_back(std::move(error));
-      }
-      tracked_ = std::move(read.paths);
+  if (places.gitDir.empty()) return rules;
+  rules.files.push_back(std::make_unique<IgnoreFile>(
+      ReadGitFile(fs_, places.commonDir + "info/exclude", kIgnoreFileLimit, problems_), ""));
+  // Tracked files are listed whatever the rules say.
+  std::vector<IoError> named;  // the repository's config was named above already
+  const std::string format =
+      GitConfigValue(fs_, UserFolders{}, config, "extensions", "objectformat", named);
+  const std::string indexPath = places.gitDir + "index";
+  std::vector<IoError> unread;
+  const std::string index = ReadGitFile(fs_, indexPath, kIndexLimit, unread);
+  if (!unread.empty()) {
+    problems_.insert(problems_.end(), unread.begin(), unread.end());
+  } else if (!index.empty() || fs_.Exists(indexPath)) {
+    IndexPaths read = TrackedPaths(index, format == "sha256" ? 32 : 20);
+    if (!read.problem.empty()) {
+      IoError error = IoError::Described(EIO, read.problem);
+      error.SetPath(indexPath);
+      problems_.push_back(std::move(error));
     }
+    rules.tracked = std::move(read.paths);
   }
-  // The .gitignore files of the folders from the top down to the base's parent; the base's
-  // own is read when the walk enters it. Below an ignored folder git lists nothing.
-  if (prefix_.empty()) return;  // the base's own is read on entering
-  std::string folder;
-  files_.push_back(std::make_unique<IgnoreFile>(
-      ReadGitFile(fs, top + ".gitignore", kIgnoreFileLimit, problems_), ""));
-  for (std::string_view rest = prefix_; !rest.empty() && !all_;) {
-    folder += std::string(TakePart(rest)) + "/";
-    all_ = JudgeFromTop(std::string_view(folder).substr(0, folder.size() - 1), true);
-    if (!rest.empty()) {
-      files_.push_back(std::make_unique<IgnoreFile>(
-          ReadGitFile(fs, top + folder + ".gitignore", kIgnoreFileLimit, problems_), folder));
-    }
-  }
+  return rules;
 }
 
 void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText, bool holdsGit) {
-  entered_.push_back(files_.size());
-  const bool outerIgnored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
+  Level level{rules_.empty() ? 0 : rules_.back().files.size(), InIgnored(), false, false};
   if (!listings_.empty()) {
-    ignoredFolders_.push_back(outerIgnored);
     // A repository inside the tree lists its own files.
     std::string_view folder = relative.substr(listings_.back().prefix);
     if (!folder.empty()) folder.remove_suffix(1);
-    if (!folder.empty() && listings_.back().listing.IsRepository(folder)) AskGitBelow(relative);
+    if (!folder.empty() && listings_.back().listing.IsRepository(folder)) {
+      level.listed = AskGitBelow(relative);
+    }
+    levels_.push_back(level);
     return;
   }
+  if (holdsGit && !relative.empty()) {
+    // A repository inside the tree has rules of its own: git's listing where git is there to
+    // ask, else its own files read here.
+    if (native_ && AskGitBelow(relative)) {
+      level.listed = true;
+      level.ignored = false;
+      levels_.push_back(level);
+      return;
+    }
+    Rules inner = ReadOwnRules(absolute_ + std::string(relative));
+    inner.offset = relative.size();
+    rules_.push_back(std::move(inner));
+    level.ruled = true;
+    level.ignored = false;
+  }
+  Rules& rules = rules_.back();
   // A folder entered although ignored holds tracked files, and lists only those. Without
   // tracked files the walk enters no ignored folder, so there is nothing to judge.
-  bool ignored = outerIgnored;
-  if (!ignored && !ignoredFolders_.empty() && !tracked_.empty()) {
-    path_.assign(prefix_).append(relative);
+  if (!level.ignored && !level.ruled && !levels_.empty() && !rules.tracked.empty()) {
+    path_.assign(rules.prefix).append(relative.substr(rules.offset));
     if (path_.ends_with('/')) path_.pop_back();
-    ignored = JudgeFromTop(path_, true);
+    level.ignored = JudgeFromTop(rules, path_, true);
   }
-  ignoredFolders_.push_back(ignored);
-  // A repository below a folder that is none is git's to list, where git is there to ask.
-  if (holdsGit && native_ && !relative.empty() && AskGitBelow(relative)) return;
-  if (ignored || gitignoreText.empty()) return;
-  auto file = std::make_unique<IgnoreFile>(gitignoreText, prefix_ + std::string(relative));
-  if (!file->empty()) files_.push_back(std::move(file));
+  levels_.push_back(level);
+  if (level.ignored || gitignoreText.empty()) return;
+  auto file = std::make_unique<IgnoreFile>(
+      gitignoreText, rules.prefix + std::string(relative.substr(rules.offset)));
+  if (!file->empty()) rules.files.push_back(std::move(file));
 }
 
 bool GitIgnore::AskGitBelow(std::string_view relative) {
@@ -219,16 +241,20 @@ bool GitIgnore::AskGitBelow(std::string_view relative) {
   // Without a listing the rules read here go on, named where git failed; below a listing,
   // nothing is taken where git failed.
   if (!listing && listings_.empty()) return false;
-  listings_.push_back(Listed{listing ? std::move(*listing) : GitListing(std::string_view()),
-                             relative.size(), entered_.size()});
+  listings_.push_back(
+      Listed{listing ? std::move(*listing) : GitListing(std::string_view()), relative.size()});
   return true;
 }
 
 void GitIgnore::Leave() {
-  if (!listings_.empty() && listings_.back().depth == entered_.size()) listings_.pop_back();
-  files_.resize(entered_.back());
-  entered_.pop_back();
-  ignoredFolders_.pop_back();
+  const Level level = levels_.back();
+  levels_.pop_back();
+  if (level.listed) listings_.pop_back();
+  if (level.ruled) {
+    rules_.pop_back();
+  } else if (!rules_.empty()) {
+    rules_.back().files.resize(level.files);
+  }
 }
 
 bool GitIgnore::Ignored(std::string_view relative, bool isDirectory) const {
@@ -238,19 +264,21 @@ bool GitIgnore::Ignored(std::string_view relative, bool isDirectory) const {
     const std::string_view path = relative.substr(listed.prefix);
     return isDirectory ? !listed.listing.ListsFolder(path) : !listed.listing.ListsFile(path);
   }
-  const bool inIgnored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
-  if (!inIgnored && files_.empty()) return false;
-  path_.assign(prefix_).append(relative);
-  if (!inIgnored && !JudgeFromTop(path_, isDirectory)) return false;
-  if (tracked_.empty()) return true;
-  if (!isDirectory) return !std::binary_search(tracked_.begin(), tracked_.end(), path_);
+  const Rules& rules = rules_.back();
+  const bool inIgnored = InIgnored();
+  if (!inIgnored && rules.files.empty()) return false;
+  path_.assign(rules.prefix).append(relative.substr(rules.offset));
+  if (!inIgnored && !JudgeFromTop(rules, path_, isDirectory)) return false;
+  if (rules.tracked.empty()) return true;
+  const std::vector<std::string>& tracked = rules.tracked;
+  if (!isDirectory) return !std::binary_search(tracked.begin(), tracked.end(), path_);
   path_ += '/';
-  const auto below = std::lower_bound(tracked_.begin(), tracked_.end(), path_);
-  return below == tracked_.end() || !below->starts_with(path_);
+  const auto below = std::lower_bound(tracked.begin(), tracked.end(), path_);
+  return below == tracked.end() || !below->starts_with(path_);
 }
 
-bool GitIgnore::JudgeFromTop(std::string_view path, bool isDirectory) const {
-  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+bool GitIgnore::JudgeFromTop(const Rules& rules, std::string_view path, bool isDirectory) const {
+  for (auto it = rules.files.rbegin(); it != rules.files.rend(); ++it) {
     const IgnoreFile::Verdict verdict = (*it)->Judge(path, isDirectory);
     if (verdict != IgnoreFile::Verdict::kNone) return verdict == IgnoreFile::Verdict::kIgnored;
   }

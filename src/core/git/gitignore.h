@@ -84,27 +84,41 @@ class GitIgnore {
   struct Listed {
     GitListing listing;
     std::size_t prefix;  // bytes of the walk's relative paths before the listing's own
-    std::size_t depth;   // entered_.size() when it was asked for
   };
-  bool JudgeFromTop(std::string_view path, bool isDirectory) const;
-  void ReadOwnRules(FileSystem& fs, const std::string& absolute, const UserFolders& user);
+  // The rules of one repository read here: the outer one's, and one per repository inside the
+  // tree while the walk is in it.
+  struct Rules {
+    std::vector<std::unique_ptr<IgnoreFile>> files;  // lowest precedence first
+    std::vector<std::string> tracked;  // the index's paths relative to the top, sorted
+    std::string prefix;      // the folder first walked, relative to the top: "" or ending in "/"
+    std::size_t offset = 0;  // bytes of the walk's relative paths before the rules' own
+  };
+  // What one Enter() did, for Leave() to undo.
+  struct Level {
+    std::size_t files;  // the rules' files before it
+    bool ignored;       // the folder is ignored, entered for its tracked files only
+    bool listed;        // it pushed a listing
+    bool ruled;         // it pushed rules
+  };
+  bool JudgeFromTop(const Rules& rules, std::string_view path, bool isDirectory) const;
+  // Reads the rules of the work tree that holds the folder `absolute` (or whose top it is).
+  Rules ReadOwnRules(const std::string& absolute);
   void Said(const std::string& path, const std::vector<std::string>& lines);
   // Asks git for the files of the repository at `relative` and lists by them below it; false,
   // changing nothing, where no git is there to ask and git did not list above either.
   bool AskGitBelow(std::string_view relative);
+  bool InIgnored() const { return levels_.empty() ? all_ : levels_.back().ignored; }
 
+  FileSystem& fs_;
+  UserFolders user_;
   std::string absolute_;          // the walk's base, as git is asked for it
   bool native_ = false;           // git sees the files the walk sees
-  std::vector<Listed> listings_;  // when git lists: the innermost repository's last
+  std::vector<Listed> listings_;  // where git lists: the innermost repository's last
+  std::vector<Rules> rules_;      // where the rules are read here: the innermost's last
+  std::vector<Level> levels_;     // per Enter()
+  bool all_ = false;              // the base lies in an ignored folder
   std::vector<IoError> problems_;
-
-  std::vector<std::unique_ptr<IgnoreFile>> files_;  // lowest precedence first
-  bool all_ = false;                                // the base lies in an ignored folder
-  std::vector<std::size_t> entered_;                // files_ size before each Enter()
-  std::vector<bool> ignoredFolders_;  // per Enter(): entered for its tracked files only
-  std::vector<std::string> tracked_;  // the index's paths relative to the top, sorted
-  std::string prefix_;                // the walk's base relative to the top: "" or ending in "/"
-  mutable std::string path_;          // reused for the path relative to the top
+  mutable std::string path_;  // reused for the path relative to the top
 };
 
 }  // namespace tallisk

@@ -56,14 +56,14 @@ const ListingCase kCases[] = {
      "mk sm/out/new.txt",
      "repo",
      {},
-     false},
+     true},
     {"NestedRepository",
      "g init -q repo && cd repo && mk top.cpp && printf '*.log\\n' > .gitignore && "
      "g init -q nested && mk nested/a.log && mk nested/b.txt && printf '*.txt\\n!b.txt\\n' > "
      "nested/.gitignore && mk nested/c.txt",
      "repo",
      {},
-     false},
+     true},
     {"SplitIndex",
      "g init -q repo && cd repo && mk a.cpp && mk gen/kept.cpp && printf 'gen/\\n' > "
      ".gitignore && g add . && g add -f gen/kept.cpp && g update-index --split-index && "
@@ -196,9 +196,11 @@ TEST(GitListingTest, RepositoriesBelowAFolderOutsideAnyWorkTreeAreListedByGit) {
   }
   std::sort(expected.begin(), expected.end());
   ASSERT_EQ(expected.size(), 6u);  // one/a.log among them: the rules outside do not hold in one
-  std::vector<std::string> problems;
-  EXPECT_EQ(Walked(root, root, GitReader::kGit, true, &problems), expected);
-  EXPECT_EQ(problems, std::vector<std::string>());
+  for (const GitReader reader : {GitReader::kGit, GitReader::kOwn}) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(Walked(root, root, reader, true, &problems), expected);
+    EXPECT_EQ(problems, std::vector<std::string>());
+  }
 }
 
 // A git that refuses the repository (one owned by another user, say) is named with what it
