@@ -9,9 +9,14 @@ namespace tallisk {
 
 std::string ErrorMessage(const IoError& error) {
   const int code = error.code();
-  // An errno outside the table keeps its number also where it equals a code of the table.
-  if (error.what() != IoError::IoErrorMessage(code)) {
-    return Fill(Tr("I/O error %1"), {std::to_string(code)});
+  const std::string text = error.what();
+  if (text != IoError::IoErrorMessage(code)) {
+    // An errno outside the table keeps its number also where it equals a code of the table;
+    // an error described in words of its own (what git said) keeps them.
+    if (text == "E/A-Fehler " + std::to_string(code)) {
+      return Fill(Tr("I/O error %1"), {std::to_string(code)});
+    }
+    return text;
   }
   switch (code) {
     case 2:

@@ -26,6 +26,8 @@ TEST(ErrorMessagesTest, EnglishByDefault) {
   // EIO is 5, and an errno outside the table keeps its number.
   EXPECT_EQ(ErrorMessage(IoError::FromErrno(EIO)), "I/O error 5");
   EXPECT_EQ(ErrorMessage(IoError::FromErrno(EACCES)), "File access denied");
+  EXPECT_EQ(ErrorMessage(IoError::Described(EIO, "fatal: not a git repository")),
+            "fatal: not a git repository");
   EXPECT_EQ(ReasonMessage(ENOENT), "No such file or directory");
   EXPECT_EQ(ReasonMessage(EPIPE), "Broken pipe");
   for (const int code : kCodes) {
