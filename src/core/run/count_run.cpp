@@ -7,7 +7,6 @@
 
 #include "core/run/count_directory.h"
 #include "core/run/count_pool.h"
-#include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/report_text.h"
 #include "core/walk/tree_walk.h"
@@ -36,30 +35,34 @@ class CountReporter {
   }
 
   const TCountStats& totals() const { return totals_; }
+  const LeftOut& leftOut() const { return leftOut_; }
 
  private:
   void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
 
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
-    Report(step.path, step.type, step.count.stats, step.count.error);
+    Report(step.path, step.type, step.count.stats, step.count.error, step.count.language,
+           step.count.leftOut);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index));
+    const CountedAhead::Index at = step.place.index;
+    Report(step.path, step.type, numbers.Stats(at), numbers.Error(at), numbers.Language(at),
+           numbers.LeftOut(at));
   }
 
   void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
 
   static void Keep(AheadPlace place, const FileCount& count) {
-    place.numbers->Put(place.index, count.stats, count.error);
+    place.numbers->Put(place.index, count.stats, count.error, count.language, count.leftOut);
   }
 
   void Report(const std::string& path, std::size_t type, const TCountStats& file,
-              const std::exception_ptr& error) {
+              const std::exception_ptr& error, FileLanguage language, bool leftOut) {
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -68,9 +71,13 @@ class CountReporter {
         return Fail(std::move(failure), false);
       }
     }
+    if (leftOut) {
+      ++(language.language ? leftOut_.generated : leftOut_.withoutLanguage);
+      return;
+    }
     totals_ += file;
     totals_.Files += 1;
-    Deliver(path, type, file);
+    Deliver(path, type, file, language);
   }
 
   // A file found under `type` that an earlier type found too: every type admits by the same
@@ -85,10 +92,12 @@ class CountReporter {
   }
 
   // Hands a counted file to the sink.
-  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
-    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+  void Deliver(const std::string& path, std::size_t type, const TCountStats& file,
+               FileLanguage language) {
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
-    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+    FileReport report{mask, path, file, Repeated(path, type), language.language};
+    report.generated = language.generated;
+    sink_.AddFile(report);
   }
 
   void Fail(IoError error, bool folder) {
@@ -100,11 +109,14 @@ class CountReporter {
   ReportSink& sink_;
   const RunOptions& options_;
   TCountStats totals_;
+  LeftOut leftOut_;
 };
 
-CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
+CountSummary Summarize(const TCountStats& totals, const LeftOut& leftOut,
+                       const RunOptions& options) {
   CountSummary summary;
   summary.totals = totals;
+  summary.leftOut = leftOut;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
   summary.charactersCaption = Grouped(totals.Chars) + " Zeichen";
   summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
@@ -169,7 +181,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     }
     pool.Drain();
   }
-  const CountSummary summary = Summarize(reporter.totals(), options);
+  const CountSummary summary = Summarize(reporter.totals(), reporter.leftOut(), options);
   WriteSummary(sink, summary);
   return summary;
 }

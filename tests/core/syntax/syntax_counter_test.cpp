@@ -168,11 +168,18 @@ TEST(SyntaxCounterTest, EachLanguageJudgesItsTrickyLines) {
   }
 }
 
-TEST(SyntaxCounterTest, EveryLanguageHasACase) {
-  for (const Language& language : Languages()) {
+// The languages known before the table was data keep their tricky cases; the others have
+// their fixtures (language_fixtures_test.cpp).
+TEST(SyntaxCounterTest, EachLanguageKnownLongHasACase) {
+  for (std::string_view name :
+       {"C",          "C++",        "Objective-C", "Objective-C++", "Java",   "C#",
+        "JavaScript", "TypeScript", "Go",          "Rust",          "Swift",  "Kotlin",
+        "Scala",      "PHP",        "CSS",         "Pascal",        "Python", "Shell",
+        "Perl",       "Ruby",       "CMake",       "Makefile",      "YAML",   "TOML",
+        "SQL",        "Lua",        "HTML",        "XML",           "Haskell"}) {
     bool found = false;
-    for (const Case& c : kCases) found = found || c.language == language.name;
-    EXPECT_TRUE(found) << language.name;
+    for (const Case& c : kCases) found = found || c.language == name;
+    EXPECT_TRUE(found) << name;
   }
 }
 
@@ -231,8 +238,8 @@ TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
                {"a.b.h", "C"},
                {"u.pas", "Pascal"},
                {"u.pp", "Pascal"},
-               {"x.txt", ""},
-               {"Makefile.am", ""},
+               {"x.txt", "Text"},
+               {"Makefile.am", "Automake"},
                {".h", ""},
                {"noext", ""}};
   for (const auto& c : cases) {
