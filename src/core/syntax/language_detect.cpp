@@ -297,6 +297,11 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   if (!found) found = ModeLine(start, whole);
   if (!found) found = Shebang(start);
   if (!found) found = ByExtension(name, start);
+  // A template of a file (config.h.in, phpunit.xml.dist) is in the file's language.
+  for (std::string_view suffix : {".in", ".dist", ".example", ".sample", ".template"}) {
+    if (found || !name.ends_with(suffix) || name.size() == suffix.size()) continue;
+    found = ByExtension(name.substr(0, name.size() - suffix.size()), start);
+  }
   if (!found) return {};
   return {found, LooksGenerated(name, start)};
 }
