@@ -1,5 +1,8 @@
 #include "core/syntax/content_rules.h"
 
+#include <string.h>
+
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/ascii_case.h"
@@ -9,6 +12,9 @@ namespace {
 
 // How much of a file's start the rules read: enough for its head, cheap for every header.
 constexpr std::size_t kRuleBytes = 8 * 1024;
+// A header's head: its licence, its guard and its includes.
+constexpr std::size_t kHeaderBytes = 4 * 1024;
+constexpr std::size_t kHeaderLines = 2 * 1024;  // the part read line by line
 
 bool StartsFolded(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
@@ -38,7 +44,7 @@ bool AnyLineStarts(std::string_view text, std::initializer_list<std::string_view
 }
 
 bool Holds(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
+  return memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
 }
 
 // The first byte that is no blank or line end; 0 for none.
@@ -49,28 +55,73 @@ char FirstVisible(std::string_view text) {
   return 0;
 }
 
-// An #include of a header named without ".h": the C++ library's (<vector>) or a C++ library's.
-bool IncludesCppHeader(std::string_view text) {
-  for (std::size_t at = text.find("#include <"); at != std::string_view::npos;
-       at = text.find("#include <", at + 1)) {
-    const std::size_t end = text.find_first_of(">\n", at + 10);
-    if (end == std::string_view::npos || text[end] != '>') continue;
-    if (text.substr(at + 10, end - at - 10).find('.') == std::string_view::npos) return true;
+// "#include <vector>": a header named without ".h", the C++ library's or a C++ library's.
+bool IncludesCppHeader(std::string_view line) {
+  if (!line.starts_with("#include <")) return false;
+  const std::size_t end = line.find('>');
+  return end != std::string_view::npos &&
+         line.substr(10, end - 10).find('.') == std::string_view::npos;
+}
+
+// Whether "::" stands in `text`; colons are rare in C, so each is looked at.
+bool HoldsScope(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (
+      (at = static_cast<const char*>(std::memchr(at, ':', static_cast<std::size_t>(end - at))))) {
+    if (++at < end && *at == ':') return true;
   }
   return false;
 }
 
-std::string_view Header(std::string_view t) {
-  if (AnyLineStarts(t,
-                    {"@interface", "@protocol", "@implementation", "@end", "#import", "@class"})) {
-    return "objc";
+// Every header of a C or C++ tree comes here, so this reads only its head, each line once, and
+// compares only where a line's first byte can begin a mark; it stops at the first one.
+std::string_view Header(std::string_view whole) {
+  const std::string_view t = whole.substr(0, kHeaderLines);
+  bool cpp = false;
+  std::size_t at = 0;
+  while (at < t.size()) {
+    while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) ++at;
+    const char* end = static_cast<const char*>(std::memchr(t.data() + at, '\n', t.size() - at));
+    const std::size_t stop = end ? static_cast<std::size_t>(end - t.data()) : t.size();
+    const std::string_view line = t.substr(at, stop - at);
+    at = stop + 1;
+    if (cpp) return "cpp";
+    if (line.empty()) continue;
+    switch (line[0]) {
+      case '@':
+        if (line.starts_with("@interface") || line.starts_with("@protocol") ||
+            line.starts_with("@implementation") || line.starts_with("@end") ||
+            line.starts_with("@class")) {
+          return "objc";
+        }
+        break;
+      case '#':
+        if (line.starts_with("#import")) return "objc";
+        cpp = cpp || IncludesCppHeader(line);
+        break;
+      case 'c':
+        cpp = cpp || line.starts_with("class ") || line.starts_with("constexpr ");
+        break;
+      case 'n':
+        cpp = cpp || line.starts_with("namespace ");
+        break;
+      case 't':
+        cpp = cpp || line.starts_with("template<") || line.starts_with("template <");
+        break;
+      case 'p':
+        cpp = cpp || line.starts_with("public:") || line.starts_with("private:") ||
+              line.starts_with("protected:");
+        break;
+      case 'u':
+        cpp = cpp || line.starts_with("using ");
+        break;
+      default:
+        break;
+    }
   }
-  if (AnyLineStarts(t, {"class ", "namespace ", "template<", "template <", "public:", "private:",
-                        "protected:", "using ", "constexpr ", "export module"}) ||
-      Holds(t, "std::") || Holds(t, "nullptr") || IncludesCppHeader(t)) {
-    return "cpp";
-  }
-  return "c";
+  // A name's scope, "std::" and the like: C has no "::".
+  return cpp || HoldsScope(whole.substr(0, kHeaderBytes)) ? "cpp" : "c";
 }
 
 std::string_view DotM(std::string_view t) {

@@ -1,7 +1,10 @@
 #include "core/syntax/language_detect.h"
 
+#include <string.h>
 #include <algorithm>
 #include <array>
+
+#include <string.h>
 #include <cstring>
 
 #include "core/syntax/content_rules.h"
@@ -15,9 +18,9 @@ namespace {
 constexpr std::size_t kLongestKey = 48;
 // The lines a Vim mode line is looked for in, at the start and at the end.
 constexpr int kModeLines = 5;
-// How much of a file's start the marks of a generated file are looked for in.
-constexpr std::size_t kGeneratedHead = 1024;
-constexpr std::size_t kMinifiedHead = 16 * 1024;
+constexpr std::size_t kMinifiedLine = 2000;
+// How far a NUL byte is looked for, as git looks for one.
+constexpr std::size_t kBinaryHead = 8 * 1024;
 
 // A text folded to lower case in room of its own; empty when too long for any key.
 class Folded {
@@ -88,7 +91,8 @@ bool IsBinary(std::string_view extension, std::string_view start) {
     const Folded folded(extension);
     if (std::binary_search(binary.begin(), binary.end(), folded.view())) return true;
   }
-  return std::memchr(start.data(), 0, start.size()) != nullptr || HasBinaryMagic(start);
+  return std::memchr(start.data(), 0, std::min(start.size(), kBinaryHead)) != nullptr ||
+         HasBinaryMagic(start);
 }
 
 // The line of `text` from `at` on, without its line end.
@@ -119,7 +123,7 @@ const Language* ByMode(std::string_view mode) {
 // "-*- C++ -*-" or "-*- mode: c++; coding: utf-8 -*-".
 const Language* EmacsMode(std::string_view line) {
   const std::size_t open = line.find("-*-");
-  if (open == std::string_view::npos) return nullptr;
+  if (open == std::string_view::npos) return nullptr;  // the usual case: one search for "-"
   const std::size_t close = line.find("-*-", open + 3);
   if (close == std::string_view::npos) return nullptr;
   std::string_view inside = line.substr(open + 3, close - open - 3);
@@ -142,48 +146,69 @@ const Language* EmacsMode(std::string_view line) {
 }
 
 // "vim: set ft=python:", "vi: filetype=sh", "ex: syntax=c" after a blank or at the line's start.
+// Lines hold few colons, so the tags are looked for before each.
 const Language* VimMode(std::string_view line) {
-  for (std::string_view tag : {"vim:", "Vim:", "vi:", "ex:"}) {
-    const std::size_t at = line.find(tag);
-    if (at == std::string_view::npos || (at > 0 && !IsBlank(line[at - 1]))) continue;
-    const std::string_view rest = line.substr(at + tag.size());
+  for (std::size_t colon = line.find(':'); colon != std::string_view::npos;
+       colon = line.find(':', colon + 1)) {
+    std::size_t tag = std::string_view::npos;
+    for (std::string_view word : {"vim", "Vim", "vi", "ex"}) {
+      if (colon >= word.size() && line.substr(colon - word.size(), word.size()) == word) {
+        tag = colon - word.size();
+        break;
+      }
+    }
+    if (tag == std::string_view::npos || (tag > 0 && !IsBlank(line[tag - 1]))) continue;
+    const std::string_view rest = line.substr(colon + 1);
     for (std::string_view key : {"filetype=", "ft=", "syntax=", "syn="}) {
       for (std::size_t k = rest.find(key); k != std::string_view::npos; k = rest.find(key, k + 1)) {
         if (k > 0 && !IsBlank(rest[k - 1]) && rest[k - 1] != ':') continue;
-        std::string_view word = ModeWord(rest.substr(k + key.size()));
-        return ByMode(word);
+        return ByMode(ModeWord(rest.substr(k + key.size())));
       }
     }
   }
   return nullptr;
 }
 
-const Language* ModeLine(std::string_view start, bool whole) {
-  if (start.empty()) return nullptr;
+// A file's first lines, each without its line end, found once for every look at them.
+struct HeadLines {
+  std::array<std::string_view, kModeLines> lines{};
+  int count = 0;
+  std::size_t end = 0;  // where the bytes after them begin
+
+  explicit HeadLines(std::string_view start) {
+    while (count < kModeLines && end < start.size()) {
+      const void* lf = std::memchr(start.data() + end, '\n', start.size() - end);
+      const std::size_t stop =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start.data()) : start.size();
+      std::string_view line = start.substr(end, stop - end);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines[static_cast<std::size_t>(count++)] = line;
+      end = stop + 1;
+    }
+    end = std::min(end, start.size());
+  }
+};
+
+const Language* ModeLine(const HeadLines& head, std::string_view start, bool whole) {
+  if (head.count == 0) return nullptr;
   // Emacs reads its mode from the first line, or the second after a shebang.
-  std::size_t second = start.find('\n');
-  second = second == std::string_view::npos ? start.size() : second + 1;
-  if (const Language* found = EmacsMode(LineAt(start, 0))) return found;
-  if (start.starts_with("#!") && second < start.size()) {
-    if (const Language* found = EmacsMode(LineAt(start, second))) return found;
+  if (const Language* found = EmacsMode(head.lines[0])) return found;
+  if (head.count > 1 && head.lines[0].starts_with("#!")) {
+    if (const Language* found = EmacsMode(head.lines[1])) return found;
   }
-  std::size_t at = 0;
-  for (int line = 0; line < kModeLines && at < start.size(); ++line) {
-    if (const Language* found = VimMode(LineAt(start, at))) return found;
-    const std::size_t end = start.find('\n', at);
-    if (end == std::string_view::npos) break;
-    at = end + 1;
+  for (int line = 0; line < head.count; ++line) {
+    if (const Language* found = VimMode(head.lines[static_cast<std::size_t>(line)])) return found;
   }
-  if (!whole || at >= start.size()) return nullptr;
+  if (!whole || head.end >= start.size()) return nullptr;
   // The last lines, read backwards from the end, none of them among the first ones.
   std::size_t end = start.size();
   if (start.back() == '\n') --end;
-  for (int line = 0; line < kModeLines && end > at; ++line) {
-    const std::size_t lineStart = start.rfind('\n', end - 1);
-    const std::size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-    if (from < at) break;
+  for (int line = 0; line < kModeLines && end > head.end; ++line) {
+    const void* lf = memrchr(start.data() + head.end, '\n', end - head.end);
+    const std::size_t from =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start.data()) + 1 : head.end;
     if (const Language* found = VimMode(start.substr(from, end - from))) return found;
-    if (from == 0) break;
+    if (!lf) break;
     end = from - 1;
   }
   return nullptr;
@@ -260,23 +285,23 @@ const Language* ByExtension(std::string_view name, std::string_view start) {
   return nullptr;
 }
 
-bool LooksGenerated(std::string_view name, std::string_view start) {
+bool LooksGenerated(std::string_view name, const HeadLines& head) {
   if (name.find(".min.") != std::string_view::npos) return true;
-  const std::string_view head = start.substr(0, kGeneratedHead);
-  for (std::string_view mark :
-       {"DO NOT EDIT", "@generated", "Code generated by", "<auto-generated"}) {
-    if (head.find(mark) != std::string_view::npos) return true;
+  for (int i = 0; i < head.count; ++i) {
+    const std::string_view line = head.lines[static_cast<std::size_t>(i)];
+    // Minified: a line of 2,000 bytes or more among the first ones.
+    if (line.size() >= kMinifiedLine) return true;
+    // "Code generated by", "@generated", "<auto-generated" share a word.
+    if (line.find("DO NOT EDIT") != std::string_view::npos) return true;
+    for (std::size_t at = line.find("generated"); at != std::string_view::npos;
+         at = line.find("generated", at + 1)) {
+      const std::string_view before = line.substr(0, at);
+      if (before.ends_with("Code ") || before.ends_with("@") || before.ends_with("<auto-")) {
+        return true;
+      }
+    }
   }
-  // Minified: few line ends in many bytes. Counting stops once they are too many.
-  const std::string_view text = start.substr(0, kMinifiedHead);
-  if (text.size() < 2000) return false;
-  const std::size_t most = text.size() / 500;
-  std::size_t lines = 0;
-  for (const char* at = text.data(); lines <= most; ++lines, ++at) {
-    at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at));
-    if (!at) break;
-  }
-  return lines < most;
+  return false;
 }
 
 }  // namespace
@@ -294,7 +319,8 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   const LanguageTable& table = TheLanguageTable();
   const Language* found = Lookup(table.fileNames, name);
   if (!found) found = Lookup(table.foldedFileNames, Folded(name).view());
-  if (!found) found = ModeLine(start, whole);
+  const HeadLines head(start);
+  if (!found) found = ModeLine(head, start, whole);
   if (!found) found = Shebang(start);
   if (!found) found = ByExtension(name, start);
   // A template of a file (config.h.in, phpunit.xml.dist) is in the file's language.
@@ -303,7 +329,7 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
     found = ByExtension(name.substr(0, name.size() - suffix.size()), start);
   }
   if (!found) return {};
-  return {found, LooksGenerated(name, start)};
+  return {found, LooksGenerated(name, head)};
 }
 
 }  // namespace tallisk
