@@ -6,6 +6,7 @@
 
 #include "core/lines/line_counter.h"
 #include "core/lines/read_buffer.h"
+#include "core/model/run_progress.h"
 #include "core/run/count_parts.h"
 #include "core/syntax/language_detect.h"
 #include "core/syntax/syntax_counter.h"
@@ -15,19 +16,6 @@ namespace {
 
 // Files from this size on are shared among the threads; each part is at least half of it.
 constexpr std::int64_t kSplitSize = 16 << 20;
-
-}  // namespace
-
-std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
-                       const CountOptions& options, TCountStats& stats) {
-  stats = TCountStats{};
-  const std::unique_ptr<InputFile> file = fs.OpenRead(path);
-  if (!file) return 0;
-  CountStream(*file, searchText, options, stats);
-  return stats.Lines;
-}
-
-namespace {
 
 // The file's first block as the count reads it: where it was read on opening, else read now
 // into the thread's buffer.
@@ -61,19 +49,19 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch, FirstBlo
       if (got == 0) break;
       total += static_cast<std::int64_t>(got);
       if (!FeedBlock(counter, buffer, got)) return;
+      RunProgress::Tick();
       if (got < kReadBlock && total >= size) break;
     }
   }
   counter.Finish();
 }
 
-void CountSyntax(InputFile& file, const Language& language, const std::string& searchText,
-                 const CountOptions& options, TCountStats& stats, CountScratch& room,
-                 FirstBlock first = {}) {
+void CountSyntax(InputFile& file, const Language& language, const CountOptions& options,
+                 TCountStats& stats, CountScratch& room, FirstBlock first = {}) {
   TCountStats lines;
   LineKinds kinds;
   SyntaxCounter syntax(language, kinds, &room.syntax);
-  LineCounter counter(searchText, options, lines, &syntax, &room.maskWords);
+  LineCounter counter(options, lines, &syntax, &room.maskWords);
   Feed(file, counter, room, first);
   lines.Code = kinds.Code;
   lines.Comments = kinds.Comments;
@@ -82,37 +70,35 @@ void CountSyntax(InputFile& file, const Language& language, const std::string& s
 }
 
 // Counts by lines alone: a large file in parts, else as one stream.
-void CountLines(InputFile& file, const std::string& searchText, const CountOptions& options,
-                TCountStats& stats, CountScratch& room, PartSharer* sharer, FirstBlock first = {}) {
+void CountLines(InputFile& file, const CountOptions& options, TCountStats& stats,
+                CountScratch& room, PartSharer* sharer, FirstBlock first = {}) {
   const std::int64_t size = file.Size();
   if (sharer && sharer->Threads() > 1 && size >= kSplitSize) {
     // The parts read by offset, so a first block read already is read again by its part.
     const auto parts =
         static_cast<unsigned>(std::min<std::int64_t>(sharer->Threads(), size / (kSplitSize / 2)));
-    return CountInParts(file, parts, searchText, options, stats, room, sharer);
+    return CountInParts(file, parts, options, stats, room, sharer);
   }
-  LineCounter counter(searchText, options, stats, nullptr, &room.maskWords);
+  LineCounter counter(options, stats, nullptr, &room.maskWords);
   Feed(file, counter, room, first);
 }
 
 }  // namespace
 
-void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, const Language* language, CountScratch* scratch,
-                 PartSharer* sharer) {
+void CountStream(InputFile& file, const CountOptions& options, TCountStats& stats,
+                 const Language* language, CountScratch* scratch, PartSharer* sharer) {
   std::optional<CountScratch> own;
   CountScratch& room = scratch ? *scratch : own.emplace();
-  if (language) return CountSyntax(file, *language, searchText, options, stats, room);
-  CountLines(file, searchText, options, stats, room, sharer);
+  if (language) return CountSyntax(file, *language, options, stats, room);
+  CountLines(file, options, stats, room, sharer);
 }
 
-DetectedCount CountDetected(InputFile& file, std::string_view name, const std::string& searchText,
-                            const CountOptions& options, TCountStats& stats, CountScratch* scratch,
-                            PartSharer* sharer) {
+DetectedCount CountDetected(InputFile& file, std::string_view name, const CountOptions& options,
+                            TCountStats& stats, CountScratch* scratch, PartSharer* sharer) {
   std::optional<CountScratch> own;
   CountScratch& room = scratch ? *scratch : own.emplace();
   DetectedCount result;
-  const FirstBlock first = ReadFirst(file, room, LineMaskPadding(searchText.size()));
+  const FirstBlock first = ReadFirst(file, room, LineMaskPadding(options.search.size()));
   if (options.forcedLanguage) {
     result.language.language = options.forcedLanguage;
   } else {
@@ -127,9 +113,9 @@ DetectedCount CountDetected(InputFile& file, std::string_view name, const std::s
     return result;
   }
   if (language) {
-    CountSyntax(file, *language, searchText, options, stats, room, first);
+    CountSyntax(file, *language, options, stats, room, first);
   } else {
-    CountLines(file, searchText, options, stats, room, sharer, first);
+    CountLines(file, options, stats, room, sharer, first);
   }
   return result;
 }

@@ -8,6 +8,7 @@
 
 #include "core/git/gitignore.h"
 #include "core/model/count_options.h"
+#include "core/model/failure_policy.h"
 #include "core/walk/counted_ahead.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
@@ -52,9 +53,6 @@ class WalkVisitor {
 // begin with "." (with RunOptions::hiddenFolders: is not .git, .hg or .svn) and matches no
 // exclude. Links to directories are never entered. With
 // RunOptions::gitignore, what git ignores is neither admitted nor entered.
-// True when `error` says that a file or folder may not be read (rather than that it failed).
-bool IsAccessDenied(const IoError& error) noexcept;
-
 class TreeWalk {
  public:
   // How many files the first walk keeps for later types at most, their names and the numbers
