@@ -44,6 +44,7 @@ bool AnyLineStarts(std::string_view text, std::initializer_list<std::string_view
 }
 
 bool Holds(std::string_view text, std::string_view part) {
+  if (text.size() < part.size()) return false;
   return memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
 }
 
@@ -65,6 +66,7 @@ bool IncludesCppHeader(std::string_view line) {
 
 // Whether "::" stands in `text`; colons are rare in C, so each is looked at.
 bool HoldsScope(std::string_view text) {
+  if (text.empty()) return false;
   const char* at = text.data();
   const char* const end = text.data() + text.size();
   while (

@@ -91,6 +91,7 @@ bool IsBinary(std::string_view extension, std::string_view start) {
     const Folded folded(extension);
     if (std::binary_search(binary.begin(), binary.end(), folded.view())) return true;
   }
+  if (start.empty()) return false;
   return std::memchr(start.data(), 0, std::min(start.size(), kBinaryHead)) != nullptr ||
          HasBinaryMagic(start);
 }
