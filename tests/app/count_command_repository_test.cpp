@@ -40,7 +40,7 @@ class RepositoryTest : public ::testing::Test {
     tree_.File(".gitignore", "debug*\nout/\n");
     tree_.File("debug.log.py", "ignored = 1\n");
     tree_.File("out/gen.py", "ignored = 1\n");
-    tree_.File(".git/hook.py", "never = 1\n");
+    tree_.File(".svn/x.py", "never = 1\n");
     tree_.File(".hg/x.py", "never = 1\n");
     tree_.File("logo.c", std::string("\x89PNG\0\0", 6));
     tree_.File("notes.zzz", "?\n");
