@@ -15,6 +15,10 @@
 #include "core/syntax/syntax_counter.h"
 
 namespace tallisk {
+
+// Defined beside the judge's own tests.
+void PrintTo(const LineKinds& kinds, std::ostream* os);
+
 namespace {
 
 std::vector<std::string> FixtureNames() {
