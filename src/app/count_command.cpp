@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/count_arguments.h"
+#include "app/git_diff_command.h"
+#include "app/git_diff_texts.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
 #include "core/OrvoTools.h"
@@ -24,11 +26,8 @@ namespace {
 
 constexpr char kProgram[] = "tallisk-count: ";
 
-// Prints one message line: the program, then what it is about when known, then the text.
 void PrintMessage(std::ostream& err, const std::string& subject, const std::string& text) {
-  err << kProgram;
-  if (!subject.empty()) err << subject << ": ";
-  err << ErrorBoxText(text) << '\n';
+  PrintCountMessage(err, subject, text);
 }
 
 // Hands the run to the printer, and reports what --keep-going passes over on `err`.
@@ -110,7 +109,9 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   return {};
 }
 
-int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
+// `tree`: the paths lie in a revision's tree, which `fs` is.
+int RunOn(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs,
+          GitTreeFileSystem* tree) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
   if (arguments.paths.empty()) {
@@ -123,7 +124,12 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   }
   // Every path is checked before anything is printed.
   for (const std::string& path : arguments.paths) {
-    const PathCheck check = CheckPath(fs, path);
+    PathCheck check;
+    if (tree) {
+      check.problem = TreePathProblem(*tree, path, check.isFile);
+    } else {
+      check = CheckPath(fs, path);
+    }
     if (!check.problem.empty()) {
       PrintMessage(err, path, check.problem);
       return kExitUsage;
@@ -135,6 +141,13 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     targets.push_back(CountTarget{path, check.isFile});
   }
   options.directory = targets.front().path;
+  if (tree) {
+    std::vector<std::string> directories;
+    for (const CountTarget& target : targets) {
+      if (!target.isFile) directories.push_back(target.path);
+    }
+    CheckObjects(*tree, options, directories);
+  }
   // One directory prints as it always did; several paths, or a file, are listed.
   std::vector<std::string> listed;
   if (targets.size() > 1 || targets.front().isFile) {
@@ -166,10 +179,26 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     printer->EndCount(summary, byKey);
   }
   out.flush();
+  if (tree) NoteSubmodules(*tree, err);
   return sink.passedOver() ? kExitError : kExitOk;
 }
 
+int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
+  if (!arguments.diff.empty()) return RunDiffCommand(arguments, out, err, fs);
+  if (!arguments.git) return RunOn(arguments, out, err, fs, nullptr);
+  const std::string path =
+      arguments.paths.empty() ? IncludeTrailingDelimiter(CurrentDir()) : arguments.paths.front();
+  const RevisionTree tree = OpenRevision(path, *arguments.revision, fs);
+  return RunOn(arguments, out, err, *tree.fs, tree.fs.get());
+}
+
 }  // namespace
+
+void PrintCountMessage(std::ostream& err, const std::string& subject, const std::string& text) {
+  err << kProgram;
+  if (!subject.empty()) err << subject << ": ";
+  err << ErrorBoxText(text) << '\n';
+}
 
 int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                     FileSystem& fs) {
@@ -193,6 +222,12 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
       case CountArguments::Action::kRun:
         return Run(arguments, out, err, fs);
     }
+  } catch (const GitError& e) {
+    // Raised before anything is printed: the repository or a revision cannot be read.
+    throwOnBadWrite.Release();
+    out.flush();
+    PrintMessage(err, "", git_diff_texts::GitErrorText(e));
+    return kExitUsage;
   } catch (const IoError& e) {
     throwOnBadWrite.Release();
     out.flush();

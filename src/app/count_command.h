@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -12,6 +13,10 @@ enum ExitStatus : int {
   kExitError = 1,  // an input/output error ended the run, or --keep-going passed over something
   kExitUsage = 2,  // the arguments were wrong, or DIRECTORY is not a directory
 };
+
+// Prints one message line on `err`: the program's name, then `subject` when not empty, then
+// `text` as the error box words it.
+void PrintCountMessage(std::ostream& err, const std::string& subject, const std::string& text);
 
 // Runs tallisk-count with `argv` over `fs`: parses the options, walks the directory and prints
 // the run to `out` in the format asked for, as it goes; every message goes to `err`, naming

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "count_options.h"
+#include "file_diff.h"
+#include "language.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+
+namespace tallisk {
+
+// One state of a comparison: a folder of a file system, walked with the run's options.
+struct DiffSide {
+  FileSystem* fs = nullptr;
+  std::string directory;  // as typed
+};
+
+// One file of a comparison, as the printers show it.
+struct FileDiffReport {
+  std::string_view path;     // below the compared folders; for a removed file its old path
+  std::string_view oldPath;  // where a rename found it in the old state; empty for none
+  const Language* language = nullptr;  // by the name of `path`; nullptr for none known
+  const FileChange& change;
+};
+
+// Where a comparison reports.
+class DiffSink {
+ public:
+  virtual ~DiffSink() = default;
+  // One file, in the order of their paths (bytes compared).
+  virtual void AddFile(const FileDiffReport& file) = 0;
+  // With RunOptions::keepGoing, a file or folder that could not be read and was passed over;
+  // also a folder that may not be entered, which is passed over in any case.
+  virtual void AddFailure(const IoError& /*error*/) {}
+};
+
+// Compares `before` with `after`: walks each as a count walks it (types, excludes, ...; a file
+// that several types find is one file), pairs the files by their path below the walked folder,
+// and reports each pair, each file only in `after` (added) and each only in `before`
+// (removed) with what changed in its lines (CompareFile). With `findRenames`, a removed file
+// whose bytes an added one has is taken as moved there, and reported as that file, with its
+// old path; where several have those bytes, one of the same name first. Files are read and
+// compared on RunOptions::jobs threads. IoError ends the run unless RunOptions::keepGoing.
+void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& options,
+             bool findRenames, DiffSink& sink);
+
+}  // namespace tallisk
