@@ -85,6 +85,7 @@ std::string TreePathProblem(GitTreeFileSystem& tree, const std::string& path, bo
 
 void CheckObjects(GitTreeFileSystem& tree, const RunOptions& options,
                   const std::vector<std::string>& directories) {
+  if (!tree.repository().IsPartial()) return;
   PathCollector collector;
   for (const std::string& directory : directories) {
     RunOptions walkOptions = options;

@@ -27,8 +27,10 @@ RevisionTree OpenRevision(const std::string& path, const std::string& revision,
 // when it can, and then `isFile` tells whether it is a file.
 std::string TreePathProblem(GitTreeFileSystem& tree, const std::string& path, bool& isFile);
 
-// Throws GitError (kMissingObject) when a file that a walk of `directories` with `options`
-// admits has its blob missing from the store, so that a run stops before printing anything.
+// In a partial clone, throws GitError (kMissingObject) when a file that a walk of
+// `directories` with `options` admits has its blob missing from the store, so that the run
+// stops before printing anything. Elsewhere every object a tree names is in the store; one
+// lost all the same (a damaged store) raises GitError when it is read.
 void CheckObjects(GitTreeFileSystem& tree, const RunOptions& options,
                   const std::vector<std::string>& directories);
 

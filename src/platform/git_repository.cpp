@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace tallisk {
 namespace {
@@ -74,6 +75,23 @@ GitRepository::GitRepository(const std::string& path) {
   if (error) top = workdir ? workdir : gitDir_;
   if (!top.ends_with('/')) top += '/';
   top_ = std::move(top);
+  git_config* config = nullptr;
+  if (git_repository_config_snapshot(&config, handle) == 0) {
+    // git marks a partial clone by its promisor remote; older versions by the extension.
+    const char* extension = nullptr;
+    partial_ = git_config_get_string(&extension, config, "extensions.partialclone") == 0;
+    git_config_foreach_match(
+        config, "^remote\\..*\\.promisor$",
+        [](const git_config_entry* entry, void* partial) {
+          int promisor = 0;
+          if (git_config_parse_bool(&promisor, entry->value) == 0 && promisor) {
+            *static_cast<bool*>(partial) = true;
+          }
+          return 0;
+        },
+        &partial_);
+    git_config_free(config);
+  }
 }
 
 GitRepository::~GitRepository() {
@@ -106,9 +124,15 @@ void GitRepository::GiveBack(git_repository* handle) {
 GitObjectId GitRepository::TreeOf(const std::string& revision) {
   const Lease lease(*this);
   git_object* object = nullptr;
-  // A revision that names a missing object says "not found" too; tell the two apart.
   if (git_revparse_single(&object, lease.get(), revision.c_str()) != 0) {
-    throw GitError(GitError::Kind::kUnknownRevision, revision, LastMessage());
+    // A revision that leads past what a shallow clone holds names the object it missed.
+    const std::string message = LastMessage();
+    constexpr std::string_view kMissed = "no match for id (";
+    if (const std::size_t at = message.find(kMissed); at != std::string::npos) {
+      const std::string id = message.substr(at + kMissed.size(), 40);
+      throw GitError(GitError::Kind::kMissingObject, id + " (" + revision + ")", message);
+    }
+    throw GitError(GitError::Kind::kUnknownRevision, revision, message);
   }
   git_object* tree = nullptr;
   const int peeled = git_object_peel(&tree, object, GIT_OBJECT_TREE);

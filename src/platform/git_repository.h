@@ -77,6 +77,10 @@ class GitRepository {
   // Whether the object `id` is in the store (a partial clone leaves blobs out).
   bool Has(const GitObjectId& id);
 
+  // Whether the repository is a partial clone (a promisor remote, or extensions.partialClone),
+  // whose store may lack objects that its trees name.
+  bool IsPartial() const noexcept { return partial_; }
+
  private:
   class Lease;
   git_repository* Borrow();
@@ -84,6 +88,7 @@ class GitRepository {
 
   std::string gitDir_;
   std::string top_;
+  bool partial_ = false;
   std::mutex mutex_;
   std::vector<git_repository*> free_;  // handles no thread uses now
   std::vector<git_repository*> all_;

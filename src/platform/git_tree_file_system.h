@@ -37,6 +37,8 @@ class GitTreeFileSystem final : public FileSystem {
   // Refused with access denied: a revision is read only.
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
 
+  GitRepository& repository() const noexcept { return *repository_; }
+
   // The submodules opened so far, by the path they were opened under, in that order.
   std::vector<std::string> Submodules() const;
 

@@ -113,6 +113,16 @@ TEST_F(GitCountTest, CountsWhatTheExtractionOfTheRevisionCounts) {
   EXPECT_EQ(below.out, Replaced(folder.out, extracted, root));
 }
 
+// In a store damaged by hand the lost object is found only when it is read.
+TEST_F(GitCountTest, NamesAnObjectLostFromTheStore) {
+  std::string blob = repo_.Git("rev-parse HEAD:later.cpp");
+  blob.pop_back();
+  std::filesystem::remove(repo_.Path(".git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)));
+  const Result result = RunTool({"--git", "HEAD", "-t", "later.cpp", repo_.Root()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("Objekt " + blob + " fehlt"), std::string::npos) << result.err;
+}
+
 TEST_F(GitCountTest, PassesOverLinksAndNamesTheSubmodulesItDoesNotEnter) {
   std::filesystem::create_symlink("main.cpp", repo_.Path("link.cpp"));
   repo_.Git("add link.cpp");
@@ -130,12 +140,17 @@ TEST_F(GitCountTest, BadInputIsOneMessageAndStatusTwo) {
   const std::string root = repo_.Root() + "/";
   const std::string plain = tree_.Dir("plain");
   tree_.File("new/a.cpp", "1\n");
-  // A blob that the store lost, as a partial clone leaves it out.
-  repo_.File("lost.cpp", "a blob that goes missing\n");
-  repo_.CommitAll("lost");
-  std::string blob = repo_.Git("rev-parse HEAD:lost.cpp");
+  // A partial clone without its blobs, which libgit2 cannot fetch.
+  repo_.Git("config uploadpack.allowFilter true");
+  GitRepo origin(tree_, "unused");
+  origin.Git("clone -q --no-checkout --filter=blob:none 'file://" + repo_.Root() + "' ../partial");
+  const std::string partial = tree_.Path("partial") + "/";
+  origin.Git("clone -q --depth 1 'file://" + repo_.Root() + "' ../shallow");
+  const std::string shallow = tree_.Path("shallow") + "/";
+  std::string parent = repo_.Git("rev-parse HEAD~1");
+  parent.pop_back();
+  std::string blob = repo_.Git("rev-parse HEAD:later.cpp");
   blob.pop_back();
-  std::filesystem::remove(repo_.Path(".git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)));
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -144,7 +159,10 @@ TEST_F(GitCountTest, BadInputIsOneMessageAndStatusTwo) {
       {{"--git", "HEAD", plain}, plain + ": kein git-Repository"},
       {{"--git", "no-such-tag", root}, "no-such-tag: unbekannte Revision"},
       {{"--git", "HEAD~99", root}, "HEAD~99: unbekannte Revision"},
-      {{"--git", "HEAD", "-t", "*.cpp", root}, "Objekt " + blob + " (" + root + "lost.cpp) fehlt"},
+      {{"--git", "HEAD", "-t", "later.cpp", partial},
+       "Objekt " + blob + " (" + partial + "later.cpp) fehlt"},
+      {{"--git", "--diff", "HEAD~1", "HEAD", partial}, " fehlt im Repository"},
+      {{"--git", "HEAD~1", shallow}, "Objekt " + parent + " (HEAD~1) fehlt"},
       {{"--git", "HEAD~1", root + "nowhere"}, root + "nowhere: gibt es in der Revision nicht"},
       {{"--git", "HEAD", plain}, "kein git-Repository"},
       {{"--git", "--diff", "HEAD~1", "no-such-tag", root}, "no-such-tag: unbekannte Revision"},

@@ -93,6 +93,8 @@ offers() {  # words...: what the completion offers for the last one
   fail "'--format ' completes to '$(offers --format '')'"
 [ "$(offers -c /)" = '/\* //' ] || fail "'-c /' completes to '$(offers -c /)'"
 [ -z "$(offers -- --)" ] || fail "after '--', '--' completes to '$(offers -- --)'"
+[ "$(offers --find)" = --find-renames ] || fail "'--find' completes to '$(offers --find)'"
+[ "$(offers --git --di)" = --diff ] || fail "'--git --di' completes to '$(offers --git --di)'"
 
 # Start what the entry's Exec line names, from the installed bin folder; a program that is
 # still running after a few seconds has started.
