@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/count_run.h"
+#include "core/run/count_run.h"
 #include "gui/log_model.h"
 #include "gui/result_model.h"
 #include "gui/umain.h"

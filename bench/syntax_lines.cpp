@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/language.h"
-#include "core/line_masks.h"
-#include "core/syntax_counter.h"
+#include "core/scan/line_masks.h"
+#include "core/syntax/language.h"
+#include "core/syntax/syntax_counter.h"
 
 int main(int argc, char** argv) {
   using namespace tallisk;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/count_options.h"
+#include "core/model/count_options.h"
 
 namespace tallisk::fuzz {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/count_parts.h"
+#include "core/run/count_parts.h"
 #include "count_input.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::testing::MemoryInputFile shared(content, piece);
   tallisk::TCountStats parts;
   tallisk::CountScratch scratch;
-  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts, scratch);
+  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, tallisk::testing::WithSearch(options, search),
+                        parts, scratch);
   if (!(parts == expected)) std::abort();
   return 0;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/OrvoTools.h"
-#include "core/report_text.h"
+#include "core/text/OrvoTools.h"
+#include "core/text/report_text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/run_printer.h"
-#include "core/count_run.h"
-#include "core/language.h"
+#include "core/run/count_run.h"
+#include "core/syntax/language.h"
 
 namespace {
 

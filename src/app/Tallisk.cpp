@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error_text.h"
+#include "core/text/error_text.h"
 #include "gui/german_formats.h"
 #include "gui/program_icon.h"
 #include "gui/qt_dialogs.h"

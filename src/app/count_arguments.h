@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/run_printer.h"
-#include "core/count_options.h"
+#include "core/model/count_options.h"
 
 namespace tallisk {
 

@@ -1,7 +1,6 @@
 #include "app/count_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <system_error>
@@ -12,11 +11,12 @@
 #include "app/git_diff_texts.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
-#include "core/OrvoTools.h"
-#include "core/concat_run.h"
-#include "core/count_run.h"
-#include "core/error_text.h"
-#include "core/trailing_delimiter.h"
+#include "core/run/concat_run.h"
+#include "core/run/count_run.h"
+#include "core/syntax/language.h"
+#include "core/text/OrvoTools.h"
+#include "core/text/error_text.h"
+#include "core/walk/trailing_delimiter.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_reason.h"
@@ -96,11 +96,14 @@ struct PathCheck {
 };
 
 PathCheck CheckPath(FileSystem& fs, const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return {false, SystemReason(error.value())};
-  if (std::filesystem::is_regular_file(status)) return {true, {}};
-  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
+  EntryKind kind = EntryKind::kOther;
+  try {
+    kind = fs.KindOf(path);
+  } catch (const IoError& e) {
+    return {false, SystemReason(e.systemError())};
+  }
+  if (kind == EntryKind::kFile) return {true, {}};
+  if (kind != EntryKind::kDirectory) return {false, SystemReason(ENOTDIR)};
   try {
     fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {

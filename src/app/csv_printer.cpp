@@ -2,6 +2,7 @@
 
 #include "app/csv_field.h"
 #include "app/record_fields.h"
+#include "core/syntax/language.h"
 
 namespace tallisk {
 namespace {

@@ -5,6 +5,7 @@
 #include "app/base64.h"
 #include "app/record_fields.h"
 #include "app/utf8.h"
+#include "core/syntax/language.h"
 
 namespace tallisk {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/count_stats.h"
+#include "core/model/count_stats.h"
 
 namespace tallisk {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/totals_by_key.h"
-#include "core/count_options.h"
-#include "core/count_run.h"
-#include "core/report_sink.h"
+#include "core/model/count_options.h"
+#include "core/model/report_sink.h"
+#include "core/run/count_run.h"
 
 namespace tallisk {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/count_stats.h"
-#include "core/report_sink.h"
+#include "core/model/count_stats.h"
+#include "core/model/report_sink.h"
 
 namespace tallisk {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/error_text.h"
+#include "core/text/error_text.h"
 #include "dialogs.h"
 #include "local_text.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "core/count_stats.h"
-#include "core/report_text.h"
+#include "core/model/count_stats.h"
+#include "core/text/report_text.h"
 #include "packed_texts.h"
 
 namespace tallisk {

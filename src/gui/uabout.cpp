@@ -15,7 +15,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "core/OrvoTools.h"
+#include "core/text/OrvoTools.h"
 #include "gui/hint_tracker.h"
 #include "gui/jpeg_image.h"
 #include "gui/local_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/count_options.h"
+#include "core/model/count_options.h"
 #include "shown_bytes.h"
 #include "umain_form.h"
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "core/report_text.h"
+#include "core/text/report_text.h"
 #include "log_model.h"
 #include "result_model.h"
 

@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "core/report_sink.h"
+#include "core/model/report_sink.h"
 
 namespace tallisk {
 

@@ -13,7 +13,7 @@
 
 #include "app/fd_output_buffer.h"
 #include "app/structured_reader.h"
-#include "core/OrvoTools.h"
+#include "core/text/OrvoTools.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <utility>
 
-#include "core/count_run.h"
-#include "core/error_text.h"
+#include "core/run/count_run.h"
+#include "core/text/error_text.h"
 #include "gui/uabout.h"
 #include "gui/web_links.h"
 #include "platform/io_error.h"

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/report_text.h"
+#include "core/text/report_text.h"
 #include "gui/umain.h"
 #include "platform/reg_ini_file.h"
 #include "platform/reg_store.h"

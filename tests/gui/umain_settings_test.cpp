@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "core/OrvoTools.h"
+#include "core/text/OrvoTools.h"
 #include "umain_fixture.h"
 
 namespace tallisk::testing {

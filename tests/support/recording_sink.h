@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/report_sink.h"
-#include "core/report_text.h"
+#include "core/model/report_sink.h"
+#include "core/text/report_text.h"
 
 namespace tallisk::testing {
 

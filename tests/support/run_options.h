@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/count_options.h"
+#include "core/model/count_options.h"
 
 namespace tallisk::testing {
 

@@ -1,0 +1,246 @@
+#include "core/run/count_pool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/run/count_file.h"
+
+namespace tallisk {
+namespace {
+
+// Files a thread takes at once, and that must wait before a sleeping worker is woken.
+constexpr std::size_t kBatch = 16;
+
+unsigned Resolve(unsigned threads) {
+  return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The file a step counts; nullptr for a step that counts none.
+FileCount* CountOf(RunStep& step) {
+  if (auto* file = std::get_if<FileToCount>(&step)) return &file->count;
+  if (auto* file = std::get_if<FileCountedAhead>(&step)) return &file->count;
+  return nullptr;
+}
+
+}  // namespace
+
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer) {
+  std::vector<FileOpening> openings;
+  openings.reserve(counts.size());
+  for (FileCount* count : counts) {
+    count->stats = TCountStats{};
+    // A directory that has gone since it was listed leaves its files empty.
+    if (count->directory)
+      openings.push_back(FileOpening{count->directory.get(), &count->name, {}, {}});
+  }
+  opener.OpenFiles(openings);
+  auto opening = openings.begin();
+  for (FileCount* count : counts) {
+    if (!count->directory) continue;
+    try {
+      if (opening->error) std::rethrow_exception(opening->error);
+      if (InputFile* file = opening->file.get()) {
+        const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
+        CountStream(*file, options, count->stats, language, &scratch, sharer);
+        count->stats.Size = file->Size();
+      }
+    } catch (...) {
+      count->error = std::current_exception();
+    }
+    opening->file.reset();
+    ++opening;
+    count->directory.reset();  // let the directory close as soon as its files are done
+  }
+}
+
+CountPool::CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
+                     std::function<void(RunStep&)> emit)
+    : fs_(fs),
+      options_(options),
+      emit_(std::move(emit)),
+      threads_(Resolve(threads)),
+      limit_(64 + 16 * std::size_t{threads_}),
+      tools_{fs.NewOpener(), {}} {
+  // The calling thread is one of the threads: it walks, reports, and counts when files pile
+  // up. Workers are started once there is work for them.
+  workers_.reserve(threads_ - 1);
+}
+
+CountPool::~CountPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    work_.clear();
+  }
+  workReady_.notify_all();
+  // No worker is started once stopping_ is set.
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void CountPool::Add(RunStep step) {
+  auto pending = std::make_unique<Pending>(Pending{std::move(step)});
+  pending->count = CountOf(pending->step);
+  if (!pending->count) pending->done = true;
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!pending->done) {
+      work_.push_back(pending.get());
+      if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
+    }
+    pending_.push_back(std::move(pending));
+  }
+  Wake(wake);
+  EmitReady(limit_);
+}
+
+void CountPool::Drain() {
+  EmitReady(0);
+}
+
+// Hands back the ready steps at the front; while more than `keep` are pending, counts parts or
+// waiting files here or waits for the front one.
+void CountPool::EmitReady(std::size_t keep) {
+  for (;;) {
+    std::unique_ptr<Pending> front;
+    std::vector<Pending*> jobs;
+    Parts* parts = nullptr;
+    unsigned part = 0;
+    {
+      std::unique_lock lock(mutex_);
+      if (pending_.empty()) return;
+      if (!pending_.front()->done) {
+        if (pending_.size() <= keep) return;
+        parts = TakePart(part);
+        if (!parts && !work_.empty()) jobs = TakeBatch();
+        if (!parts && jobs.empty()) {
+          waiting_ = true;
+          stepDone_.wait(lock, [this] { return pending_.front()->done || !parts_.empty(); });
+          waiting_ = false;
+          continue;
+        }
+      } else {
+        front = std::move(pending_.front());
+        pending_.pop_front();
+      }
+    }
+    if (parts) {
+      CountPartOf(*parts, part, tools_.scratch);
+    } else if (!jobs.empty()) {
+      Count(jobs, tools_);
+    } else {
+      emit_(front->step);
+    }
+  }
+}
+
+std::vector<CountPool::Pending*> CountPool::TakeBatch() {
+  const std::size_t take = std::min(kBatch, work_.size());
+  std::vector<Pending*> jobs(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  return jobs;
+}
+
+CountPool::Parts* CountPool::TakePart(unsigned& part) {
+  if (parts_.empty()) return nullptr;
+  Parts* parts = parts_.front();
+  part = parts->taken++;
+  if (parts->taken == parts->total) parts_.pop_front();
+  return parts;
+}
+
+// Finds threads for `wanted` threads' work: starts workers where too few sleep, and returns how
+// many sleeping ones to wake. They are woken once the lock is let go, so that they do not wake
+// only to wait for it.
+std::size_t CountPool::Recruit(std::size_t wanted) {
+  if (stopping_) return 0;
+  const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
+  // Workers started before that have not looked for work yet will take some of it.
+  const std::size_t unmet = wanted - wake;
+  for (std::size_t more = unmet > starting_ ? unmet - starting_ : 0;
+       more > 0 && workers_.size() + 1 < threads_; --more) {
+    ++starting_;
+    workers_.emplace_back([this] { Work(); });
+  }
+  return wake;
+}
+
+void CountPool::Wake(std::size_t workers) {
+  for (std::size_t i = 0; i < workers; ++i) workReady_.notify_one();
+}
+
+void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
+  std::vector<FileCount*> counts;
+  counts.reserve(jobs.size());
+  for (Pending* job : jobs) counts.push_back(job->count);
+  CountFiles(*tools.opener, counts, options_, tools.scratch, threads_ > 1 ? this : nullptr);
+  bool notify = false;
+  {
+    const std::lock_guard lock(mutex_);
+    for (Pending* job : jobs) job->done = true;
+    notify = waiting_;
+  }
+  if (notify) stepDone_.notify_one();
+}
+
+void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
+  (*parts.count)(part, scratch);
+  const std::lock_guard lock(mutex_);
+  if (++parts.done == parts.total) partsDone_.notify_all();
+}
+
+void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
+  Parts parts{&count, total};
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    parts_.push_back(&parts);
+    wake = Recruit(total - 1);
+    if (waiting_) stepDone_.notify_one();
+  }
+  Wake(wake);
+  for (;;) {
+    unsigned part = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      if (parts.taken == parts.total) break;
+      part = parts.taken++;
+      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+    }
+    CountPartOf(parts, part, mine);
+  }
+  // Only parts that others took are left.
+  std::unique_lock lock(mutex_);
+  partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
+}
+
+void CountPool::Work() {
+  Tools tools{fs_.NewOpener(), {}};
+  std::unique_lock lock(mutex_);
+  --starting_;
+  for (;;) {
+    while (!stopping_ && parts_.empty() && work_.empty()) {
+      ++sleeping_;
+      workReady_.wait(lock);
+      --sleeping_;
+    }
+    if (stopping_) return;
+    unsigned part = 0;
+    if (Parts* parts = TakePart(part)) {
+      lock.unlock();
+      CountPartOf(*parts, part, tools.scratch);
+      lock.lock();
+      continue;
+    }
+    const std::vector<Pending*> jobs = TakeBatch();
+    // Another worker is worth waking only when this one leaves a batch behind.
+    const std::size_t wake = work_.size() >= kBatch ? Recruit(work_.size() / kBatch) : 0;
+    lock.unlock();
+    Wake(wake);
+    Count(jobs, tools);
+    lock.lock();
+  }
+}
+
+}  // namespace tallisk

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "core/model/count_options.h"
+#include "core/model/count_stats.h"
+#include "core/run/count_scratch.h"
+#include "core/run/part_sharer.h"
+#include "core/walk/counted_ahead.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+
+namespace tallisk {
+
+// A file to open and count, and what that gave.
+struct FileCount {
+  std::shared_ptr<Directory> directory;  // nullptr: gone since it was listed, counted as empty
+  std::string name;
+  TCountStats stats;         // the file's numbers, once counted
+  std::exception_ptr error;  // what counting the file raised
+};
+
+// The kinds of step of a run's report, in report order.
+//
+// A log entry.
+struct LogStep {
+  std::string entry;
+};
+// A file to count and report under the type `type`; with `keep`, a later type admits it too and
+// takes its numbers from there.
+struct FileToCount {
+  FileCount count;
+  std::string path;
+  std::size_t type = 0;
+  std::optional<AheadPlace> keep;
+};
+// A file that only later types admit, counted now while its directory is open: its numbers go
+// to `keep`, and nothing is reported.
+struct FileCountedAhead {
+  FileCount count;
+  AheadPlace keep;
+};
+// A file reported under the type `type` with the numbers counted ahead at `place`.
+struct ReusedCount {
+  std::string path;
+  std::size_t type = 0;
+  AheadPlace place;
+};
+// A directory that could not be read.
+struct DirectoryFailure {
+  IoError error;
+};
+
+using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount, DirectoryFailure>;
+
+// Counts files on worker threads while the walk goes on, and hands every step back to `emit`
+// on the calling thread, strictly in the order the steps were added (so a step that takes an
+// earlier step's kept numbers is handed back after them). Of its threads, the calling thread is
+// one and the others are workers; with one thread the calling thread counts the waiting files,
+// a batch at a time, once enough steps are pending.
+//
+// Small files are counted faster than a thread wakes, and cost fewer system calls when opened
+// together, so a thread takes up to a batch of waiting files at once, a worker is woken (or
+// started, the first time) only once a batch waits, and the calling thread, rather than sleep
+// on a step, counts the oldest waiting files itself. A run of a few files starts no worker.
+//
+// A thread that meets a big file puts its parts up for the others, counts parts itself, and
+// waits only for the parts others took; a thread looking for work takes a part before a batch.
+// Each thread has its own opener and scratch, kept from batch to batch.
+class CountPool final : private PartSharer {
+ public:
+  // `threads` 0 means one per core, the calling thread included.
+  CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
+            std::function<void(RunStep&)> emit);
+  // Stops the workers; steps not yet handed back are dropped.
+  ~CountPool() override;
+  CountPool(const CountPool&) = delete;
+  CountPool& operator=(const CountPool&) = delete;
+
+  // Adds a step, then hands back the steps that are ready. Blocks while too many are pending.
+  // Whatever `emit` throws comes out of here.
+  void Add(RunStep step);
+
+  // Waits for every pending step and hands it back.
+  void Drain();
+
+ private:
+  struct Pending {
+    RunStep step;
+    FileCount* count = nullptr;  // the file in `step` to count, if any
+    bool done = false;           // guarded by mutex_
+  };
+  // What a thread counts with.
+  struct Tools {
+    std::unique_ptr<FileOpener> opener;
+    CountScratch scratch;
+  };
+  // A big file's parts; guarded by mutex_.
+  struct Parts {
+    const PartCount* count = nullptr;
+    unsigned total = 0;
+    unsigned taken = 0;
+    unsigned done = 0;
+  };
+
+  unsigned Threads() const override { return threads_; }
+  void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
+
+  void Work();
+  void EmitReady(std::size_t keep);
+  void Count(const std::vector<Pending*>& jobs, Tools& tools);
+  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
+  // With mutex_ held:
+  std::vector<Pending*> TakeBatch();
+  Parts* TakePart(unsigned& part);
+  std::size_t Recruit(std::size_t wanted);
+  // Without it:
+  void Wake(std::size_t workers);
+
+  FileSystem& fs_;
+  const CountOptions& options_;
+  const std::function<void(RunStep&)> emit_;
+  const unsigned threads_;
+  const std::size_t limit_;
+  Tools tools_;  // the calling thread's
+
+  std::mutex mutex_;
+  std::condition_variable workReady_, stepDone_, partsDone_;
+  std::deque<std::unique_ptr<Pending>> pending_;  // in report order
+  std::deque<Pending*> work_;                     // files no thread has taken yet
+  std::deque<Parts*> parts_;                      // big files with parts no thread has taken
+  unsigned sleeping_ = 0;                         // workers waiting for work
+  unsigned starting_ = 0;                         // workers started that have not looked yet
+  bool waiting_ = false;                          // the calling thread waits for a step
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Counts the files `counts` name, opened together through `opener`: all zeros and size 0 for one
+// that has gone, else its lines by CountStream in `scratch` (a large file's parts shared through
+// `sharer`) and its size when opened.
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer = nullptr);
+
+}  // namespace tallisk

@@ -1,0 +1,182 @@
+#include "core/run/count_run.h"
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/run/count_directory.h"
+#include "core/run/count_pool.h"
+#include "core/syntax/language.h"
+#include "core/text/OrvoTools.h"
+#include "core/text/report_text.h"
+#include "core/walk/tree_walk.h"
+#include "platform/mask_match.h"
+
+namespace tallisk {
+
+const std::string kSeparator(65, '_');
+
+namespace {
+
+// The type a file named as a PATH is reported under.
+const std::string kNoType;
+
+RunStep Entry(std::string text) {
+  return LogStep{std::move(text)};
+}
+
+// Reports each step as the pool hands it back, in walk order.
+class CountReporter {
+ public:
+  CountReporter(ReportSink& sink, const RunOptions& options) : sink_(sink), options_(options) {}
+
+  void operator()(RunStep& step) {
+    std::visit([this](auto& kind) { Take(kind); }, step);
+  }
+
+  const TCountStats& totals() const { return totals_; }
+
+ private:
+  void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
+
+  void Take(FileToCount& step) {
+    if (step.keep) Keep(*step.keep, step.count);
+    Report(step.path, step.type, step.count.stats, step.count.error);
+  }
+
+  void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
+
+  void Take(ReusedCount& step) {
+    const CountedAhead& numbers = *step.place.numbers;
+    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index));
+  }
+
+  void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
+
+  static void Keep(AheadPlace place, const FileCount& count) {
+    place.numbers->Put(place.index, count.stats, count.error);
+  }
+
+  void Report(const std::string& path, std::size_t type, const TCountStats& file,
+              const std::exception_ptr& error) {
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (IoError& failure) {
+        failure.SetPath(path);
+        return Fail(std::move(failure), false);
+      }
+    }
+    totals_ += file;
+    totals_.Files += 1;
+    Deliver(path, type, file);
+  }
+
+  // A file found under `type` that an earlier type found too: every type admits by the same
+  // rules but its mask, and a file counted once gives each type the same numbers, so it was
+  // reported there.
+  bool Repeated(const std::string& path, std::size_t type) const {
+    if (type >= options_.fileTypes.size()) return false;
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    return std::any_of(options_.fileTypes.begin(),
+                       options_.fileTypes.begin() + static_cast<std::ptrdiff_t>(type),
+                       [name](const std::string& mask) { return MaskMatches(mask, name); });
+  }
+
+  // Hands a counted file to the sink.
+  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
+    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+    const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
+    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+  }
+
+  void Fail(IoError error, bool folder) {
+    const FailurePolicy policy(options_);
+    const auto outcome = folder ? policy.ForFolder(error) : policy.ForFile(error);
+    if (outcome == FailurePolicy::Outcome::kEndRun) throw std::move(error);
+    sink_.AddFailure(error);
+  }
+
+  ReportSink& sink_;
+  const RunOptions& options_;
+  TCountStats totals_;
+};
+
+CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
+  CountSummary summary;
+  summary.totals = totals;
+  summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
+  summary.charactersCaption = Grouped(totals.Chars) + " Zeichen";
+  summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
+  summary.sizeCaption = FormatFileSize(totals.Size);
+  summary.filesCaption = Grouped(totals.Files) + " Dateien";
+  if (options.searchEnabled) {
+    summary.searchMessage = "Die Zeichenfolge \"" + options.searchText + "\" wurde " +
+                            std::to_string(totals.SearchHits) + " mal gezählt!";
+  }
+  return summary;
+}
+
+// The step that counts the file at `path`, opened from its folder.
+RunStep PathStep(FileSystem& fs, const std::string& path) {
+  FileToCount step;
+  step.path = path;
+  step.type = static_cast<std::size_t>(-1);
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  step.count.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  try {
+    step.count.directory = fs.OpenDirectory(folder);
+  } catch (const IoError&) {
+    step.count.error = std::current_exception();
+  }
+  return step;
+}
+
+}  // namespace
+
+CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
+  return RunCount(fs, sink, options, {CountTarget{options.directory, false}});
+}
+
+CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
+                      const std::vector<CountTarget>& targets) {
+  CountOptions count = options.count;
+  count.search = options.searchEnabled ? options.searchText : std::string();
+  CountReporter reporter(sink, options);
+  {
+    CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
+    for (const CountTarget& target : targets) {
+      if (target.isFile) {
+        pool.Add(Entry("Datei " + target.path));
+        pool.Add(Entry(""));
+        pool.Add(PathStep(fs, target.path));
+        pool.Add(Entry(kSeparator));
+        continue;
+      }
+      RunOptions walkOptions = options;
+      walkOptions.directory = target.path;
+      TreeWalk walk(fs, walkOptions);
+      for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
+        pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[type])));
+        pool.Add(Entry(""));
+        CountDirectory(walk, type, pool);
+        pool.Add(Entry(kSeparator));
+      }
+      // Steps point into what the walk keeps; what it keeps goes with it, directory by
+      // directory.
+      pool.Drain();
+    }
+    pool.Drain();
+  }
+  const CountSummary summary = Summarize(reporter.totals(), options);
+  WriteSummary(sink, summary);
+  return summary;
+}
+
+void WriteSummary(ReportSink& sink, const CountSummary& summary) {
+  AddSummaryEntries(sink, summary.totals, summary.searchMessage);
+}
+
+}  // namespace tallisk

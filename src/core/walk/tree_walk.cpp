@@ -1,0 +1,362 @@
+#include "core/walk/tree_walk.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/walk/trailing_delimiter.h"
+#include "platform/mask_match.h"
+#include "platform/name_order.h"
+
+namespace tallisk {
+namespace {
+
+// How many directories down from the base a walk keeps open while it walks below them. Deeper
+// ones are closed while their subdirectories are walked and opened again by name from the
+// deepest one kept, so a tree of any depth needs a bounded number of descriptors.
+constexpr std::size_t kOpenLevels = 16;
+
+// The text of the folder's .gitignore; empty when it cannot be read, as git has it.
+std::string ReadGitignore(Directory& dir) {
+  std::string text;
+  try {
+    if (const std::unique_ptr<InputFile> file = dir.OpenFile(".gitignore")) {
+      char buffer[16384];
+      while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
+    }
+  } catch (const IoError&) {
+    text.clear();
+  }
+  return text;
+}
+
+// Whether `packed` (names with a NUL after each) holds `name`.
+bool Holds(std::string_view packed, std::string_view name) {
+  for (std::size_t at = 0; at < packed.size();) {
+    const std::size_t end = packed.find('\0', at);
+    if (packed.substr(at, end - at) == name) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A listed directory as later types need it: the names of its files that a later type may
+// admit, packed one after another with a NUL after each, where their numbers were counted
+// ahead, and the subdirectories to enter. Once the walk keeps no more, a directory keeps the
+// names before that point only, and later types list it again for the files after them.
+struct TreeWalk::Node {
+  std::string name;
+  std::string files;
+  bool cut = false;     // later types list the files after the last in `files` again
+  std::string ignored;  // when cut, names that git ignores, packed as `files`
+  // The place of the first file's numbers, the others' following it; none when they were not
+  // counted ahead.
+  std::optional<CountedAhead::Index> ahead;
+  std::vector<Node> children;
+  bool failed = false;  // could not be opened or listed: later types pass it over silently
+};
+
+// A directory that a later type walks again, opened only when one of its files needs it.
+class TreeWalk::Reopened {
+ public:
+  // `parent` nullptr: the walk's base directory, opened by `name`.
+  Reopened(TreeWalk& walk, Reopened* parent, const std::string& name, std::string path,
+           WalkVisitor& visitor)
+      : walk_(walk),
+        parent_(parent),
+        name_(name),
+        path_(std::move(path)),
+        visitor_(visitor),
+        depth_(parent ? parent->depth_ + 1 : 0) {}
+
+  // nullptr when it has gone or could not be opened (reported when that is an error).
+  const std::shared_ptr<Directory>& Get() {
+    if (!tried_) {
+      tried_ = true;
+      if (!parent_) {
+        dir_ = walk_.Open(nullptr, name_, path_, visitor_);
+      } else if (Directory* parent = parent_->Get().get()) {
+        dir_ = walk_.Open(parent, name_, path_, visitor_);
+        // Deep down only the directory at hand stays open; its parent is opened again from
+        // its own when needed.
+        if (depth_ > kOpenLevels) parent_->Release();
+      }
+    }
+    return dir_;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Release() {
+    if (!dir_) return;
+    dir_.reset();
+    tried_ = false;
+  }
+  TreeWalk& walk_;
+  Reopened* parent_;
+  const std::string& name_;
+  std::string path_;
+  WalkVisitor& visitor_;
+  std::size_t depth_;
+  bool tried_ = false;
+  std::shared_ptr<Directory> dir_;
+};
+
+TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
+    : fs_(fs),
+      options_(options),
+      base_(IncludeTrailingDelimiter(options.directory)),
+      keepLimit_(keepLimit) {
+  for (const std::string& pattern : options.excludes) {
+    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
+  }
+}
+
+TreeWalk::~TreeWalk() = default;
+
+void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
+  if (type == 0) {
+    root_ = std::make_unique<Node>();
+    ahead_ = CountedAhead();
+    kept_ = 0;
+    names_.clear();
+    anchor_.reset();
+    if (options_.gitignore)
+      gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_, UserFolders::FromEnvironment());
+    if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
+      ListAndVisit(*root_, std::move(dir), base_, visitor);
+    } else {
+      root_->failed = true;
+    }
+    if (options_.fileTypes.size() <= 1) root_.reset();
+    gitIgnore_.reset();
+    return;
+  }
+  if (!root_ || root_->failed) return;
+  Reopened dir(*this, nullptr, base_, base_, visitor);
+  VisitAgain(*root_, dir, options_.fileTypes[type], visitor);
+}
+
+void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const std::string& base,
+                            WalkVisitor& visitor) {
+  std::optional<std::vector<DirEntry>> listed = List(*dir, base, visitor);
+  if (!listed) {
+    node.failed = true;
+    return;
+  }
+  std::vector<DirEntry> entries = std::move(*listed);
+  if (gitIgnore_) {
+    std::string text;
+    for (const DirEntry& entry : entries) {
+      if (entry.name == ".gitignore") text = ReadGitignore(*dir);
+    }
+    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+  }
+
+  const std::vector<std::string>& types = options_.fileTypes;
+  const bool keep = types.size() > 1;
+  const bool countAhead = keep && visitor.CountsAhead();
+  struct Admitted {
+    const std::string* name;
+    bool first;  // the first type admits it
+    bool later;  // a later type may admit it
+  };
+  std::vector<Admitted> files;
+  std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
+  for (DirEntry& entry : entries) {
+    const std::string& name = entry.name;
+    const bool mayBeFile = name.size() > 2;
+    const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
+    if (!mayBeFile && !mayBeDirectory) continue;
+    if (Excluded(name)) continue;
+
+    const bool first = mayBeFile && MaskMatches(types[0], name);
+    const bool later =
+        mayBeFile && keep &&
+        std::any_of(types.begin() + 1, types.end(),
+                    [&name](const std::string& mask) { return MaskMatches(mask, name); });
+    // Only an entry the walk may take is worth a stat to learn where it leads.
+    const bool wanted = first || later;
+    EntryKind kind = entry.kind;
+    if ((kind == EntryKind::kLink && wanted) ||
+        (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
+      kind = dir->Resolve(name);
+    }
+    if (kind == EntryKind::kFile && wanted) {
+      if (PathExcluded(base, name, false)) continue;
+      if (GitIgnored(base, name, false)) {
+        if (later) ignored.push_back(&name);
+        continue;
+      }
+      files.push_back(Admitted{&name, first, later});
+    } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
+      if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
+      node.children.emplace_back().name = std::move(entry.name);
+    }
+  }
+
+  for (const Admitted& file : files) {
+    std::optional<AheadPlace> place;
+    if (file.later && !node.cut && kept_ == keepLimit_) node.cut = true;
+    if (file.later && !node.cut) {
+      ++kept_;
+      node.files.append(*file.name).push_back('\0');
+      if (countAhead) {
+        place = AheadPlace{&ahead_, ahead_.Reserve()};
+        if (!node.ahead) node.ahead = place->index;
+      }
+    }
+    if (file.first) {
+      visitor.File(dir, *file.name, base + *file.name, place);
+    } else if (place) {
+      visitor.FileForLater(dir, *file.name, *place);
+    }
+  }
+  if (node.cut) {
+    for (const std::string* name : ignored) node.ignored.append(*name).push_back('\0');
+  }
+  files = {};
+  ignored = {};
+  entries = {};
+
+  const std::size_t depth = names_.size();
+  if (depth == kOpenLevels) anchor_ = dir;
+  bool gone = false;
+  for (Node& child : node.children) {
+    if (!dir && !gone) {
+      dir = Reopen(base, visitor);
+      gone = !dir;
+    }
+    const std::string path = base + child.name + "/";
+    std::shared_ptr<Directory> sub = dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
+    if (sub) {
+      if (depth > kOpenLevels) dir.reset();  // opened again from the anchor when needed
+      names_.push_back(&child.name);
+      ListAndVisit(child, std::move(sub), path, visitor);
+      names_.pop_back();
+    } else {
+      child.failed = true;
+    }
+    if (!keep) child = Node{};  // nothing later needs it
+  }
+  if (depth == kOpenLevels) anchor_.reset();
+  if (gitIgnore_) gitIgnore_->Leave();
+}
+
+std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
+  std::shared_ptr<Directory> dir = anchor_;
+  for (std::size_t level = kOpenLevels; dir && level < names_.size(); ++level) {
+    dir = Open(dir.get(), *names_[level], path, visitor);
+  }
+  return dir;
+}
+
+void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
+                          WalkVisitor& visitor) {
+  std::size_t index = 0;
+  for (std::size_t at = 0; at < node.files.size(); ++index) {
+    const std::size_t end = node.files.find('\0', at);
+    const std::string name = node.files.substr(at, end - at);
+    at = end + 1;
+    if (!MaskMatches(mask, name)) continue;
+    if (node.ahead) {
+      const auto place = static_cast<CountedAhead::Index>(*node.ahead + index);
+      visitor.CountedFile(dir.path() + name, AheadPlace{&ahead_, place});
+    } else {
+      visitor.File(dir.Get(), name, dir.path() + name, std::nullopt);
+    }
+  }
+  if (node.cut) VisitListedAgain(node, dir, mask, visitor);
+  for (Node& child : node.children) {
+    if (child.failed) continue;
+    Reopened sub(*this, &dir, child.name, dir.path() + child.name + "/", visitor);
+    VisitAgain(child, sub, mask, visitor);
+  }
+}
+
+void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
+                                WalkVisitor& visitor) {
+  const std::shared_ptr<Directory>& open = dir.Get();
+  if (!open) return;
+  const std::optional<std::vector<DirEntry>> entries = List(*open, dir.path(), visitor);
+  if (!entries) return;
+  // The names kept are the first of the directory's: the files to visit now follow them.
+  std::string_view last;
+  if (!node.files.empty()) {
+    const std::size_t start = node.files.rfind('\0', node.files.size() - 2);
+    last = std::string_view(node.files).substr(start == std::string::npos ? 0 : start + 1);
+    last.remove_suffix(1);
+  }
+  for (const DirEntry& entry : *entries) {
+    const std::string& name = entry.name;
+    if (!last.empty() && !NameLess(last, name)) continue;
+    if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
+    EntryKind kind = entry.kind;
+    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) kind = open->Resolve(name);
+    if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
+        Holds(node.ignored, name)) {
+      continue;
+    }
+    visitor.File(open, name, dir.path() + name, std::nullopt);
+  }
+}
+
+std::optional<std::vector<DirEntry>> TreeWalk::List(Directory& dir, const std::string& base,
+                                                    WalkVisitor& visitor) {
+  std::vector<DirEntry> entries;
+  try {
+    entries = dir.Entries();
+  } catch (IoError& error) {
+    // A listing refused for the reasons an open is refused yields nothing, as that open would.
+    const int reason = error.systemError();
+    if (reason == ENOENT || reason == ENOTDIR) return std::nullopt;
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
+      error.SetPath(base);
+      visitor.DirectoryFailed(std::move(error));
+    }
+    return std::nullopt;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  return entries;
+}
+
+std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& name,
+                                          const std::string& path, WalkVisitor& visitor) {
+  try {
+    return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
+  } catch (IoError& error) {
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
+      error.SetPath(path);
+      visitor.DirectoryFailed(std::move(error));
+    }
+    return nullptr;
+  }
+}
+
+bool TreeWalk::Excluded(const std::string& name) const {
+  return std::any_of(nameExcludes_.begin(), nameExcludes_.end(),
+                     [&name](const std::string& pattern) { return MaskMatches(pattern, name); });
+}
+
+bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool folder) const {
+  if (!gitIgnore_) return false;
+  relative_.assign(base, base_.size()).append(name);
+  return gitIgnore_->Ignored(relative_, folder);
+}
+
+// `base` is the full path of the entry's directory, ending in "/".
+bool TreeWalk::PathExcluded(const std::string& base, const std::string& name, bool folder) const {
+  if (pathExcludes_.empty()) return false;
+  const std::string path = base.substr(base_.size()) + name;
+  return std::any_of(pathExcludes_.begin(), pathExcludes_.end(), [&](const std::string& pattern) {
+    if (pattern.ends_with('/') && !folder) return false;
+    // "build/" is a name still, taking folders only.
+    const bool byName = pattern.find('/') == pattern.size() - 1;
+    return byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
+                  : PathMaskMatches(pattern, path);
+  });
+}
+
+}  // namespace tallisk

@@ -1,0 +1,253 @@
+// Each language's tricky lines, and the judge against itself and the line rules over random
+// contents fed in pieces of every size.
+#include "core/syntax/syntax_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/syntax/language.h"
+#include "support/line_model.h"
+
+namespace tallisk {
+
+void PrintTo(const LineKinds& k, std::ostream* os) {
+  *os << "{code " << k.Code << ", comments " << k.Comments << ", blanks " << k.Blanks << "}";
+}
+
+namespace {
+
+const Language& Named(std::string_view name) {
+  for (const Language& language : Languages()) {
+    if (language.name == name) return language;
+  }
+  throw std::invalid_argument(std::string(name));
+}
+
+// Feeds `data` in pieces of `piece` bytes (0: whole), each with its own zeroed padding.
+LineKinds Judged(const Language& language, const std::string& data, std::size_t piece = 0) {
+  LineKinds kinds;
+  SyntaxCounter counter(language, kinds);
+  if (piece == 0) piece = data.size() + 1;
+  for (std::size_t at = 0; at < data.size(); at += piece) {
+    std::string block = data.substr(at, piece);
+    const std::size_t size = block.size();
+    block.resize(size + LineMaskPadding(0), '\0');
+    counter.Feed(block.data(), size);
+  }
+  counter.Finish();
+  return kinds;
+}
+
+struct Case {
+  std::string_view language;
+  std::string text;
+  LineKinds expected;  // code, comments, blanks
+};
+
+const Case kCases[] = {
+    // Comment markers inside literals are code; a comment after code leaves the line code.
+    {"C", "char* s = \"// no\"; /* no */\n", {1, 0, 0}},
+    {"C", "// c\n  /* c */  \n", {0, 2, 0}},
+    {"C", "\"/*\";\nint x;\n", {2, 0, 0}},
+    {"C", "c = '\"'; // c\n/* \"\n*/\n", {1, 2, 0}},
+    {"C", "s = \"a\\\"/*\";\n", {1, 0, 0}},  // escaped quote
+    // A comment closing and code following on the same line.
+    {"C", "/* a\n b */ x = 1;\n/* c */\n", {1, 2, 0}},
+    {"C", "/* a\n\n   \n*/\n", {0, 2, 2}},   // blank lines inside a comment are blank
+    {"C", "/* a /* b */ x;\n", {1, 0, 0}},   // C does not nest
+    {"C", "/* a\nb\n", {0, 2, 0}},           // the file ends inside a comment
+    {"C", "int x; /* a", {1, 0, 0}},         // ... and without a line end
+    {"C", "\"abc\n// c\n", {1, 1, 0}},       // an unterminated literal ends with its line
+    {"C", "\"a\\\nb // no\"\n", {2, 0, 0}},  // a line end escaped inside a literal
+    {"C", "\"a\\\r\nb // no\"\r\n", {2, 0, 0}},
+    {"C", "x = 1'0 /* a\n b */\n", {1, 1, 0}},  // a digit separator opens no constant
+    {"C", "x = L'/' /* a\n b */\n", {1, 1, 0}},
+    // The line rules: CR LF, a lone CR dropped, Ctrl-Z.
+    {"C", "// a\r\nint b;\r\n\r\n", {1, 1, 1}},
+    {"C", "/\r/ c\n", {0, 1, 0}},
+    {"C", "int a;\n\x1a// b\n", {1, 0, 0}},
+    {"C", "int a; \x1a /* b\nint c;\n", {2, 0, 0}},
+    {"C", "\x1a", {0, 0, 0}},
+    {"C", "a\n\r", {1, 0, 1}},
+    {"C", "", {0, 0, 0}},
+    {"C", "\n \t\x01\n", {0, 0, 2}},
+    {"C++", "auto s = R\"x(a\n// b\n)\" /* )x\";\n", {3, 0, 0}},
+    {"C++", "auto s = R\"(\")\"; /* c\n*/\n", {1, 1, 0}},
+    {"C++", "s = u8R\"--(/*)--\"; // c\n", {1, 0, 0}},
+    {"C++", "FOOR\"(\" /* c\n*/\n", {1, 1, 0}},  // no raw string after a name
+    {"Objective-C", "NSString* s = @\"// no\";\n// c\n", {1, 1, 0}},
+    {"Objective-C++", "auto s = R\"(\n)\";\n", {2, 0, 0}},
+    {"Java", "String s = \"\"\"\n  // no\n  \"\"\";\n", {3, 0, 0}},
+    {"C#", "var p = @\"C:\\\"; /* c\n*/\n", {1, 1, 0}},  // verbatim: no escapes
+    {"C#", "var p = @\"a\n// no\";\n", {2, 0, 0}},
+    {"JavaScript", "let s = `a\n// no ${x}\n`; // c\n", {3, 0, 0}},
+    {"JavaScript", "let s = '/*'; /* c */\n", {1, 0, 0}},
+    {"TypeScript", "const s: string = \"//\"; // c\n// c\n", {1, 1, 0}},
+    {"Go", "s := `a\n// no\\`\n/* c */\n", {2, 1, 0}},  // raw: no escapes
+    {"Rust", "/* a /* b */ c */ x\n", {1, 0, 0}},
+    {"Rust", "/* a /* b */\nc */\n", {0, 2, 0}},
+    {"Rust", "let s = r#\"a \" /* b\"#; // c\n", {1, 0, 0}},
+    {"Rust", "let s = r##\"a\"# \n\"##; /* c\n*/\n", {2, 1, 0}},
+    {"Rust", "fn f<'a>(x: &'a T, /* c\n*/\n", {1, 1, 0}},  // lifetimes open no literal
+    {"Rust", "let c = '\"'; /* c\n*/\n", {1, 1, 0}},
+    {"Rust", "let c = '\\''; // c\n", {1, 0, 0}},
+    {"Rust", "let s = \"a\n// no\";\n", {2, 0, 0}},
+    {"Swift", "/* a /* b */ c */\nlet s = \"\"\"\n// no\n\"\"\"\n", {3, 1, 0}},
+    {"Kotlin", "/* /* */ still\n*/\nval s = \"\"\"\\\"\"\"\n", {1, 2, 0}},
+    {"Scala", "/* /* */ */ val c = '\"'\n", {1, 0, 0}},
+    {"PHP", "# c\n// c\n$x = \"a\n# b\";\n", {2, 2, 0}},
+    {"PHP", "$x = <<<EOT\n// no\nEOT;\n", {3, 0, 0}},
+    {"CSS", "/* c */\na { content: \"/*\"; }\n", {1, 1, 0}},
+    {"Pascal", "{ a (* }\nx := 1;\n", {1, 1, 0}},  // { } and (* *) do not nest in each other
+    {"Pascal", "(* a { *)\nx;\n", {1, 1, 0}},
+    {"Pascal", "{ a { b } x := 1;\n", {1, 0, 0}},
+    {"Pascal", "{$IFDEF X}\n{ c }\n(*$I a.inc*)\n// c\ns := '{ no';\n", {3, 2, 0}},
+    {"Pascal", "s := 'it''s // no';\n", {1, 0, 0}},
+    // Free Pascal's own modes nest comments of one kind; Delphi's, the default, does not.
+    {"Pascal", "{$mode objfpc}\n{ a { b }\nx := 1;\n}\ny;\n", {2, 3, 0}},
+    {"Pascal", "{$MODE FPC}{$H+}\n(* a (* b *) x *)\n{ (* }\n", {1, 2, 0}},
+    {"Pascal", "{$mode objfpc}\n{$mode delphi}\n{ a { b }\nx := 1;\n", {3, 1, 0}},
+    {"Pascal", "{$modeswitch nestedcomments}\n{ a { b }\nx := 1;\n", {2, 1, 0}},
+    // A byte order mark is no code.
+    {"Pascal", "\xEF\xBB\xBF{ unit }\nunit u;\n", {1, 1, 0}},
+    {"C", "\xEF\xBB\xBF\n/* a */\n", {0, 1, 1}},
+    {"Python", "# c\nx = 1  # c\n'''doc\n# no\n'''\n", {4, 1, 0}},
+    {"Python", "s = 'it\\'s # no'\n#c\n", {1, 1, 0}},
+    {"Python", "\"\"\"a\n\n\"\"\"\n", {2, 0, 1}},
+    {"Python", "s = \"a # \\\nb\"\n", {2, 0, 0}},
+    {"Shell", "echo $# ${#x} a#b # c\n# c\n", {1, 1, 0}},
+    {"Shell", "x='# no\n# no'\ny=\"a\n# no\"\n", {4, 0, 0}},
+    {"Shell", "echo $'it\\'s # no'\n", {1, 0, 0}},
+    // The first line "#!" names the interpreter: code. Heredocs are text, up to their word.
+    {"Shell", "#!/bin/sh\n# c\n", {1, 1, 0}},
+    {"Shell", "cat <<EOF >x # c\n# no 'x\n\nEOF\n# c\n", {3, 1, 1}},
+    {"Shell", "cat <<- 'END'\n\t# no\n\tEND\n# c\n", {3, 1, 0}},
+    {"Shell", "x=$((1 << 2)) # c\n# c\n", {1, 1, 0}},
+    {"Perl", "=pod\n\ntext\n=cut\nmy $x = $#a; # c\n", {1, 3, 1}},
+    {"Perl", "my $s = 'a\n# no';\n", {2, 0, 0}},
+    {"Perl", "$x\n=head1 B\n=cut x\n", {1, 2, 0}},
+    {"Perl", "print <<\"EOM\";\nCan't # no\nEOM\n# c\n", {3, 1, 0}},
+    {"Perl", "print <<~EOM;\n  it's\n  EOM\n", {3, 0, 0}},
+    {"Perl", "1;\n__END__\nsub x { 'data' }\n", {1, 2, 0}},
+    {"Perl", "$a =~ s/([\\\"])/x/g;\n# c\n", {1, 1, 0}},
+    // Quote-like operators with their own delimiters, and the regex after =~.
+    {"Perl", "if ($@ =~ /^Can't/) { # c\n# c\n", {1, 1, 0}},
+    {"Perl", "my @w = qw(a 'b # no\n c);\n# c\n", {2, 1, 0}},
+    {"Perl", "s{'}{\"}g; tr/'//; $q{'x'} = y/a#/b/; # c\n# c\n", {1, 1, 0}},
+    {"Perl", "$x =~ m#'#; q => 1, $h->s('a'); # c\n", {1, 0, 0}},
+    {"Perl", "local $\" = ','; # c\n# c\n", {1, 1, 0}},
+    {"Shell", "echo \\\" # c\n# c\n", {1, 1, 0}},
+    {"Python", "#!/usr/bin/python3\n#!no\n", {1, 1, 0}},
+    {"Ruby", "=begin\nx\n=end\nputs \"#no\" # c\n", {1, 3, 0}},
+    {"Ruby", "s = <<~SQL\n  # no\n  SQL\nclass << self # c\n", {4, 0, 0}},
+    {"CMake", "#[[ a\nb ]] x\n# c\nset(A \"# no\n\")\n", {3, 2, 0}},
+    {"CMake", "#[==[ ]] ]=]\n]==]\nset(B [=[ # no\n]=])\n", {2, 2, 0}},
+    {"Makefile", "# c\nall: x # c\n\n", {1, 1, 1}},
+    {"YAML", "a: b # c\n  # c\nurl: http://x#y\n", {2, 1, 0}},
+    {"TOML", "# c\na = \"\"\"\n# no\n\"\"\"\nb = '#' # c\n", {4, 1, 0}},
+    {"SQL", "-- c\nselect '--no' /* c\n*/ from t;\n", {2, 1, 0}},
+    {"SQL", "select 'a\n-- no' from t;\n", {2, 0, 0}},
+    {"Lua", "--[[ a\n]] x = 1\n-- c\ns = [==[ -- no\n]==]\n", {3, 2, 0}},
+    {"Lua", "--[==[ ]] \n]==]\n", {0, 2, 0}},
+    {"HTML", "<!-- a\nb -->\n<p>x</p>\n", {1, 2, 0}},
+    {"XML", "<a/> <!-- c -->\n  <!--\n-->\n", {1, 2, 0}},
+    {"Haskell", "{- a {- b -} c -} x\n{-# LANGUAGE X #-}\nfoldl' f -- c\n", {3, 0, 0}},
+    {"Haskell", "c = '\"' -- c\n{- a\n-}\n", {1, 2, 0}},
+};
+
+TEST(SyntaxCounterTest, EachLanguageJudgesItsTrickyLines) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.language << ": " << ::testing::PrintToString(c.text));
+    EXPECT_EQ(Judged(Named(c.language), c.text), c.expected);
+    // The same, fed a byte at a time and in odd pieces.
+    EXPECT_EQ(Judged(Named(c.language), c.text, 1), c.expected);
+    EXPECT_EQ(Judged(Named(c.language), c.text, 3), c.expected);
+  }
+}
+
+TEST(SyntaxCounterTest, EveryLanguageHasACase) {
+  for (const Language& language : Languages()) {
+    bool found = false;
+    for (const Case& c : kCases) found = found || c.language == language.name;
+    EXPECT_TRUE(found) << language.name;
+  }
+}
+
+// Long stretches with the bytes that matter, so that rules straddle the blocks' ends.
+std::string RandomContent(std::mt19937& random) {
+  static const std::string kAlphabet = "\n\n\n\r\x1a  \t/*\"'\\#-{}()[]==R$@`<!>r:abcpodut\x80";
+  std::string data;
+  const std::size_t pieces = random() % 60;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    if (random() % 10 == 0) {
+      data.append(random() % 200, kAlphabet[random() % kAlphabet.size()]);
+    } else {
+      for (std::size_t i = random() % 30; i > 0; --i) {
+        data.push_back(kAlphabet[random() % kAlphabet.size()]);
+      }
+    }
+  }
+  return data;
+}
+
+TEST(SyntaxCounterTest, PiecesAddUpToTheWholeAndToTheLines) {
+  std::mt19937 random(20);
+  for (int round = 0; round < 300; ++round) {
+    const std::string data = RandomContent(random);
+    const auto lines = static_cast<std::int64_t>(testing::ModelLines(data).size());
+    for (const Language& language : Languages()) {
+      SCOPED_TRACE(::testing::Message() << language.name << " round " << round << ": "
+                                        << ::testing::PrintToString(data));
+      const LineKinds whole = Judged(language, data);
+      ASSERT_EQ(whole.Code + whole.Comments + whole.Blanks, lines);
+      for (std::size_t piece :
+           {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100}}) {
+        ASSERT_EQ(Judged(language, data, piece), whole) << "pieces of " << piece;
+      }
+    }
+  }
+}
+
+TEST(SyntaxCounterTest, EveryLanguageMarksFewerThanSixteenBytesEach) {
+  for (const Language& language : Languages()) {
+    LineKinds kinds;
+    MaskPattern pattern;
+    SyntaxCounter(language, kinds).AddToPattern(pattern);
+    EXPECT_LT(pattern.codeCount, 16u) << language.name;
+    EXPECT_LT(pattern.innerCount, 16u) << language.name;
+  }
+}
+
+TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
+  const struct {
+    std::string_view file, language;
+  } cases[] = {{"CMakeLists.txt", "CMake"},
+               {"src/Makefile", "Makefile"},
+               {"a.CPP", "C++"},
+               {"x/.bashrc", "Shell"},
+               {"a.b.h", "C"},
+               {"u.pas", "Pascal"},
+               {"u.pp", "Pascal"},
+               {"x.txt", ""},
+               {"Makefile.am", ""},
+               {".h", ""},
+               {"noext", ""}};
+  for (const auto& c : cases) {
+    const Language* found = LanguageOfFile(c.file);
+    EXPECT_EQ(found ? found->name : "", c.language) << c.file;
+  }
+}
+
+// Free Pascal's own files nest comments unless a mode says not to; Delphi's do not.
+TEST(SyntaxCounterTest, PascalNestsByTheFilesCompiler) {
+  const std::string nested = "{ a { b }\nx := 1;\n}\n";
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pp"), nested), (LineKinds{0, 3, 0}));
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pas"), nested), (LineKinds{2, 1, 0}));
+  EXPECT_EQ(Judged(*LanguageOfFile("u.pp"), "{$mode delphi}\n" + nested), (LineKinds{3, 1, 0}));
+}
+
+}  // namespace
+}  // namespace tallisk
