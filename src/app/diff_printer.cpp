@@ -10,7 +10,7 @@
 #include "app/csv_field.h"
 #include "app/git_diff_texts.h"
 #include "app/utf8.h"
-#include "core/report_text.h"
+#include "core/text/report_text.h"
 
 namespace tallisk {
 namespace {

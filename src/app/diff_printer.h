@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/run_printer.h"
-#include "core/diff_run.h"
+#include "core/diff/diff_run.h"
 
 namespace tallisk {
 

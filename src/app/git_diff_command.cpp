@@ -7,10 +7,10 @@
 #include "app/count_command.h"
 #include "app/diff_printer.h"
 #include "app/git_diff_texts.h"
-#include "core/OrvoTools.h"
-#include "core/diff_run.h"
-#include "core/trailing_delimiter.h"
-#include "core/tree_walk.h"
+#include "core/diff/diff_run.h"
+#include "core/text/OrvoTools.h"
+#include "core/walk/trailing_delimiter.h"
+#include "core/walk/tree_walk.h"
 #include "platform/system_reason.h"
 
 namespace tallisk {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/file_diff.h"
+#include "core/diff/file_diff.h"
 #include "platform/git_repository.h"
 
 // Every text that --git and --diff show, in one place.

@@ -1,4 +1,4 @@
-#include "core/diff_run.h"
+#include "core/diff/diff_run.h"
 
 #include <gtest/gtest.h>
 

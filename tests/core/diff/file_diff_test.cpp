@@ -1,4 +1,4 @@
-#include "core/file_diff.h"
+#include "core/diff/file_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/line_kind_list.h"
+#include "core/syntax/line_kind_list.h"
 #include "support/command_output.h"
 #include "support/temp_tree.h"
 

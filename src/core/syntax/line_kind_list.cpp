@@ -1,11 +1,11 @@
-#include "line_kind_list.h"
+#include "core/syntax/line_kind_list.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "line_masks.h"
-#include "syntax_counter.h"
+#include "core/scan/line_masks.h"
+#include "core/syntax/syntax_counter.h"
 
 namespace tallisk {
 namespace {

@@ -1,4 +1,4 @@
-#include "diff_run.h"
+#include "core/diff/diff_run.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "trailing_delimiter.h"
-#include "tree_walk.h"
+#include "core/walk/trailing_delimiter.h"
+#include "core/walk/tree_walk.h"
 
 namespace tallisk {
 namespace {

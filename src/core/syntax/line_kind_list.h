@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "language.h"
+#include "core/syntax/language.h"
 
 namespace tallisk {
 

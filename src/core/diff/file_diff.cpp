@@ -1,9 +1,9 @@
-#include "file_diff.h"
+#include "core/diff/file_diff.h"
 
 #include <algorithm>
 #include <string>
 
-#include "line_kind_list.h"
+#include "core/syntax/line_kind_list.h"
 #include "platform/line_diff.h"
 
 namespace tallisk {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "language.h"
-#include "syntax_counter.h"
+#include "core/syntax/language.h"
+#include "core/syntax/syntax_counter.h"
 
 namespace tallisk {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "count_options.h"
-#include "file_diff.h"
-#include "language.h"
+#include "core/diff/file_diff.h"
+#include "core/model/count_options.h"
+#include "core/syntax/language.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
