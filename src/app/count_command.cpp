@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/count_arguments.h"
-#include "app/git_diff_command.h"
+#include "app/git_command.h"
 #include "app/git_diff_texts.h"
 #include "app/run_printer.h"
 #include "app/totals_by_key.h"
@@ -112,9 +112,10 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   return {};
 }
 
-// `tree`: the paths lie in a revision's tree, which `fs` is.
-int RunOn(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs,
-          GitTreeFileSystem* tree) {
+}  // namespace
+
+int RunCountOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
+               FileSystem& fs, RevisionTargets* tree) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
   if (arguments.paths.empty()) {
@@ -129,7 +130,7 @@ int RunOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
   for (const std::string& path : arguments.paths) {
     PathCheck check;
     if (tree) {
-      check.problem = TreePathProblem(*tree, path, check.isFile);
+      check.problem = tree->Problem(path, check.isFile);
     } else {
       check = CheckPath(fs, path);
     }
@@ -149,7 +150,7 @@ int RunOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
     for (const CountTarget& target : targets) {
       if (!target.isFile) directories.push_back(target.path);
     }
-    CheckObjects(*tree, options, directories);
+    tree->Check(options, directories);
   }
   // One directory prints as it always did; several paths, or a file, are listed.
   std::vector<std::string> listed;
@@ -182,17 +183,18 @@ int RunOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
     printer->EndCount(summary, byKey);
   }
   out.flush();
-  if (tree) NoteSubmodules(*tree, err);
+  if (tree) tree->Finish(err);
   return sink.passedOver() ? kExitError : kExitOk;
 }
 
-int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
-  if (!arguments.diff.empty()) return RunDiffCommand(arguments, out, err, fs);
-  if (!arguments.git) return RunOn(arguments, out, err, fs, nullptr);
-  const std::string path =
-      arguments.paths.empty() ? IncludeTrailingDelimiter(CurrentDir()) : arguments.paths.front();
-  const RevisionTree tree = OpenRevision(path, *arguments.revision, fs);
-  return RunOn(arguments, out, err, *tree.fs, tree.fs.get());
+namespace {
+
+int Run(const CountArguments& arguments, int argc, const char* const* argv, std::ostream& out,
+        std::ostream& err, FileSystem& fs) {
+  if (arguments.git || !arguments.diff.empty()) {
+    return RunGitCommand(arguments, argc, argv, out, err, fs);
+  }
+  return RunCountOn(arguments, out, err, fs, nullptr);
 }
 
 }  // namespace
@@ -223,7 +225,7 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
         out << CountVersionText() << '\n' << std::flush;
         return kExitOk;
       case CountArguments::Action::kRun:
-        return Run(arguments, out, err, fs);
+        return Run(arguments, argc, argv, out, err, fs);
     }
   } catch (const GitError& e) {
     // Raised before anything is printed: the repository or a revision cannot be read.

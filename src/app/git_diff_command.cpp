@@ -6,6 +6,7 @@
 
 #include "app/count_command.h"
 #include "app/diff_printer.h"
+#include "app/git_command.h"
 #include "app/git_diff_texts.h"
 #include "core/diff/diff_run.h"
 #include "core/text/OrvoTools.h"
@@ -61,7 +62,33 @@ class CommandDiffSink final : public DiffSink {
   bool passedOver_ = false;
 };
 
+// A count's paths checked in a revision's tree, its blobs before the run, its submodules after.
+class TreeTargets final : public RevisionTargets {
+ public:
+  explicit TreeTargets(GitTreeFileSystem& tree) : tree_(tree) {}
+  std::string Problem(const std::string& path, bool& isFile) override {
+    return TreePathProblem(tree_, path, isFile);
+  }
+  void Check(const RunOptions& options, const std::vector<std::string>& directories) override {
+    CheckObjects(tree_, options, directories);
+  }
+  void Finish(std::ostream& err) override { NoteSubmodules(tree_, err); }
+
+ private:
+  GitTreeFileSystem& tree_;
+};
+
 }  // namespace
+
+int RunGitCommand(const CountArguments& arguments, int /*argc*/, const char* const* /*argv*/,
+                  std::ostream& out, std::ostream& err, FileSystem& fs) {
+  if (!arguments.diff.empty()) return RunDiffCommand(arguments, out, err, fs);
+  const std::string path =
+      arguments.paths.empty() ? IncludeTrailingDelimiter(CurrentDir()) : arguments.paths.front();
+  const RevisionTree tree = OpenRevision(path, *arguments.revision, fs);
+  TreeTargets targets(*tree.fs);
+  return RunCountOn(arguments, out, err, *tree.fs, &targets);
+}
 
 RevisionTree OpenRevision(const std::string& path, const std::string& revision,
                           FileSystem& outside) {
