@@ -29,7 +29,12 @@ git_oid OidOf(const GitObjectId& id) {
 
 // libgit2 keeps a count of its users; each repository is one.
 struct Library {
-  Library() { git_libgit2_init(); }
+  Library() {
+    git_libgit2_init();
+    // git itself does not hash every object it reads again, and hashing (SHA-1 with collision
+    // detection) took a third of reading a revision's blobs.
+    git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
+  }
   ~Library() { git_libgit2_shutdown(); }
 };
 
