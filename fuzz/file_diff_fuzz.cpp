@@ -33,8 +33,7 @@ tallisk::LineKinds KindsOf(const std::string& list) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const auto languages = tallisk::Languages();
-  const tallisk::Language* language =
-      data[0] < languages.size() ? &languages[data[0]] : nullptr;
+  const tallisk::Language* language = data[0] < languages.size() ? &languages[data[0]] : nullptr;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t split = rest.find("\xff\xfe\xfd");
   const std::string_view before = rest.substr(0, split);

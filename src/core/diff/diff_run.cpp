@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/model/failure_policy.h"
 #include "core/walk/trailing_delimiter.h"
 #include "core/walk/tree_walk.h"
 
@@ -22,22 +23,29 @@ namespace {
 class FileLister final : public WalkVisitor {
  public:
   FileLister(std::size_t baseSize, const RunOptions& options, DiffSink& sink)
-      : baseSize_(baseSize), options_(options), sink_(sink) {}
+      : baseSize_(baseSize), policy_(options), sink_(sink) {}
 
   void File(const std::shared_ptr<Directory>& /*directory*/, const std::string& /*name*/,
             std::string path, std::optional<AheadPlace> /*keep*/) override {
     files_.insert(path.substr(baseSize_));
   }
   void DirectoryFailed(IoError error) override {
-    if (!options_.keepGoing && !IsAccessDenied(error)) throw std::move(error);
-    sink_.AddFailure(error);
+    switch (policy_.ForFolder(error)) {
+      case FailurePolicy::Outcome::kEndRun:
+        throw std::move(error);
+      case FailurePolicy::Outcome::kReport:
+        sink_.AddFailure(error);
+        break;
+      case FailurePolicy::Outcome::kPassOver:
+        break;
+    }
   }
 
   std::vector<std::string> Take() { return {files_.begin(), files_.end()}; }
 
  private:
   std::size_t baseSize_;
-  const RunOptions& options_;
+  FailurePolicy policy_;
   DiffSink& sink_;
   std::set<std::string> files_;  // std::less: bytes compared, as git orders paths
 };
@@ -206,7 +214,7 @@ void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& op
         std::rethrow_exception(pair.error);
       } catch (IoError& error) {
         error.SetPath(pair.errorPath);
-        if (!options.keepGoing) throw;
+        if (FailurePolicy(options).ForFile(error) == FailurePolicy::Outcome::kEndRun) throw;
         sink.AddFailure(error);
         continue;
       }

@@ -31,8 +31,8 @@ class DiffSink {
   virtual ~DiffSink() = default;
   // One file, in the order of their paths (bytes compared).
   virtual void AddFile(const FileDiffReport& file) = 0;
-  // With RunOptions::keepGoing, a file or folder that could not be read and was passed over;
-  // also a folder that may not be entered, which is passed over in any case.
+  // A file or folder that could not be read and was passed over, where FailurePolicy has it
+  // reported.
   virtual void AddFailure(const IoError& /*error*/) {}
 };
 
@@ -42,7 +42,8 @@ class DiffSink {
 // (removed) with what changed in its lines (CompareFile). With `findRenames`, a removed file
 // whose bytes an added one has is taken as moved there, and reported as that file, with its
 // old path; where several have those bytes, one of the same name first. Files are read and
-// compared on RunOptions::jobs threads. IoError ends the run unless RunOptions::keepGoing.
+// compared on RunOptions::jobs threads. A file or folder that cannot be read is dealt with as
+// FailurePolicy says: IoError ends the run, or the sink is told.
 void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& options,
              bool findRenames, DiffSink& sink);
 
