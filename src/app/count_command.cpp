@@ -10,9 +10,10 @@
 #include "app/git_command.h"
 #include "app/git_diff_texts.h"
 #include "app/run_printer.h"
-#include "app/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
 #include "core/run/count_run.h"
+#include "core/run/language_totals.h"
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/error_text.h"
@@ -40,10 +41,7 @@ class CommandSink final : public ReportSink {
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
     if (byType_) byType_->AddFile(file.mask, file);
-    // A file found by several types is one file of its language.
-    if (byLanguage_ && !file.repeated) {
-      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
-    }
+    if (byLanguage_) AddToLanguageTotals(*byLanguage_, file);
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/run_progress.h"
 #include "core/run/count_file.h"
 
 namespace tallisk {
@@ -20,6 +21,19 @@ FileCount* CountOf(RunStep& step) {
   if (auto* file = std::get_if<FileToCount>(&step)) return &file->count;
   if (auto* file = std::get_if<FileCountedAhead>(&step)) return &file->count;
   return nullptr;
+}
+
+// Waits on `condition` until `ready` holds; with a heartbeat on this thread, no longer than its
+// interval, so that it can beat. Returns whether `ready` holds.
+template <typename Ready>
+bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                     Ready ready) {
+  const std::chrono::nanoseconds limit = RunProgress::WaitLimit();
+  if (limit == std::chrono::nanoseconds::zero()) {
+    condition.wait(lock, ready);
+    return true;
+  }
+  return condition.wait_for(lock, limit, ready);
 }
 
 }  // namespace
@@ -116,8 +130,13 @@ void CountPool::EmitReady(std::size_t keep) {
         if (!parts && !work_.empty()) jobs = TakeBatch();
         if (!parts && jobs.empty()) {
           waiting_ = true;
-          stepDone_.wait(lock, [this] { return pending_.front()->done || !parts_.empty(); });
+          const bool ready = WaitAtMostABeat(
+              stepDone_, lock, [this] { return pending_.front()->done || !parts_.empty(); });
           waiting_ = false;
+          if (!ready) {
+            lock.unlock();
+            RunProgress::Tick();
+          }
           continue;
         }
       } else {
@@ -212,7 +231,11 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   }
   // Only parts that others took are left.
   std::unique_lock lock(mutex_);
-  partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
+  while (!WaitAtMostABeat(partsDone_, lock, [&parts] { return parts.done == parts.total; })) {
+    lock.unlock();
+    RunProgress::Tick();
+    lock.lock();
+  }
 }
 
 void CountPool::Work() {

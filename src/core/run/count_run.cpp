@@ -136,6 +136,10 @@ RunStep PathStep(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
+RunProgress ProgressOf(ReportSink& sink) {
+  return RunProgress(sink.ProgressInterval(), [&sink] { sink.Progress(); });
+}
+
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
   return RunCount(fs, sink, options, {CountTarget{options.directory, false}});
 }
@@ -144,6 +148,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
                       const std::vector<CountTarget>& targets) {
   CountOptions count = options.count;
   count.search = options.searchEnabled ? options.searchText : std::string();
+  const RunProgress progress = ProgressOf(sink);
   CountReporter reporter(sink, options);
   {
     CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });

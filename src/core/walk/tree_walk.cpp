@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/model/run_progress.h"
 #include "core/walk/trailing_delimiter.h"
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
@@ -165,6 +166,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<Admitted> files;
   std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
     const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
@@ -289,6 +291,7 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     last.remove_suffix(1);
   }
   for (const DirEntry& entry : *entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
