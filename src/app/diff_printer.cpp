@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/base64.h"
-#include "app/csv_field.h"
 #include "app/git_diff_texts.h"
 #include "app/utf8.h"
+#include "core/text/csv_field.h"
 #include "core/text/report_text.h"
 
 namespace tallisk {
