@@ -189,7 +189,19 @@ int RunDiffCommand(const CountArguments& arguments, std::ostream& out, std::ostr
   CommandDiffSink sink(*printer, out, err);
   printer->Begin(arguments.diff[0],
                  arguments.diff.size() > 1 ? arguments.diff[1] : after.directory);
-  RunDiff(before, after, options, arguments.findRenames, sink);
+  MoveFinding moves;
+  moves.exact = arguments.findRenames;
+  if (arguments.findRenames && oldTree.fs && newTree.fs) {
+    // Between two revisions git's own detection finds the files moved and changed too.
+    const std::string below =
+        oldTree.fs->TreePath(IncludeTrailingDelimiter(before.directory)).value_or(std::string());
+    for (auto& [from, to] : oldTree.repository->Renames(oldTree.fs->tree(), newTree.fs->tree())) {
+      if (from.starts_with(below) && to.starts_with(below)) {
+        moves.known.emplace_back(from.substr(below.size()), to.substr(below.size()));
+      }
+    }
+  }
+  RunDiff(before, after, options, moves, sink);
   printer->End();
   out.flush();
   for (const RevisionTree* tree : {&oldTree, &newTree}) {

@@ -63,6 +63,8 @@ inline constexpr char kDiffHelp[] =
     "geändert, hinzugefügt und entfernt, je Sprache in Code, Kommentar und leer geteilt; "
     "ohne --type jede Datei";
 inline constexpr char kRenamesHelp[] =
-    "mit --diff eine unverändert verschobene Datei als gleich zählen (unter ihrem neuen Pfad)";
+    "mit --diff eine verschobene Datei unter ihrem neuen Pfad zählen: zwischen zwei Revisionen "
+    "nach der Umbenennungserkennung von git (auch geändert), sonst eine unverändert "
+    "verschobene";
 
 }  // namespace tallisk::git_diff_texts

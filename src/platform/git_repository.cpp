@@ -204,6 +204,43 @@ std::string GitRepository::ReadBlob(const GitObjectId& id) {
   return bytes;
 }
 
+std::vector<std::pair<std::string, std::string>> GitRepository::Renames(const GitObjectId& before,
+                                                                        const GitObjectId& after) {
+  const Lease lease(*this);
+  git_tree* trees[2] = {nullptr, nullptr};
+  const GitObjectId* ids[2] = {&before, &after};
+  std::vector<std::pair<std::string, std::string>> renames;
+  git_diff* diff = nullptr;
+  bool failed = false;
+  for (int i = 0; i < 2 && !failed; ++i) {
+    const git_oid oid = OidOf(*ids[i]);
+    failed = git_tree_lookup(&trees[i], lease.get(), &oid) != 0;
+  }
+  if (!failed) failed = git_diff_tree_to_tree(&diff, lease.get(), trees[0], trees[1], nullptr) != 0;
+  if (!failed) {
+    git_diff_find_options find;
+    git_diff_find_options_init(&find, GIT_DIFF_FIND_OPTIONS_VERSION);
+    // git's defaults: renames at 50% similarity, among up to 1,000 files (diff.renameLimit).
+    find.flags = GIT_DIFF_FIND_RENAMES;
+    find.rename_limit = 1000;
+    failed = git_diff_find_similar(diff, &find) != 0;
+  }
+  if (!failed) {
+    for (std::size_t i = 0; i < git_diff_num_deltas(diff); ++i) {
+      const git_diff_delta* delta = git_diff_get_delta(diff, i);
+      if (delta->status == GIT_DELTA_RENAMED) {
+        renames.emplace_back(delta->old_file.path, delta->new_file.path);
+      }
+    }
+  }
+  const std::string message = failed ? LastMessage() : std::string();
+  git_diff_free(diff);
+  git_tree_free(trees[0]);
+  git_tree_free(trees[1]);
+  if (failed) throw GitError(GitError::Kind::kOther, before.Hex() + ".." + after.Hex(), message);
+  return renames;
+}
+
 bool GitRepository::Has(const GitObjectId& id) {
   const Lease lease(*this);
   git_odb* odb = nullptr;

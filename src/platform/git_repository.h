@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct git_repository;
@@ -73,6 +74,12 @@ class GitRepository {
 
   // The bytes of the blob `blob`. Throws GitError (kMissingObject when it is not in the store).
   std::string ReadBlob(const GitObjectId& blob);
+
+  // The files that git's rename detection takes as moved from tree `before` to tree `after`
+  // (at least half of their lines kept, as git diff -M has it), each as its old and its new
+  // path below the top. Throws GitError.
+  std::vector<std::pair<std::string, std::string>> Renames(const GitObjectId& before,
+                                                           const GitObjectId& after);
 
   // Whether the object `id` is in the store (a partial clone leaves blobs out).
   bool Has(const GitObjectId& id);

@@ -38,6 +38,8 @@ class GitTreeFileSystem final : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
 
   GitRepository& repository() const noexcept { return *repository_; }
+  // The tree seen.
+  const GitObjectId& tree() const noexcept { return tree_; }
 
   // The submodules opened so far, by the path they were opened under, in that order.
   std::vector<std::string> Submodules() const;

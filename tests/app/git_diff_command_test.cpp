@@ -278,6 +278,42 @@ TEST_F(DiffCommandTest, OptionsThatDoNotApplyAreRefused) {
   EXPECT_EQ(RunTool({"--find-renames", tree_.Path("new")}).status, 2);
 }
 
+// Between two revisions --find-renames takes git's rename detection: a file moved and changed
+// is compared with what it was; a file moved unchanged is the same file.
+TEST_F(GitCountTest, FindsTheFilesMovedAsGitDoes) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "int v" + std::to_string(i) + ";\n";
+  repo_.File("src/old.cpp", text);
+  repo_.File("src/kept.h", "int k;\n");
+  repo_.CommitAll("before");
+  std::filesystem::remove(repo_.Path("src/old.cpp"));
+  std::filesystem::remove(repo_.Path("src/kept.h"));
+  text.replace(text.find("v3"), 2, "w3");
+  repo_.File("lib/new.cpp", text);
+  repo_.File("lib/kept.h", "int k;\n");
+  repo_.CommitAll("moved");
+  const std::vector<std::string> options = {"--git",    "--diff", "HEAD~1",    "HEAD",
+                                            "-t",       "*.cpp",  "-t",        "*.h",
+                                            "--format", "csv",    repo_.Root()};
+  std::vector<std::string> renames = options;
+  renames.insert(renames.begin(), "--find-renames");
+  EXPECT_EQ(RunTool(renames).out,
+            "state,path,language,binary,same_code,same_comment,same_blank,modified_code,"
+            "modified_comment,modified_blank,added_code,added_comment,added_blank,removed_code,"
+            "removed_comment,removed_blank,old_path\n"
+            "same,later.cpp,C++,0,1,0,0,0,0,0,0,0,0,0,0,0,\n"
+            "same,lib/kept.h,C,0,1,0,0,0,0,0,0,0,0,0,0,0,src/kept.h\n"
+            "modified,lib/new.cpp,C++,0,9,0,0,1,0,0,0,0,0,0,0,0,src/old.cpp\n"
+            "same,main.cpp,C++,0,1,0,0,0,0,0,0,0,0,0,0,0,\n"
+            "same,src/empty.cpp,C++,0,0,0,0,0,0,0,0,0,0,0,0,0,\n"
+            "same,src/gen/table.cpp,C++,0,1,0,1,0,0,0,0,0,0,0,0,0,\n"
+            "same,util.h,C,0,2,2,0,0,0,0,0,0,0,0,0,0,\n");
+  EXPECT_EQ(repo_.Git("diff -M --numstat HEAD~1 HEAD -- lib/new.cpp src/old.cpp"),
+            "1\t1\tsrc/old.cpp => lib/new.cpp\n");
+  // Without it, the moved files are removed and added.
+  EXPECT_NE(RunTool(options).out.find("removed,src/old.cpp,"), std::string::npos);
+}
+
 // --git --diff with one revision compares it with the work tree below PATH.
 TEST_F(GitCountTest, ComparesARevisionWithTheWorkTree) {
   const Result result =

@@ -94,23 +94,48 @@ std::string_view NameOf(std::string_view path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-// Pairs the removed files with added ones of the same bytes, as git finds exact renames.
-void FindRenames(std::vector<Pair>& pairs, const DiffSide& before, const DiffSide& after) {
+// Takes the added file `added` as the removed file `removed` moved there.
+void Move(std::vector<Pair>& pairs, std::vector<bool>& taken, std::size_t removed,
+          std::size_t added) {
+  taken[removed] = true;
+  pairs[added].oldPath = pairs[removed].oldPath;
+  pairs[added].renamed = true;
+}
+
+// Pairs the removed and added files that `known` names as moved.
+void ApplyMoves(std::vector<Pair>& pairs, std::vector<bool>& taken,
+                const std::vector<std::pair<std::string, std::string>>& known) {
+  std::unordered_map<std::string_view, std::size_t> removed, added;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (!pairs[i].inNew) removed.emplace(pairs[i].oldPath, i);
+    if (pairs[i].inNew && pairs[i].oldPath.empty()) added.emplace(pairs[i].path, i);
+  }
+  for (const auto& [from, to] : known) {
+    const auto old = removed.find(from);
+    const auto now = added.find(to);
+    if (old == removed.end() || now == added.end() || taken[old->second]) continue;
+    Move(pairs, taken, old->second, now->second);
+    added.erase(now);
+  }
+}
+
+// Pairs the removed files left with added ones of the same bytes, as git finds exact renames.
+void FindExactMoves(std::vector<Pair>& pairs, std::vector<bool>& taken, const DiffSide& before,
+                    const DiffSide& after) {
   const std::string oldBase = IncludeTrailingDelimiter(before.directory);
   const std::string newBase = IncludeTrailingDelimiter(after.directory);
   std::unordered_multimap<std::string, std::size_t> removed;  // bytes to their pair
   std::vector<std::size_t> added;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (!pairs[i].inNew) {
+    if (!pairs[i].inNew && !taken[i]) {
       if (std::optional<std::string> bytes = ReadWhole(*before.fs, oldBase + pairs[i].oldPath)) {
         removed.emplace(std::move(*bytes), i);
       }
-    } else if (pairs[i].oldPath.empty()) {
+    } else if (pairs[i].inNew && pairs[i].oldPath.empty()) {
       added.push_back(i);
     }
   }
-  if (removed.empty() || added.empty()) return;
-  std::vector<bool> taken(pairs.size(), false);
+  if (removed.empty()) return;
   for (const std::size_t i : added) {
     const std::optional<std::string> bytes = ReadWhole(*after.fs, newBase + pairs[i].path);
     if (!bytes) continue;
@@ -124,14 +149,19 @@ void FindRenames(std::vector<Pair>& pairs, const DiffSide& before, const DiffSid
         break;
       }
     }
-    if (!chosen) continue;
-    taken[*chosen] = true;
-    pairs[i].oldPath = pairs[*chosen].oldPath;
-    pairs[i].renamed = true;
+    if (chosen) Move(pairs, taken, *chosen, i);
   }
+}
+
+// Finds the moves `moves` asks for, and drops the removed files that moved.
+void FindMoves(std::vector<Pair>& pairs, const MoveFinding& moves, const DiffSide& before,
+               const DiffSide& after) {
+  std::vector<bool> taken(pairs.size(), false);
+  ApplyMoves(pairs, taken, moves.known);
+  if (moves.exact) FindExactMoves(pairs, taken, before, after);
   std::vector<Pair> kept;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (pairs[i].inNew || !taken[i]) kept.push_back(std::move(pairs[i]));
+    if (!taken[i]) kept.push_back(std::move(pairs[i]));
   }
   pairs = std::move(kept);
 }
@@ -164,7 +194,7 @@ void Compare(Pair& pair, const DiffSide& before, const DiffSide& after) {
 }  // namespace
 
 void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& options,
-             bool findRenames, DiffSink& sink) {
+             const MoveFinding& moves, DiffSink& sink) {
   const std::vector<std::string> oldFiles = ListFiles(before, options, sink);
   const std::vector<std::string> newFiles = ListFiles(after, options, sink);
   std::vector<Pair> pairs;
@@ -177,7 +207,7 @@ void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& op
     if (oldAt != oldFiles.end() && *oldAt == path) pair.oldPath = *oldAt++;
   }
   for (; oldAt != oldFiles.end(); ++oldAt) pairs.push_back(RemovedFile(*oldAt));
-  if (findRenames) FindRenames(pairs, before, after);
+  if (moves.exact || !moves.known.empty()) FindMoves(pairs, moves, before, after);
 
   // Workers take the pairs in order; the files are reported in that order as they are done.
   const unsigned jobs = std::min<std::size_t>(

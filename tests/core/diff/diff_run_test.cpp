@@ -178,7 +178,7 @@ TEST(RunDiffTest, RandomHistoriesAgreeWithGit) {
       GitTreeFileSystem before(repository, repository->TreeOf(commits[from]), disk);
       GitTreeFileSystem after(repository, repository->TreeOf(commits[to]), disk);
       RecordingDiffSink sink;
-      RunDiff({&before, repo.Root()}, {&after, repo.Root()}, AllFiles(), false, sink);
+      RunDiff({&before, repo.Root()}, {&after, repo.Root()}, AllFiles(), {}, sink);
       ExpectNumStat(sink, repo.NumStat(commits[from], commits[to]));
 
       // The same states as folders, extracted by git archive, give the same report.
@@ -186,7 +186,7 @@ TEST(RunDiffTest, RandomHistoriesAgreeWithGit) {
       const std::string oldFolder = repo.Extract(commits[from], "old" + name);
       const std::string newFolder = repo.Extract(commits[to], "new" + name);
       RecordingDiffSink folders;
-      RunDiff({&disk, oldFolder}, {&disk, newFolder}, AllFiles(1), false, folders);
+      RunDiff({&disk, oldFolder}, {&disk, newFolder}, AllFiles(1), {}, folders);
       EXPECT_EQ(folders.order, sink.order);
       for (const auto& [path, file] : sink.files) {
         EXPECT_EQ(folders.files[path].state, file.state) << path;
@@ -206,14 +206,15 @@ TEST(RunDiffTest, AFileMovedUnchangedIsTheSameFileOnlyWhenRenamesAreFound) {
   tree.File("new/keep.h", "x\n");
   PosixFileSystem disk;
   RecordingDiffSink plain;
-  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new")}, AllFiles(), false, plain);
+  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new")}, AllFiles(), {}, plain);
   EXPECT_EQ(plain.order, (std::vector<std::string>{"keep.h", "lib/a.cpp", "lib/copy.cpp",
                                                    "src/a.cpp", "src/b.cpp"}));
   EXPECT_EQ(plain.files["lib/a.cpp"].state, DiffState::kAdded);
   EXPECT_EQ(plain.files["src/a.cpp"].state, DiffState::kRemoved);
 
   RecordingDiffSink renames;
-  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new")}, AllFiles(), true, renames);
+  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new")}, AllFiles(), MoveFinding{{}, true},
+          renames);
   EXPECT_EQ(renames.order, (std::vector<std::string>{"keep.h", "lib/a.cpp", "lib/copy.cpp"}));
   EXPECT_EQ(renames.files["lib/a.cpp"].state, DiffState::kSame);
   EXPECT_EQ(renames.files["lib/a.cpp"].oldPath, "src/a.cpp");
@@ -233,7 +234,7 @@ TEST(RunDiffTest, WalksBothStatesWithTheRunsOptions) {
   options.fileTypes = {"*.cpp"};
   options.excludes = {"gen"};
   RecordingDiffSink sink;
-  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new/")}, options, false, sink);
+  RunDiff({&disk, tree.Path("old")}, {&disk, tree.Path("new/")}, options, {}, sink);
   EXPECT_EQ(sink.order, (std::vector<std::string>{"a.cpp"}));
   EXPECT_EQ(Total(sink.files["a.cpp"].lines.added), 1);
 }
