@@ -85,11 +85,14 @@ GitRepository::GitRepository(const std::string& path) {
     // git marks a partial clone by its promisor remote; older versions by the extension.
     const char* extension = nullptr;
     partial_ = git_config_get_string(&extension, config, "extensions.partialclone") == 0;
-    git_config_foreach_match(
-        config, "^remote\\..*\\.promisor$",
+    // Every entry looked at, not a pattern matched: libgit2's patterns (PCRE2) lose memory.
+    git_config_foreach(
+        config,
         [](const git_config_entry* entry, void* partial) {
+          const std::string_view name = entry->name;
           int promisor = 0;
-          if (git_config_parse_bool(&promisor, entry->value) == 0 && promisor) {
+          if (name.starts_with("remote.") && name.ends_with(".promisor") &&
+              git_config_parse_bool(&promisor, entry->value) == 0 && promisor) {
             *static_cast<bool*>(partial) = true;
           }
           return 0;
