@@ -38,7 +38,9 @@ class PathCollector final : public WalkVisitor {
             std::optional<AheadPlace>) override {
     paths.insert(std::move(path));
   }
-  void DirectoryFailed(IoError) override {}  // the run itself reports it
+  // The run itself reports these.
+  void DirectoryFailed(IoError) override {}
+  void RulePassedOver(IoError) override {}
   std::set<std::string> paths;
 };
 

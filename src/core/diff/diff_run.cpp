@@ -40,6 +40,8 @@ class FileLister final : public WalkVisitor {
         break;
     }
   }
+  // A rule file of git's passed over is named, and the walk goes on.
+  void RulePassedOver(IoError error) override { sink_.AddFailure(error); }
 
   std::vector<std::string> Take() { return {files_.begin(), files_.end()}; }
 
