@@ -90,19 +90,15 @@ class FileAppender final : public WalkVisitor {
   }
 
   void DirectoryFailed(IoError error) override {
-    if (FailurePolicy(options_).ForFolder(error) == FailurePolicy::Outcome::kEndRun) {
-      throw std::move(error);
-    }
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(FailurePolicy(options_).ForFolder(error), std::move(error), sink_);
   }
 
-  void RulePassedOver(IoError error) override { sink_.AddFailure(error); }
+  void RulePassedOver(IoError error) override {
+    FailurePolicy::Apply(FailurePolicy(options_).ForGitRules(error), std::move(error), sink_);
+  }
 
   void Fail(IoError error) {
-    if (FailurePolicy(options_).ForFile(error) == FailurePolicy::Outcome::kEndRun) {
-      throw std::move(error);
-    }
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(FailurePolicy(options_).ForFile(error), std::move(error), sink_);
   }
 
  private:

@@ -58,7 +58,7 @@ class CountReporter {
   }
 
   void Take(DirectoryFailure& step) {
-    if (step.passedOver) return sink_.AddFailure(step.error);
+    if (step.passedOver) return FailGitRules(std::move(step.error));
     Fail(std::move(step.error), true);
   }
 
@@ -101,11 +101,14 @@ class CountReporter {
     sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
   }
 
+  void FailGitRules(IoError error) {
+    FailurePolicy::Apply(FailurePolicy(options_).ForGitRules(error), std::move(error), sink_);
+  }
+
   void Fail(IoError error, bool folder) {
     const FailurePolicy policy(options_);
     const auto outcome = folder ? policy.ForFolder(error) : policy.ForFile(error);
-    if (outcome == FailurePolicy::Outcome::kEndRun) throw std::move(error);
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(outcome, std::move(error), sink_);
   }
 
   ReportSink& sink_;
