@@ -19,6 +19,19 @@
 namespace tallisk {
 namespace {
 
+// Does what `outcome` says with `error`, as FailurePolicy::Apply does for a count's sink.
+void Apply(FailurePolicy::Outcome outcome, IoError error, DiffSink& sink) {
+  switch (outcome) {
+    case FailurePolicy::Outcome::kEndRun:
+      throw std::move(error);
+    case FailurePolicy::Outcome::kReport:
+      sink.AddFailure(error);
+      break;
+    case FailurePolicy::Outcome::kPassOver:
+      break;
+  }
+}
+
 // The files a walk admits, by their path below its base, each once.
 class FileLister final : public WalkVisitor {
  public:
@@ -30,18 +43,11 @@ class FileLister final : public WalkVisitor {
     files_.insert(path.substr(baseSize_));
   }
   void DirectoryFailed(IoError error) override {
-    switch (policy_.ForFolder(error)) {
-      case FailurePolicy::Outcome::kEndRun:
-        throw std::move(error);
-      case FailurePolicy::Outcome::kReport:
-        sink_.AddFailure(error);
-        break;
-      case FailurePolicy::Outcome::kPassOver:
-        break;
-    }
+    Apply(policy_.ForFolder(error), std::move(error), sink_);
   }
-  // A rule file of git's passed over is named, and the walk goes on.
-  void RulePassedOver(IoError error) override { sink_.AddFailure(error); }
+  void RulePassedOver(IoError error) override {
+    Apply(policy_.ForGitRules(error), std::move(error), sink_);
+  }
 
   std::vector<std::string> Take() { return {files_.begin(), files_.end()}; }
 
@@ -246,8 +252,7 @@ void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& op
         std::rethrow_exception(pair.error);
       } catch (IoError& error) {
         error.SetPath(pair.errorPath);
-        if (FailurePolicy(options).ForFile(error) == FailurePolicy::Outcome::kEndRun) throw;
-        sink.AddFailure(error);
+        Apply(FailurePolicy(options).ForFile(error), std::move(error), sink);
         continue;
       }
     }
