@@ -10,6 +10,9 @@
 #include "app/error_messages.h"
 #include "app/file_filters.h"
 #include "app/file_list.h"
+#include "app/git_command.h"
+#include "app/git_diff_texts.h"
+#include "app/language_list.h"
 #include "app/messages.h"
 #include "app/progress_line.h"
 #include "app/run_printer.h"
@@ -21,7 +24,9 @@
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/error_text.h"
+#include "core/text/report_text.h"
 #include "core/walk/trailing_delimiter.h"
+#include "platform/ascii_case.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 
@@ -30,11 +35,8 @@ namespace {
 
 constexpr char kProgram[] = "tallisk-count: ";
 
-// Prints one message line: the program, then what it is about when known, then the text.
 void PrintMessage(std::ostream& err, const std::string& subject, const std::string& text) {
-  err << kProgram;
-  if (!subject.empty()) err << subject << ": ";
-  err << ErrorBoxText(text) << '\n';
+  PrintCountMessage(err, subject, text);
 }
 
 // Warns that the value of `option` holds a "," but matched nothing: one mask was meant as
@@ -178,8 +180,66 @@ class ProgressShown {
   std::optional<ProgressLine> line_;
 };
 
-int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs,
-        const CountTerminal& terminal) {
+// Orders the table per language as --sort asks: a number most first, names A to Z in any
+// case; ties by name.
+void SortLanguages(TotalsByKey& table, CountArguments::Sort sort) {
+  using enum CountArguments::Sort;
+  if (sort == kFirstMet) return;
+  const auto folded = [](const std::string& text) {
+    std::string out(text);
+    for (char& c : out) c = AsciiLower(c);
+    return out;
+  };
+  const auto number = [sort](const TCountStats& stats) {
+    switch (sort) {
+      case kFiles:
+        return stats.Files;
+      case kLines:
+        return stats.Lines;
+      case kComments:
+        return stats.Comments;
+      case kBlanks:
+        return stats.Blanks;
+      default:
+        return stats.Code;
+    }
+  };
+  table.SortRows([&](const TotalsByKey::Row& a, const TotalsByKey::Row& b) {
+    if (sort != kName && number(a.stats) != number(b.stats)) {
+      return number(a.stats) > number(b.stats);
+    }
+    return folded(a.key) < folded(b.key);
+  });
+}
+
+// What a count left out, and a count of the default masks that found nothing, said in one line
+// each on `err`.
+void SayWhatWasMissed(const CountArguments& arguments, const RunOptions& options,
+                      const CountSummary& summary, std::ostream& err) {
+  if (summary.leftOut.withoutLanguage > 0) {
+    PrintMessage(err, "",
+                 Fill(Tr("%1 files of no known language not counted"),
+                      {Grouped(summary.leftOut.withoutLanguage)}));
+  }
+  if (summary.leftOut.generated > 0) {
+    PrintMessage(err, "",
+                 Fill(Tr("%1 generated or minified files not counted (--no-generated)"),
+                      {Grouped(summary.leftOut.generated)}));
+  }
+  if (summary.totals.Files == 0 && !arguments.typesGiven && !arguments.byLanguage) {
+    std::string masks;
+    for (const std::string& type : options.fileTypes) masks += (masks.empty() ? "" : ", ") + type;
+    PrintMessage(err, "",
+                 Fill(Tr("No file found; the masks were %1. --by-language without --type "
+                         "counts every file of a known language"),
+                      {masks}));
+  }
+}
+
+}  // namespace
+
+int RunCountOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
+               FileSystem& fs, RevisionTargets* tree, const CountTerminal& terminal) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
   if (arguments.paths.empty() && arguments.fileLists.empty()) {
@@ -192,7 +252,12 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   }
   // Every path is checked before anything is printed.
   for (const std::string& path : arguments.paths) {
-    const PathCheck check = CheckPath(fs, path);
+    PathCheck check;
+    if (tree) {
+      check.problem = tree->Problem(path, check.isFile);
+    } else {
+      check = CheckPath(fs, path);
+    }
     if (!check.problem.empty()) {
       PrintMessage(err, path, check.problem);
       return kExitUsage;
@@ -236,6 +301,13 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     targets.push_back(CountTarget{name.name, false, next});
   }
   options.directory = targets.front().path;
+  if (tree) {
+    std::vector<std::string> directories;
+    for (const CountTarget& target : targets) {
+      if (!target.isFile) directories.push_back(target.path);
+    }
+    tree->Check(options, directories);
+  }
   // One directory prints as it always did; several paths, or a file, are listed.
   std::vector<std::string> listed;
   if (targets.size() > 1 || targets.front().isFile || targets.front().next) {
@@ -272,7 +344,11 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
         byKey.push_back(&byLanguage);
       }
       const CountSummary summary = RunCount(fs, sink, options, targets);
+      SortLanguages(byLanguage, arguments.sort);
       printer->EndCount(summary, byKey);
+      out.flush();
+      if (ProgressLine* line = progress.line()) line->Clear();
+      SayWhatWasMissed(arguments, options, summary, err);
       excludesMatched = summary.excludesMatched;
       copies = summary.copies;
     }
@@ -292,10 +368,27 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
       if (!excludesMatched[exclude]) WarnOfComma(err, "--exclude", options.excludes[exclude]);
     }
   }
+  if (tree) tree->Finish(err);
   return sink.passedOver() ? kExitError : kExitOk;
 }
 
+namespace {
+
+int Run(const CountArguments& arguments, int argc, const char* const* argv, std::ostream& out,
+        std::ostream& err, FileSystem& fs, const CountTerminal& terminal) {
+  if (arguments.git || !arguments.diff.empty()) {
+    return RunGitCommand(arguments, argc, argv, out, err, fs);
+  }
+  return RunCountOn(arguments, out, err, fs, nullptr, terminal);
+}
+
 }  // namespace
+
+void PrintCountMessage(std::ostream& err, const std::string& subject, const std::string& text) {
+  err << kProgram;
+  if (!subject.empty()) err << subject << ": ";
+  err << ErrorBoxText(text) << '\n';
+}
 
 int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                     FileSystem& fs, const CountTerminal& terminal) {
@@ -317,9 +410,18 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
       case CountArguments::Action::kVersion:
         out << CountVersionText() << '\n' << std::flush;
         return kExitOk;
+      case CountArguments::Action::kListLanguages:
+        out << LanguageListText() << std::flush;
+        return kExitOk;
       case CountArguments::Action::kRun:
-        return Run(arguments, out, err, fs, terminal);
+        return Run(arguments, argc, argv, out, err, fs, terminal);
     }
+  } catch (const GitError& e) {
+    // Raised before anything is printed: the repository or a revision cannot be read.
+    throwOnBadWrite.Release();
+    out.flush();
+    PrintMessage(err, "", git_diff_texts::GitErrorText(e));
+    return kExitUsage;
   } catch (const IoError& e) {
     throwOnBadWrite.Release();
     out.flush();

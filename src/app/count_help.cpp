@@ -91,7 +91,7 @@ std::string CountHelp(const CLI::App& app) {
          "  csv     RFC 4180 with LF line ends: the header\n"
          "          type,path,lines,chars,bytes,comments,hits,blanks, then one record per\n"
          "          file; blanks counts the blank lines, also with --no-blank-lines; with\n"
-         "          --syntax then language,code (empty for no known language)\n"
+         "          --syntax then language,code (empty for no known language),generated\n"
          "  json    one document {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
          "          (with several PATHs or a file \"paths\": [...] in place of\n"
          "          \"directory\"); a name that is not valid UTF-8 stands there as\n"
@@ -108,7 +108,8 @@ std::string CountHelp(const CLI::App& app) {
          "  1  an input/output error ended the run, --keep-going passed over something,\n"
          "     or a folder could not be entered\n"
          "  2  wrong arguments, or a PATH is empty, neither a directory nor a file, or\n"
-         "     cannot be entered\n");
+         "     cannot be entered; with --git: no repository, an unknown revision or a\n"
+         "     missing object\n");
   help += '\n';
   help +=
       Tr("Examples:\n"
@@ -126,6 +127,15 @@ std::string CountHelp(const CLI::App& app) {
          "                      without src/gen and every folder named generated\n"
          "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
          "                      code, comment and blank lines per language\n"
+         "  tallisk-count --git v1.2 --summary --by-language .\n"
+         "                      count the revision v1.2 without checking it out\n"
+         "  tallisk-count --git --diff v1.2 v1.3\n"
+         "                      what changed from v1.2 to v1.3, per language\n"
+         "  tallisk-count --diff old new\n"
+         "                      compare two directories\n"
+         "  tallisk-count --by-language\n"
+         "                      every file of a known language that git does not ignore,\n"
+         "                      totals per language ordered by code lines\n"
          "  tallisk-count --include-ext c,h --exclude-dir build,vendor .\n"
          "                      C sources and headers, without build and vendor\n"
          "  tallisk-count -l Python,C++ --format markdown --summary --by-language .\n"

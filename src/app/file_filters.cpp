@@ -1,8 +1,8 @@
 #include "app/file_filters.h"
 
 #include <algorithm>
-#include <memory>
 
+#include "core/syntax/language_detect.h"
 #include "platform/ascii_case.h"
 #include "platform/mask_match.h"
 
@@ -33,11 +33,7 @@ std::vector<std::string> CommaItems(std::string_view list) {
 }
 
 const Language* LanguageNamed(std::string_view name) {
-  const std::string wanted = AsciiLowered(name);
-  for (const Language& language : Languages()) {
-    if (AsciiLowered(language.name) == wanted) return &language;
-  }
-  return nullptr;
+  return LanguageByName(name);
 }
 
 std::string ExcludeBelowWalkedDirectory(std::string pattern) {
@@ -85,25 +81,25 @@ bool ListedFileAdmitted(const RunOptions& options, bool byType, std::string_view
 }
 
 void FileFilters::ApplyTo(RunOptions& options) const {
-  if (include.empty() && exclude.empty() && languages.empty() && forced.empty()) return;
-  const auto filters = std::make_shared<const FileFilters>(*this);
-  const auto languageOf = [filters](std::string_view path) -> const Language* {
-    const std::string extension = ExtensionOf(path);
-    const auto forced =
-        std::find_if(filters->forced.rbegin(), filters->forced.rend(),
-                     [&extension](const Forced& entry) { return entry.extension == extension; });
-    return forced != filters->forced.rend() ? forced->language : LanguageOfFile(path);
-  };
-  if (!forced.empty()) options.count.languageOf = languageOf;
-  if (include.empty() && exclude.empty() && languages.empty()) return;
-  options.admitsName = [filters, languageOf](std::string_view name) {
+  if (!languages.empty()) {
+    // A file's language is found as it is read; the others are left out there.
+    options.count.syntax = true;
+    options.count.onlyLanguages = languages;
+  }
+  if (!forced.empty()) {
+    options.count.languageOf = [forced = forced](std::string_view name) -> const Language* {
+      const std::string extension = ExtensionOf(name);
+      const auto entry =
+          std::find_if(forced.rbegin(), forced.rend(),
+                       [&extension](const Forced& one) { return one.extension == extension; });
+      return entry != forced.rend() ? entry->language : nullptr;
+    };
+  }
+  if (include.empty() && exclude.empty()) return;
+  options.admitsName = [include = include, exclude = exclude](std::string_view name) {
     const std::string extension = ExtensionOf(name);
-    if (!filters->include.empty() && !Holds(filters->include, extension)) return false;
-    if (Holds(filters->exclude, extension)) return false;
-    if (filters->languages.empty()) return true;
-    const Language* language = languageOf(name);
-    return std::find(filters->languages.begin(), filters->languages.end(), language) !=
-           filters->languages.end();
+    if (!include.empty() && !Holds(include, extension)) return false;
+    return !Holds(exclude, extension);
   };
 }
 

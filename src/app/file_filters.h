@@ -12,17 +12,18 @@ namespace tallisk {
 // The items of a comma list ("c,h,cpp"), each as written; an empty item stays an empty item.
 std::vector<std::string> CommaItems(std::string_view list);
 
-// The language of the table whose name is `name` in any case (A to Z), e.g. "c++" for C++;
-// nullptr when there is none.
+// The language of the table whose name (as reports show it) or id is `name`, A to Z in any
+// case, e.g. "c++" for C++; nullptr when there is none.
 const Language* LanguageNamed(std::string_view name);
 
 // `pattern` of --exclude or --exclude-dir as the walk reads it: a leading "./" (or several)
 // stands for the walked directory, so "./build" is the path "/build" below it, not a name.
 std::string ExcludeBelowWalkedDirectory(std::string pattern);
 
-// What passes a file by its name besides its type: its extension (the text after the last
-// ".", any case) in `include` when that is not empty, and not in `exclude`; its language, as
-// `forced` or else the table gives it, in `languages` when that is not empty.
+// What chooses the files besides their types: by name, their extension (the text after the
+// last ".", any case) in `include` when that is not empty, and not in `exclude`; as they are
+// read, their language in `languages` when that is not empty, `forced` by extension or else
+// found as always.
 struct FileFilters {
   std::vector<std::string> include, exclude;  // lower case, without the dot
   std::vector<const Language*> languages;
@@ -32,7 +33,8 @@ struct FileFilters {
   };
   std::vector<Forced> forced;  // the last one for an extension holds
 
-  // Sets options.admitsName and, with forced languages, options.count.languageOf.
+  // Sets options.admitsName (the extensions), options.count.onlyLanguages with
+  // options.count.syntax (the languages) and options.count.languageOf (the forced ones).
   void ApplyTo(RunOptions& options) const;
 };
 

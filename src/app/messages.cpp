@@ -13,12 +13,16 @@ namespace tallisk {
 
 namespace {
 
-// The installed catalogs, relative to the program: a prefix moved as a whole keeps them.
+// The installed catalogs, relative to the program: a prefix moved as a whole keeps them. A
+// program installed elsewhere than bin (tallisk-count-git in libexec) finds them where
+// configured.
 std::string InstalledLocaleDir() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return locale::kLocaleDir;
-  return (program.parent_path() / locale::kLocaleDirFromBin).lexically_normal().string();
+  const std::filesystem::path beside =
+      (program.parent_path() / locale::kLocaleDirFromBin).lexically_normal();
+  return std::filesystem::is_directory(beside, error) ? beside.string() : locale::kLocaleDir;
 }
 
 }  // namespace

@@ -78,35 +78,36 @@ TEST_P(PeerOptionsCases, CountTheFilesTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PeerOptionsCases,
-    ::testing::Values(
-        FilterCase{"Control", {}, {"c.cpp", "src/w.cpp", "b.H"}},
-        FilterCase{"IncludeExtInAnyCase",
-                   {"--include-ext", "C,h"},
-                   {"a.c", "b.H", "build/x.c", "src/build/z.c", "vendor/y.c"}},
-        FilterCase{"IncludeExtRepeatedAndWithDots",
-                   {"--include-ext", ".py", "--include-ext", "*.pas"},
-                   {"d.py", "e.pas"}},
-        FilterCase{"IncludeExtOnTopOfTypes",
-                   {"-t", "*.c*", "--include-ext", "cpp"},
-                   {"c.cpp", "src/w.cpp"}},
-        FilterCase{"ExcludeExt",
-                   {"-t", "*", "--exclude-ext", "c,CPP,inc,h"},
-                   {"d.py", "e.pas", "Makefile"}},
-        FilterCase{"ExcludeDirByNameAtAnyDepth",
-                   {"--include-ext", "c", "--exclude-dir", "build,vendor"},
-                   {"a.c"}},
-        FilterCase{
-            "ExcludeDirByPath",
-            {"--include-ext", "c", "--exclude-dir", "./build", "--exclude-dir", "src/build/"},
-            {"a.c", "vendor/y.c"}},
-        FilterCase{"ExcludeBelowTheWalkedDirectory",
-                   {"--include-ext", "c", "--exclude", "./build"},
-                   {"a.c", "src/build/z.c", "vendor/y.c"}},
-        FilterCase{"LanguagesInAnyCase", {"-l", "python,PASCAL"}, {"d.py", "e.pas", "lib.inc"}},
-        FilterCase{"LanguageByWholeName", {"--languages", "Makefile"}, {"Makefile"}},
-        FilterCase{"ForcedLanguageChoosesFiles",
-                   {"-l", "C", "--force-lang", "inc=C", "--exclude-dir", "build,vendor,src"},
-                   {"a.c", "b.H", "lib.inc"}}),
+    ::testing::Values(FilterCase{"Control", {}, {"c.cpp", "src/w.cpp", "b.H"}},
+                      FilterCase{"IncludeExtInAnyCase",
+                                 {"--include-ext", "C,h"},
+                                 {"a.c", "b.H", "build/x.c", "src/build/z.c", "vendor/y.c"}},
+                      FilterCase{"IncludeExtRepeatedAndWithDots",
+                                 {"--include-ext", ".py", "--include-ext", "*.pas"},
+                                 {"d.py", "e.pas"}},
+                      FilterCase{"IncludeExtOnTopOfTypes",
+                                 {"-t", "*.c*", "--include-ext", "cpp"},
+                                 {"c.cpp", "src/w.cpp"}},
+                      FilterCase{"ExcludeExt",
+                                 {"-t", "*", "--exclude-ext", "c,CPP,inc,h"},
+                                 {"d.py", "e.pas", "Makefile"}},
+                      FilterCase{"ExcludeDirByNameAtAnyDepth",
+                                 {"--include-ext", "c", "--exclude-dir", "build,vendor"},
+                                 {"a.c"}},
+                      FilterCase{"ExcludeDirByPath",
+                                 {"--include-ext", "c", "--exclude-dir", "./build", "--exclude-dir",
+                                  "src/build/"},
+                                 {"a.c", "vendor/y.c"}},
+                      FilterCase{"ExcludeBelowTheWalkedDirectory",
+                                 {"--include-ext", "c", "--exclude", "./build"},
+                                 {"a.c", "src/build/z.c", "vendor/y.c"}},
+                      // lib.inc holds no Pascal: its content decides that .inc is not Pascal here.
+                      FilterCase{"LanguagesInAnyCase", {"-l", "python,PASCAL"}, {"d.py", "e.pas"}},
+                      FilterCase{"LanguageByWholeName", {"--languages", "Makefile"}, {"Makefile"}},
+                      FilterCase{
+                          "ForcedLanguageChoosesFiles",
+                          {"-l", "C", "--force-lang", "inc=C", "--exclude-dir", "build,vendor,src"},
+                          {"a.c", "lib.inc"}}),  // .H is C++
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeerOptionsTest, ForcedLanguageReadsTheFileInIt) {
@@ -114,7 +115,7 @@ TEST_F(PeerOptionsTest, ForcedLanguageReadsTheFileInIt) {
   const testing::ToolResult r = RunTool(
       {"--syntax", "--force-lang", "TXT=python", "-t", "*.txt", "--format", "csv", tree.Root()});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_NE(r.out.find("conf.txt,2,18,20,1,0,0,Python,1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("conf.txt,2,18,20,1,0,0,Python,1,false\n"), std::string::npos) << r.out;
 }
 
 // A "," in a value that takes one mask is a habit of other counters; it is named when the

@@ -39,9 +39,9 @@ TEST(HtmlPrinterTest, IsOneWellFormedPageWithTablesAndAChart) {
   tree.File("b<&>\"'.cpp", "int x;\n// c\n");
   tree.File("c.cpp", "int y;\n");
   tree.File("bad\xFF.cpp", "z;\n");
-  tree.File("notes.txt", "text\n");
+  tree.File("notes.qqz", "text\n");  // of no known language
   const testing::ToolResult r = RunTool({"--format", "html", "-t", "*.cpp", "-t", "*.py", "-t",
-                                         "*.txt", "-t", "?.cpp", tree.Root() + "/"});
+                                         "*.qqz", "-t", "?.cpp", tree.Root() + "/"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.out.rfind("<!DOCTYPE html>\n", 0), 0u);
   const std::optional<std::string> read = CheckedPage(r.out);
@@ -54,7 +54,7 @@ TEST(HtmlPrinterTest, IsOneWellFormedPageWithTablesAndAChart) {
                        "bad\xEF\xBF\xBD.cpp\tC++\t1\t0\t0\t1\t3\n" + root +
                        "c.cpp\tC++\t1\t0\t0\t1\t7\n" + root + "a.py\tPython\t2\t1\t1\t4\t17\n" +
                        root +
-                       "notes.txt\t\t0\t0\t0\t1\t5\n"
+                       "notes.qqz\t\t0\t0\t0\t1\t5\n"
                        "language\tfiles\tcode\tcomments\tblanks\tlines\tbytes\n"
                        "C++\t3\t3\t1\t0\t4\t22\n"
                        "Python\t1\t2\t1\t1\t4\t17\n"

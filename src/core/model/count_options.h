@@ -21,9 +21,19 @@ struct CountOptions {
   // Judge a file of a known language by its syntax across lines: its code, comment and blank
   // lines.
   bool syntax = false;
-  // With syntax: the language of a file by its path, in place of its name's in the language
-  // table (tallisk-count --force-lang); nullptr for none. Empty: the table's.
-  std::function<const Language*(std::string_view path)> languageOf;
+  // With syntax: judge every file as this language instead of finding its own.
+  const Language* forcedLanguage = nullptr;
+  // With syntax: the language forced for a file by its name (tallisk-count --force-lang), or
+  // nullptr to find its own. Empty: none forced.
+  std::function<const Language*(std::string_view name)> languageOf;
+  // With syntax: count only the files that have a language, and with skipGenerated only those
+  // that do not say they are generated; the others are read no further than their first block,
+  // and reported as left out (tallisk-count --by-language without -t, --no-generated).
+  bool languagesOnly = false;
+  bool skipGenerated = false;
+  // With syntax: count only the files of these languages (tallisk-count -l), the others left
+  // out as above; empty for every language.
+  std::vector<const Language*> onlyLanguages;
   // Take a hash of each file's bytes as they are read (FileCount::hash), to tell copies.
   bool hashContent = false;
   // Lines holding this text (A to Z in either case) are counted as hits; empty for none. A run
@@ -47,8 +57,10 @@ struct RunOptions {
   bool keepGoing = false;          // report a file or folder that cannot be read, go on
   bool nameDeniedFolders = false;  // report a folder that may not be entered, go on
   bool gitignore = false;          // pass over what git ignores (.gitignore and the rest)
+  // Enter folders whose names begin with "." too, all but .git, .hg and .svn.
+  bool hiddenFolders = false;
   // Whether a walk takes a file of this name that its type and the excludes admit (by its
-  // extension or language); empty: every such file. A file named as a PATH is not asked.
+  // extension); empty: every such file. A file named as a PATH is not asked.
   std::function<bool(std::string_view name)> admitsName;
   // Count a file whose bytes equal those of a file counted before in the run only once
   // (tallisk-count --unique): the copy is passed over, neither reported nor in the totals.

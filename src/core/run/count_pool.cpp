@@ -5,7 +5,6 @@
 
 #include "core/model/run_progress.h"
 #include "core/run/count_file.h"
-#include "core/syntax/file_language.h"
 #include "platform/descriptor_limit.h"
 
 namespace tallisk {
@@ -66,9 +65,16 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const Co
     try {
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
-        const Language* language = options.syntax ? FileLanguage(options, count->name) : nullptr;
-        CountStream(*file, options, count->stats, language, &scratch, sharer,
-                    options.hashContent ? &count->hash : nullptr);
+        std::uint64_t* const hash = options.hashContent ? &count->hash : nullptr;
+        if (options.syntax) {
+          // The language is found here, once, and travels with the file to the report.
+          const DetectedCount detected =
+              CountDetected(*file, count->name, options, count->stats, &scratch, sharer, hash);
+          count->language = detected.language;
+          count->leftOut = detected.leftOut;
+        } else {
+          CountStream(*file, options, count->stats, nullptr, &scratch, sharer, hash);
+        }
         count->stats.Size = file->Size();
       }
     } catch (...) {

@@ -9,7 +9,6 @@
 #include "core/run/copy_finder.h"
 #include "core/run/count_directory.h"
 #include "core/run/count_pool.h"
-#include "core/syntax/file_language.h"
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/report_text.h"
@@ -42,6 +41,7 @@ class CountReporter {
   }
 
   const TCountStats& totals() const { return totals_; }
+  const LeftOut& leftOut() const { return leftOut_; }
   // With RunOptions::unique, the files passed over as copies.
   std::int64_t copies() const { return copies_ ? copies_->copies() : 0; }
 
@@ -51,19 +51,21 @@ class CountReporter {
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
     // Read again for a later type, a file that failed was named under the first already.
-    if (step.count.error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, step.count.stats, step.count.error, step.count.hash);
+    if (step.count.error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, step.count.stats, step.count.error,
+           step.count.language, step.count.leftOut, step.count.hash);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    const std::exception_ptr& error = numbers.Error(step.place.index);
+    const CountedAhead::Index at = step.place.index;
+    const std::exception_ptr& error = numbers.Error(at);
     // A file that failed is named once, under the first type that admits it.
-    if (error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, numbers.Stats(step.place.index), error,
-           numbers.Hash(step.place.index));
+    if (error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, numbers.Stats(at), error, numbers.Language(at),
+           numbers.LeftOut(at), numbers.Hash(at));
   }
 
   void Take(DirectoryFailure& step) {
@@ -72,11 +74,13 @@ class CountReporter {
   }
 
   static void Keep(AheadPlace place, const FileCount& count) {
-    place.numbers->Put(place.index, count.stats, count.error, count.hash);
+    place.numbers->Put(place.index, count.stats, count.error, count.language, count.leftOut,
+                       count.hash);
   }
 
-  void Report(const std::string& path, std::size_t type, const TCountStats& file,
-              const std::exception_ptr& error, std::uint64_t hash) {
+  void Report(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
+              const std::exception_ptr& error, FileLanguage language, bool leftOut,
+              std::uint64_t hash) {
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -87,17 +91,26 @@ class CountReporter {
         return Fail(std::move(failure), false);
       }
     }
-    if (copies_ && IsCopy(path, type, file, hash)) return;
+    if (leftOut) {
+      // Left out for having no language or being generated is said; for another language
+      // than -l asks for, not.
+      if (language.generated) {
+        ++leftOut_.generated;
+      } else if (!language.language) {
+        ++leftOut_.withoutLanguage;
+      }
+      return;
+    }
+    if (copies_ && IsCopy(path, repeated, file, hash)) return;
     totals_ += file;
     totals_.Files += 1;
-    Deliver(path, type, file);
+    Deliver(path, type, repeated, file, language);
   }
 
   // Whether the file is a copy of one counted before; a file that an earlier type reported is
   // what it was there.
-  bool IsCopy(const std::string& path, std::size_t type, const TCountStats& file,
-              std::uint64_t hash) {
-    if (Repeated(path, type)) return copies_->WasCopy(path);
+  bool IsCopy(const std::string& path, bool repeated, const TCountStats& file, std::uint64_t hash) {
+    if (repeated) return copies_->WasCopy(path);
     try {
       return copies_->IsCopy(path, file.Size, hash);
     } catch (IoError& failure) {
@@ -108,22 +121,13 @@ class CountReporter {
     }
   }
 
-  // A file found under `type` that an earlier type found too: every type admits by the same
-  // rules but its mask, and a file counted once gives each type the same numbers, so it was
-  // reported there.
-  bool Repeated(const std::string& path, std::size_t type) const {
-    if (type >= options_.fileTypes.size()) return false;
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    return std::any_of(options_.fileTypes.begin(),
-                       options_.fileTypes.begin() + static_cast<std::ptrdiff_t>(type),
-                       [name](const std::string& mask) { return MaskMatches(mask, name); });
-  }
-
   // Hands a counted file to the sink.
-  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
-    const Language* language = options_.count.syntax ? FileLanguage(options_.count, path) : nullptr;
+  void Deliver(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
+               FileLanguage language) {
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
-    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+    FileReport report{mask, path, file, repeated, language.language};
+    report.generated = language.generated;
+    sink_.AddFile(report);
   }
 
   void FailGitRules(IoError error) {
@@ -139,12 +143,15 @@ class CountReporter {
   ReportSink& sink_;
   const RunOptions& options_;
   TCountStats totals_;
+  LeftOut leftOut_;
   std::optional<CopyFinder> copies_;
 };
 
-CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
+CountSummary Summarize(const TCountStats& totals, const LeftOut& leftOut,
+                       const RunOptions& options) {
   CountSummary summary;
   summary.totals = totals;
+  summary.leftOut = leftOut;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
   summary.charactersCaption = Grouped(totals.Chars) + " Zeichen";
   summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
@@ -228,7 +235,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     }
     pool.Drain();
   }
-  CountSummary summary = Summarize(reporter.totals(), options);
+  CountSummary summary = Summarize(reporter.totals(), reporter.leftOut(), options);
   summary.excludesMatched = std::move(excludesMatched);
   summary.copies = reporter.copies();
   WriteSummary(sink, summary);

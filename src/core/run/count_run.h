@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,12 @@
 
 namespace tallisk {
 
+// The files a count read but did not report (CountOptions::languagesOnly, skipGenerated).
+struct LeftOut {
+  std::int64_t withoutLanguage = 0;  // no language known, or binary
+  std::int64_t generated = 0;        // generated or minified
+};
+
 // What a finished count shows besides its log and rows: the totals, the five result-label
 // captions and, when the search was on, the search message for the message box.
 struct CountSummary {
@@ -23,6 +30,7 @@ struct CountSummary {
   std::string sizeCaption;        // labResultSize
   std::string filesCaption;       // labResultFiles
   std::optional<std::string> searchMessage;
+  LeftOut leftOut;
   // For each of RunOptions::excludes, whether it passed over a file or folder.
   std::vector<bool> excludesMatched;
   // With RunOptions::unique, the files passed over as copies of files counted before.

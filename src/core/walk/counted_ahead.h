@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/count_stats.h"
+#include "core/model/file_language.h"
 
 namespace tallisk {
 
@@ -23,21 +24,27 @@ class CountedAhead {
     return static_cast<Index>(entries_.size() - 1);
   }
 
-  // Keeps what counting the file at `index` gave.
+  // Keeps what counting the file at `index` gave: its numbers, its language, whether it was
+  // left out uncounted (CountOptions::languagesOnly), what counting it raised, and the hash of
+  // its bytes where the run asked for it.
   void Put(Index index, const TCountStats& stats, std::exception_ptr error,
-           std::uint64_t hash = 0) {
-    entries_[index] = Entry{stats, std::move(error), hash};
+           FileLanguage language = {}, bool leftOut = false, std::uint64_t hash = 0) {
+    entries_[index] = Entry{stats, std::move(error), language, leftOut, hash};
   }
 
   const TCountStats& Stats(Index index) const { return entries_[index].stats; }
   const std::exception_ptr& Error(Index index) const { return entries_[index].error; }
+  FileLanguage Language(Index index) const { return entries_[index].language; }
+  bool LeftOut(Index index) const { return entries_[index].leftOut; }
   std::uint64_t Hash(Index index) const { return entries_[index].hash; }
 
  private:
   struct Entry {
     TCountStats stats;
     std::exception_ptr error;  // what counting the file raised
-    std::uint64_t hash;        // of the bytes read, where the run asked for it
+    FileLanguage language;
+    bool leftOut = false;
+    std::uint64_t hash = 0;  // of the bytes read, where the run asked for it
   };
   std::vector<Entry> entries_;
 };
