@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/run/count_file.h"
+#include "platform/usable_cores.h"
 
 namespace tallisk {
 namespace {
@@ -11,8 +12,10 @@ namespace {
 // Files a thread takes at once, and that must wait before a sleeping worker is woken.
 constexpr std::size_t kBatch = 16;
 
+// One per core the process may run on, not one per core of the machine: threads beyond those
+// only take turns.
 unsigned Resolve(unsigned threads) {
-  return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  return threads != 0 ? threads : UsableCores();
 }
 
 // The file a step counts; nullptr for a step that counts none.
