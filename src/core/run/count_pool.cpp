@@ -11,6 +11,8 @@ namespace {
 
 // Files a thread takes at once, and that must wait before a sleeping worker is woken.
 constexpr std::size_t kBatch = 16;
+// Steps the calling thread keeps to itself at most before it hands them over.
+constexpr std::size_t kStagedSteps = 64;
 
 // One per core the process may run on, not one per core of the machine: threads beyond those
 // only take turns.
@@ -86,36 +88,56 @@ CountPool::~CountPool() {
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
   pending->count = CountOf(pending->step);
-  if (!pending->count) pending->done = true;
-  std::size_t wake = 0;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!pending->done) {
-      work_.push_back(pending.get());
-      if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
-    }
-    pending_.push_back(std::move(pending));
+  if (!pending->count) {
+    pending->done = true;
+  } else {
+    ++stagedFiles_;
   }
-  Wake(wake);
+  staged_.push_back(std::move(pending));
+  // The steps go to the other threads a batch at a time, so that the lock is taken, and
+  // workers woken, once a batch rather than once a file.
+  if (stagedFiles_ < kBatch && staged_.size() < kStagedSteps) return;
+  Publish();
   EmitReady(limit_);
 }
 
 void CountPool::Drain() {
+  Publish();
   EmitReady(0);
+}
+
+void CountPool::Publish() {
+  if (staged_.empty()) return;
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    for (std::unique_ptr<Pending>& pending : staged_) {
+      if (!pending->done) work_.push_back(pending.get());
+      pending_.push_back(std::move(pending));
+    }
+    if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
+  }
+  staged_.clear();
+  stagedFiles_ = 0;
+  Wake(wake);
 }
 
 // Hands back the ready steps at the front; while more than `keep` are pending, counts parts or
 // waiting files here or waits for the front one.
 void CountPool::EmitReady(std::size_t keep) {
+  std::vector<std::unique_ptr<Pending>> ready;
   for (;;) {
-    std::unique_ptr<Pending> front;
     std::vector<Pending*> jobs;
     Parts* parts = nullptr;
     unsigned part = 0;
     {
       std::unique_lock lock(mutex_);
-      if (pending_.empty()) return;
-      if (!pending_.front()->done) {
+      // Every ready step at the front is taken at once.
+      while (!pending_.empty() && pending_.front()->done) {
+        ready.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+      }
+      if (ready.empty()) {
         if (pending_.size() <= keep) return;
         parts = TakePart(part);
         if (!parts && !work_.empty()) jobs = TakeBatch();
@@ -125,9 +147,6 @@ void CountPool::EmitReady(std::size_t keep) {
           waiting_ = false;
           continue;
         }
-      } else {
-        front = std::move(pending_.front());
-        pending_.pop_front();
       }
     }
     if (parts) {
@@ -135,7 +154,8 @@ void CountPool::EmitReady(std::size_t keep) {
     } else if (!jobs.empty()) {
       Count(jobs, tools_);
     } else {
-      emit_(front->step);
+      for (std::unique_ptr<Pending>& step : ready) emit_(step->step);
+      ready.clear();
     }
   }
 }

@@ -89,8 +89,9 @@ class CountPool final : private PartSharer {
   CountPool(const CountPool&) = delete;
   CountPool& operator=(const CountPool&) = delete;
 
-  // Adds a step, then hands back the steps that are ready. Blocks while too many are pending.
-  // Whatever `emit` throws comes out of here.
+  // Adds a step; once a batch of steps has been added, hands them to the other threads and
+  // hands back the steps that are ready. Blocks while too many are pending. Whatever `emit`
+  // throws comes out of here.
   void Add(RunStep step);
 
   // Waits for every pending step and hands it back.
@@ -119,6 +120,8 @@ class CountPool final : private PartSharer {
   void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
 
   void Work();
+  // Hands the staged steps over to the other threads.
+  void Publish();
   void EmitReady(std::size_t keep);
   void Count(const std::vector<Pending*>& jobs, Tools& tools);
   void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
@@ -136,6 +139,9 @@ class CountPool final : private PartSharer {
   const unsigned threads_;
   const std::size_t limit_;
   Tools tools_;  // the calling thread's
+  // Steps added and not yet handed over, and the files among them; the calling thread's.
+  std::vector<std::unique_ptr<Pending>> staged_;
+  std::size_t stagedFiles_ = 0;
 
   std::mutex mutex_;
   std::condition_variable workReady_, stepDone_, partsDone_;
