@@ -1,6 +1,7 @@
 #include "core/run/count_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/run/count_file.h"
@@ -11,6 +12,11 @@ namespace {
 
 // Files a thread takes at once, and that must wait before a sleeping worker is woken.
 constexpr std::size_t kBatch = 16;
+// How long a worker that finds nothing to do keeps looking before it sleeps. Waking a sleeping
+// thread costs the waker about as much as counting a few small files, and the sleeper far
+// more before it runs, so a worker that is needed again soon is cheaper awake.
+constexpr std::chrono::microseconds kLookBeforeSleep{1000};
+
 // Steps the calling thread keeps to itself at most before it hands them over.
 constexpr std::size_t kStagedSteps = 64;
 
@@ -79,6 +85,7 @@ CountPool::~CountPool() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     work_.clear();
+    Queued();
   }
   workReady_.notify_all();
   // No worker is started once stopping_ is set.
@@ -115,6 +122,7 @@ void CountPool::Publish() {
       if (!pending->done) work_.push_back(pending.get());
       pending_.push_back(std::move(pending));
     }
+    Queued();
     if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
   }
   staged_.clear();
@@ -164,6 +172,7 @@ std::vector<CountPool::Pending*> CountPool::TakeBatch() {
   const std::size_t take = std::min(kBatch, work_.size());
   std::vector<Pending*> jobs(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
   work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  Queued();
   return jobs;
 }
 
@@ -172,6 +181,7 @@ CountPool::Parts* CountPool::TakePart(unsigned& part) {
   Parts* parts = parts_.front();
   part = parts->taken++;
   if (parts->taken == parts->total) parts_.pop_front();
+  Queued();
   return parts;
 }
 
@@ -180,6 +190,8 @@ CountPool::Parts* CountPool::TakePart(unsigned& part) {
 // only to wait for it.
 std::size_t CountPool::Recruit(std::size_t wanted) {
   if (stopping_) return 0;
+  // A worker still looking for work takes it without being woken.
+  wanted -= std::min<std::size_t>(wanted, looking_);
   const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
   // Workers started before that have not looked for work yet will take some of it.
   const std::size_t unmet = wanted - wake;
@@ -222,6 +234,7 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   {
     const std::lock_guard lock(mutex_);
     parts_.push_back(&parts);
+    Queued();
     wake = Recruit(total - 1);
     if (waiting_) stepDone_.notify_one();
   }
@@ -232,7 +245,10 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
       const std::lock_guard lock(mutex_);
       if (parts.taken == parts.total) break;
       part = parts.taken++;
-      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+      if (parts.taken == parts.total) {
+        parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+        Queued();
+      }
     }
     CountPartOf(parts, part, mine);
   }
@@ -241,11 +257,28 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
 }
 
+void CountPool::Queued() {
+  lookNow_.store(stopping_ || !work_.empty() || !parts_.empty(), std::memory_order_relaxed);
+}
+
+// Lets the lock go and watches for work for a while; returns with the lock held again.
+void CountPool::LookForWork(std::unique_lock<std::mutex>& lock) {
+  ++looking_;
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+  while (!lookNow_.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::yield();  // a thread with work on this core goes first
+  }
+  lock.lock();
+  --looking_;
+}
+
 void CountPool::Work() {
   Tools tools{fs_.NewOpener(), {}};
   std::unique_lock lock(mutex_);
   --starting_;
   for (;;) {
+    if (!stopping_ && parts_.empty() && work_.empty()) LookForWork(lock);
     while (!stopping_ && parts_.empty() && work_.empty()) {
       ++sleeping_;
       workReady_.wait(lock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -71,17 +72,18 @@ using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount
 // one and the others are workers; with one thread the calling thread counts the waiting files,
 // a batch at a time, once enough steps are pending.
 //
-// Small files are counted faster than a thread wakes, and cost fewer system calls when opened
-// together, so a thread takes up to a batch of waiting files at once, a worker is woken (or
-// started, the first time) only once a batch waits, and the calling thread, rather than sleep
-// on a step, counts the oldest waiting files itself. A run of a few files starts no worker.
+// Small files are counted faster than a thread wakes, so the calling thread hands its steps
+// over a batch at a time, a thread takes up to a batch of waiting files at once, a worker is
+// woken (or started, the first time) only once a batch waits, a worker that runs out of work
+// watches for more a while before it sleeps, and the calling thread, rather than sleep on a
+// step, counts the oldest waiting files itself. A run of a few files starts no worker.
 //
 // A thread that meets a big file puts its parts up for the others, counts parts itself, and
 // waits only for the parts others took; a thread looking for work takes a part before a batch.
 // Each thread has its own opener and scratch, kept from batch to batch.
 class CountPool final : private PartSharer {
  public:
-  // `threads` 0 means one per core, the calling thread included.
+  // `threads` 0 means one per core the process may run on, the calling thread included.
   CountPool(FileSystem& fs, unsigned threads, std::string searchText, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
@@ -129,6 +131,10 @@ class CountPool final : private PartSharer {
   std::vector<Pending*> TakeBatch();
   Parts* TakePart(unsigned& part);
   std::size_t Recruit(std::size_t wanted);
+  // Tells looking workers whether there is anything to see, after work_, parts_ or stopping_
+  // changed.
+  void Queued();
+  void LookForWork(std::unique_lock<std::mutex>& lock);
   // Without it:
   void Wake(std::size_t workers);
 
@@ -149,6 +155,8 @@ class CountPool final : private PartSharer {
   std::deque<Pending*> work_;                     // files no thread has taken yet
   std::deque<Parts*> parts_;                      // big files with parts no thread has taken
   unsigned sleeping_ = 0;                         // workers waiting for work
+  unsigned looking_ = 0;                          // workers watching for work, awake
+  std::atomic<bool> lookNow_ = false;             // work waits, or stopping: see Queued()
   unsigned starting_ = 0;                         // workers started that have not looked yet
   bool waiting_ = false;                          // the calling thread waits for a step
   bool stopping_ = false;
