@@ -1,7 +1,6 @@
 #include "app/count_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <system_error>
@@ -98,11 +97,14 @@ struct PathCheck {
 };
 
 PathCheck CheckPath(FileSystem& fs, const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return {false, SystemReason(error.value())};
-  if (std::filesystem::is_regular_file(status)) return {true, {}};
-  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
+  EntryKind kind = EntryKind::kOther;
+  try {
+    kind = fs.KindOf(path);
+  } catch (const IoError& e) {
+    return {false, SystemReason(e.systemError())};
+  }
+  if (kind == EntryKind::kFile) return {true, {}};
+  if (kind != EntryKind::kDirectory) return {false, SystemReason(ENOTDIR)};
   try {
     fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {

@@ -89,10 +89,7 @@ void ReportPrinter::EndJoin(const TCountStats& totals) {
   if (!scope_.summaryOnly) return;
   // A join's report has no summary of its own; these are the count's entries for what a
   // join knows.
-  entries_.AddLogEntry("Zusammenfassung:");
-  entries_.AddLogEntry("");
-  entries_.AddLogEntry(FormatFileSize(totals.Size) + " gesamt");
-  entries_.AddLogEntry(GroupThousands(std::to_string(totals.Files)) + " Dateien gesamt");
+  AddJoinSummaryEntries(entries_, totals);
 }
 
 }  // namespace tallisk

@@ -55,6 +55,29 @@ constexpr char kSection[] = "Tallisk";
 constexpr char kDefaultFileTypes[] = "*.cpp;*.h;*.pas;*.txt;*.htm;*.html;*.java;*.php;*.php3;*.pl;";
 constexpr char kDefaultSelected[] = "*.cpp;*.h;";
 
+// The window's settings as the store names them.
+constexpr char kPathKey[] = "Pfad";
+constexpr char kSearchTextKey[] = "Zeichenfolge";
+constexpr char kFileTypesKey[] = "Dateitypen";
+constexpr char kSelectedKey[] = "Selected";
+
+// The check boxes kept in the store; each is ticked when its value is absent. They are read
+// and written in the orders the store has always had them in: a value of the wrong type stops
+// loading where it stands, and a new store lists its values in the order they were written.
+struct CheckBoxSetting {
+  const char* key;
+  QCheckBox* TFMainForm::*box;
+};
+constexpr CheckBoxSetting kSubdirectoriesSetting{"Unterverzeichnisse",
+                                                 &TFMainForm::cbxSearchSubdirectories};
+constexpr CheckBoxSetting kSearchSetting{"Parsen", &TFMainForm::cbxSearchText};
+constexpr CheckBoxSetting kCommentsSetting{"Kommentare", &TFMainForm::cbxCountComments};
+constexpr CheckBoxSetting kBlanksSetting{"Leerzeilen", &TFMainForm::cbxCountSpaces};
+constexpr const CheckBoxSetting* kCheckBoxesRead[] = {&kSearchSetting, &kSubdirectoriesSetting,
+                                                      &kCommentsSetting, &kBlanksSetting};
+constexpr const CheckBoxSetting* kCheckBoxesWritten[] = {&kSubdirectoriesSetting, &kSearchSetting,
+                                                         &kCommentsSetting, &kBlanksSetting};
+
 bool IsTicked(const QListWidgetItem* item) {
   return item->checkState() == Qt::Checked;
 }
@@ -328,7 +351,7 @@ void TFMain::btnSaveLogFileClick() {
       dialogs_.ChooseSaveFile(this, saveDialogFolder_, saveDialogFileName_);
   if (!path) return;
   saveDialogFileName_ = *path;
-  SaveLogFile(ToBytes(*path), logModel_->Entries().ToVector());
+  SaveLogFile(fileSystem_, ToBytes(*path), logModel_->Entries().ToVector());
   if (QFileInfo::exists(*path)) ShellOpen("notepad", ToBytes(*path));
 }
 
@@ -343,18 +366,17 @@ void TFMain::LoadSettings() {
     RegIniFile settings(store, kSettingsKey);
     if (settings.IsOpen()) {
       edtDirectory->setText(
-          directoryBytes_.Show(settings.ReadString(kSection, "Pfad", CurrentDir())));
+          directoryBytes_.Show(settings.ReadString(kSection, kPathKey, CurrentDir())));
       edtSearchText->setEditText(
-          searchTextBytes_.Show(settings.ReadString(kSection, "Zeichenfolge", "class")));
-      cbxSearchText->setChecked(settings.ReadBool(kSection, "Parsen", true));
-      cbxSearchSubdirectories->setChecked(settings.ReadBool(kSection, "Unterverzeichnisse", true));
-      cbxCountComments->setChecked(settings.ReadBool(kSection, "Kommentare", true));
-      cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
+          searchTextBytes_.Show(settings.ReadString(kSection, kSearchTextKey, "class")));
+      for (const CheckBoxSetting* setting : kCheckBoxesRead) {
+        (this->*setting->box)->setChecked(settings.ReadBool(kSection, setting->key, true));
+      }
       openDialogFileName_ =
           ToQt(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())) +
                "verzeichnis.dir");
-      types = settings.ReadString(kSection, "Dateitypen", kDefaultFileTypes);
-      selection = settings.ReadString(kSection, "Selected", kDefaultSelected);
+      types = settings.ReadString(kSection, kFileTypesKey, kDefaultFileTypes);
+      selection = settings.ReadString(kSection, kSelectedKey, kDefaultSelected);
     }
   }
 
@@ -370,18 +392,17 @@ void TFMain::SaveSettings() {
   RegStore store(settingsFile_);
   RegIniFile settings(store, kSettingsKey);
   if (!settings.IsOpen()) return;
-  settings.WriteString(kSection, "Pfad",
+  settings.WriteString(kSection, kPathKey,
                        IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())));
-  settings.WriteString(kSection, "Zeichenfolge",
+  settings.WriteString(kSection, kSearchTextKey,
                        searchTextBytes_.BytesOf(edtSearchText->currentText()));
-  settings.WriteBool(kSection, "Unterverzeichnisse", cbxSearchSubdirectories->isChecked());
-  settings.WriteBool(kSection, "Parsen", cbxSearchText->isChecked());
-  settings.WriteBool(kSection, "Kommentare", cbxCountComments->isChecked());
-  settings.WriteBool(kSection, "Leerzeilen", cbxCountSpaces->isChecked());
+  for (const CheckBoxSetting* setting : kCheckBoxesWritten) {
+    settings.WriteBool(kSection, setting->key, (this->*setting->box)->isChecked());
+  }
 
   const StoredFileTypes stored = EncodeFileTypes(FileTypesOf(lbxFileTypes));
-  settings.WriteString(kSection, "Dateitypen", stored.types);
-  settings.WriteString(kSection, "Selected", stored.selection);
+  settings.WriteString(kSection, kFileTypesKey, stored.types);
+  settings.WriteString(kSection, kSelectedKey, stored.selection);
 }
 
 }  // namespace tallisk

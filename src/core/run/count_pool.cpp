@@ -35,9 +35,8 @@ FileCount* CountOf(RunStep& step) {
 
 }  // namespace
 
-void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
-                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
-                PartSharer* sharer) {
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer) {
   std::vector<FileOpening> openings;
   openings.reserve(counts.size());
   for (FileCount* count : counts) {
@@ -54,7 +53,7 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
         const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
-        CountStream(*file, searchText, options, count->stats, language, &scratch, sharer);
+        CountStream(*file, options, count->stats, language, &scratch, sharer);
         count->stats.Size = file->Size();
       }
     } catch (...) {
@@ -66,10 +65,9 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
   }
 }
 
-CountPool::CountPool(FileSystem& fs, unsigned threads, std::string searchText,
-                     const CountOptions& options, std::function<void(RunStep&)> emit)
+CountPool::CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
+                     std::function<void(RunStep&)> emit)
     : fs_(fs),
-      searchText_(std::move(searchText)),
       options_(options),
       emit_(std::move(emit)),
       threads_(Resolve(threads)),
@@ -211,8 +209,7 @@ void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
   std::vector<FileCount*> counts;
   counts.reserve(jobs.size());
   for (Pending* job : jobs) counts.push_back(job->count);
-  CountFiles(*tools.opener, counts, searchText_, options_, tools.scratch,
-             threads_ > 1 ? this : nullptr);
+  CountFiles(*tools.opener, counts, options_, tools.scratch, threads_ > 1 ? this : nullptr);
   bool notify = false;
   {
     const std::lock_guard lock(mutex_);

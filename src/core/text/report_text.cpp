@@ -59,4 +59,41 @@ std::string FileLogEntry(const FileReport& file) {
   return file.joined ? path : FileEntry(path, file);
 }
 
+namespace {
+
+void AddSummaryHead(ReportSink& sink) {
+  sink.AddLogEntry("Zusammenfassung:");
+  sink.AddLogEntry("");
+}
+
+std::string SizeTotalEntry(const TCountStats& totals) {
+  return FormatFileSize(totals.Size) + " gesamt";
+}
+
+std::string FilesTotalEntry(const TCountStats& totals) {
+  return Grouped(totals.Files) + " Dateien gesamt";
+}
+
+}  // namespace
+
+void AddSummaryEntries(ReportSink& sink, const TCountStats& totals,
+                       const std::optional<std::string>& searchMessage) {
+  AddSummaryHead(sink);
+  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
+  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
+  sink.AddLogEntry(SizeTotalEntry(totals));
+  sink.AddLogEntry(FilesTotalEntry(totals));
+  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
+  if (searchMessage) {
+    sink.AddLogEntry("");
+    sink.AddLogEntry(*searchMessage);
+  }
+}
+
+void AddJoinSummaryEntries(ReportSink& sink, const TCountStats& totals) {
+  AddSummaryHead(sink);
+  sink.AddLogEntry(SizeTotalEntry(totals));
+  sink.AddLogEntry(FilesTotalEntry(totals));
+}
+
 }  // namespace tallisk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,15 @@ std::string FileEntry(std::string_view path, const FileReport& file);
 // A file's entry in the log: a counted file's FileEntry with its path cut to 60 bytes; a
 // joined file's cut path alone.
 std::string FileLogEntry(const FileReport& file);
+
+// Adds the summary of a count over `totals` to `sink`: "Zusammenfassung:", an empty entry, the
+// lines, characters, size, files and comment lines, each followed by " gesamt", and, where
+// given, an empty entry and `searchMessage`.
+void AddSummaryEntries(ReportSink& sink, const TCountStats& totals,
+                       const std::optional<std::string>& searchMessage);
+
+// Adds what a join's summary holds to `sink`: the summary's first two entries, its size and its
+// files, as AddSummaryEntries() writes them.
+void AddJoinSummaryEntries(ReportSink& sink, const TCountStats& totals);
 
 }  // namespace tallisk

@@ -103,10 +103,6 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
-bool IsAccessDenied(const IoError& error) noexcept {
-  return error.systemError() == EACCES || error.systemError() == EPERM;
-}
-
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
     : fs_(fs),
       options_(options),
@@ -315,8 +311,7 @@ std::optional<std::vector<DirEntry>> TreeWalk::List(Directory& dir, const std::s
     // A listing refused for the reasons an open is refused yields nothing, as that open would.
     const int reason = error.systemError();
     if (reason == ENOENT || reason == ENOTDIR) return std::nullopt;
-    const bool denied = reason == EACCES || reason == EPERM;
-    if (!denied || options_.keepGoing || options_.nameDeniedFolders) {
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
       error.SetPath(base);
       visitor.DirectoryFailed(std::move(error));
     }
@@ -332,9 +327,7 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
   try {
     return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
   } catch (IoError& error) {
-    // A directory that may not be read yields nothing; only a run that goes on past
-    // errors, or names such folders, says so.
-    if (!IsAccessDenied(error) || options_.keepGoing || options_.nameDeniedFolders) {
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
       error.SetPath(path);
       visitor.DirectoryFailed(std::move(error));
     }
