@@ -258,15 +258,24 @@ void CountPool::Queued() {
   lookNow_.store(stopping_ || !work_.empty() || !parts_.empty(), std::memory_order_relaxed);
 }
 
-// Lets the lock go and watches for work for a while; returns with the lock held again.
+// Lets the lock go and watches for work for a while; returns with the lock held again. The
+// lock is only tried while watching, so that the workers who see the same batch do not queue
+// on it, nor the walking thread behind them.
 void CountPool::LookForWork(std::unique_lock<std::mutex>& lock) {
   ++looking_;
   lock.unlock();
   const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
-  while (!lookNow_.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until) {
+  for (;;) {
+    if (lookNow_.load(std::memory_order_relaxed) && lock.try_lock()) {
+      if (stopping_ || !work_.empty() || !parts_.empty()) break;
+      lock.unlock();
+    }
+    if (std::chrono::steady_clock::now() >= until) {
+      lock.lock();
+      break;
+    }
     std::this_thread::yield();  // a thread with work on this core goes first
   }
-  lock.lock();
   --looking_;
 }
 
