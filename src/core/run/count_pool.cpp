@@ -284,7 +284,9 @@ void CountPool::Work() {
   std::unique_lock lock(mutex_);
   --starting_;
   for (;;) {
-    if (!stopping_ && parts_.empty() && work_.empty()) LookForWork(lock);
+    // A single worker shares the work with the calling thread, which counts what waits
+    // itself: watching only got in its way (measured slower at two threads).
+    if (threads_ > 2 && !stopping_ && parts_.empty() && work_.empty()) LookForWork(lock);
     while (!stopping_ && parts_.empty() && work_.empty()) {
       ++sleeping_;
       workReady_.wait(lock);
