@@ -6,7 +6,8 @@
 // files are read by the thread that lists it (past 64 of them, in tasks of 64 for any thread); names of two bytes or fewer and folders whose names begin
 // with "." are passed over, as tallisk-count passes them over. Prints "files lines bytes".
 //
-//   floor-reader [-j THREADS] [-t MASK]... PATH...   (default one thread, mask "*.h")
+//   floor-reader [-j THREADS] [-s] [-t MASK]... PATH...   (default one thread, mask "*.h";
+//                                                       -s: one descriptor table for all)
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +32,7 @@ struct Task {
 };
 
 static const char **masks;
+static int shared;
 static int maskCount;
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t ready = PTHREAD_COND_INITIALIZER;
@@ -133,7 +135,7 @@ static void *Work(void *unused) {
   (void)unused;
   // A descriptor table of the thread's own: threads that share one queue on its lock in
   // every open and close.
-  unshare(CLONE_FILES);
+  if (!shared) unshare(CLONE_FILES);
   char *buffer = malloc(kBuffer);
   long long sums[3] = {0, 0, 0};
   pthread_mutex_lock(&lock);
@@ -171,8 +173,9 @@ int main(int argc, char **argv) {
   int threads = 1;
   masks = calloc((size_t)argc, sizeof *masks);
   int opt;
-  while ((opt = getopt(argc, argv, "j:t:")) != -1) {
+  while ((opt = getopt(argc, argv, "j:st:")) != -1) {
     if (opt == 'j') threads = atoi(optarg);
+    else if (opt == 's') shared = 1;
     else if (opt == 't') masks[maskCount++] = optarg;
     else return 2;
   }
