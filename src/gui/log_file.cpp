@@ -33,7 +33,10 @@ void SaveLogFile(FileSystem& fs, const std::string& path, const std::vector<std:
     text += entry;
     text += "\r\n";
   }
+  SaveFileBytes(fs, path, text);
+}
 
+void SaveFileBytes(FileSystem& fs, const std::string& path, std::string_view text) {
   std::unique_ptr<OutputFile> file;
   try {
     file = fs.Create(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallisk {
@@ -16,5 +17,9 @@ class FileSystem;
 // read-only file stands there, the folder is missing or closed), and "Stream-Schreibfehler" when
 // writing, syncing or closing the new file fails (a full disk).
 void SaveLogFile(FileSystem& fs, const std::string& path, const std::vector<std::string>& entries);
+
+// Writes `bytes` to the file `path` exactly as they are, in the way SaveLogFile writes its text
+// and with its errors.
+void SaveFileBytes(FileSystem& fs, const std::string& path, std::string_view bytes);
 
 }  // namespace tallisk

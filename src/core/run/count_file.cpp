@@ -6,6 +6,7 @@
 
 #include "core/lines/line_counter.h"
 #include "core/lines/read_buffer.h"
+#include "core/model/run_progress.h"
 #include "core/run/count_parts.h"
 #include "core/syntax/syntax_counter.h"
 
@@ -28,6 +29,7 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
       if (got == 0) break;
       total += static_cast<std::int64_t>(got);
       if (!FeedBlock(counter, buffer, got)) return;
+      RunProgress::Tick();
       // A short read that reaches the size seen at opening is the end: no read is spent to
       // learn it again.
       if (got < kReadBlock && total >= size) break;

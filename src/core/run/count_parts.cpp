@@ -9,6 +9,7 @@
 
 #include "core/lines/line_counter.h"
 #include "core/lines/read_buffer.h"
+#include "core/model/run_progress.h"
 
 namespace tallisk {
 namespace {
@@ -71,6 +72,7 @@ void CountPart(InputFile& file, const CountOptions& options, Part& part, CountSc
       continue;
     }
     offset += static_cast<std::int64_t>(got);
+    RunProgress::Tick();
     if (!FeedBlock(counter, buffer, got)) {
       part.endedByCtrlZ = counter.EndedByCtrlZ();
       return;

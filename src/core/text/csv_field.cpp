@@ -1,4 +1,4 @@
-#include "app/csv_field.h"
+#include "core/text/csv_field.h"
 
 namespace tallisk {
 

@@ -1,4 +1,4 @@
-#include "app/record_fields.h"
+#include "core/text/record_fields.h"
 
 namespace tallisk {
 namespace {

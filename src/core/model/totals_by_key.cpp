@@ -1,4 +1,4 @@
-#include "app/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 
