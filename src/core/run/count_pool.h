@@ -168,7 +168,7 @@ class CountPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t limit_;
-  const std::size_t batch_;  // files a thread takes at once
+  const std::size_t batch_;    // files a thread takes at once
   const std::size_t staging_;  // steps the calling thread keeps to itself at most
   Tools tools_;                // the calling thread's
   // Steps added and not yet handed over, and the files among them; the calling thread's.
