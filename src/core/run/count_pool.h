@@ -17,6 +17,7 @@
 
 #include "core/model/count_options.h"
 #include "core/model/count_stats.h"
+#include "core/model/file_language.h"
 #include "core/run/count_scratch.h"
 #include "core/run/part_sharer.h"
 #include "core/walk/counted_ahead.h"
@@ -32,6 +33,8 @@ struct FileCount {
   std::string name;
   TCountStats stats;         // the file's numbers, once counted
   std::exception_ptr error;  // what counting the file raised
+  FileLanguage language;     // with CountOptions::syntax, found once as it is counted
+  bool leftOut = false;      // not counted: CountOptions::languagesOnly or skipGenerated
 };
 
 // The kinds of step of a run's report, in report order.
@@ -47,6 +50,7 @@ struct FileToCount {
   std::string path;
   std::size_t type = 0;
   std::optional<AheadPlace> keep;
+  bool repeated = false;  // an earlier type of the run admitted it too
 };
 // A file that only later types admit, counted now while its directory is open: its numbers go
 // to `keep`, and nothing is reported.
@@ -59,6 +63,7 @@ struct ReusedCount {
   std::string path;
   std::size_t type = 0;
   AheadPlace place;
+  bool repeated = false;  // an earlier type of the run admitted it too
 };
 // A directory that could not be read; with `passedOver`, a file of git's rules that the walk
 // went on without, which never ends the run.

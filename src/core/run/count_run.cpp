@@ -7,7 +7,6 @@
 
 #include "core/run/count_directory.h"
 #include "core/run/count_pool.h"
-#include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/report_text.h"
 #include "core/walk/tree_walk.h"
@@ -36,6 +35,7 @@ class CountReporter {
   }
 
   const TCountStats& totals() const { return totals_; }
+  const LeftOut& leftOut() const { return leftOut_; }
 
  private:
   void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
@@ -43,18 +43,21 @@ class CountReporter {
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
     // Read again for a later type, a file that failed was named under the first already.
-    if (step.count.error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, step.count.stats, step.count.error);
+    if (step.count.error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, step.count.stats, step.count.error,
+           step.count.language, step.count.leftOut);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    const std::exception_ptr& error = numbers.Error(step.place.index);
+    const CountedAhead::Index at = step.place.index;
+    const std::exception_ptr& error = numbers.Error(at);
     // A file that failed is named once, under the first type that admits it.
-    if (error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, numbers.Stats(step.place.index), error);
+    if (error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, numbers.Stats(at), error, numbers.Language(at),
+           numbers.LeftOut(at));
   }
 
   void Take(DirectoryFailure& step) {
@@ -63,11 +66,11 @@ class CountReporter {
   }
 
   static void Keep(AheadPlace place, const FileCount& count) {
-    place.numbers->Put(place.index, count.stats, count.error);
+    place.numbers->Put(place.index, count.stats, count.error, count.language, count.leftOut);
   }
 
-  void Report(const std::string& path, std::size_t type, const TCountStats& file,
-              const std::exception_ptr& error) {
+  void Report(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
+              const std::exception_ptr& error, FileLanguage language, bool leftOut) {
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -78,27 +81,22 @@ class CountReporter {
         return Fail(std::move(failure), false);
       }
     }
+    if (leftOut) {
+      ++(language.language ? leftOut_.generated : leftOut_.withoutLanguage);
+      return;
+    }
     totals_ += file;
     totals_.Files += 1;
-    Deliver(path, type, file);
-  }
-
-  // A file found under `type` that an earlier type found too: every type admits by the same
-  // rules but its mask, and a file counted once gives each type the same numbers, so it was
-  // reported there.
-  bool Repeated(const std::string& path, std::size_t type) const {
-    if (type >= options_.fileTypes.size()) return false;
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    return std::any_of(options_.fileTypes.begin(),
-                       options_.fileTypes.begin() + static_cast<std::ptrdiff_t>(type),
-                       [name](const std::string& mask) { return MaskMatches(mask, name); });
+    Deliver(path, type, repeated, file, language);
   }
 
   // Hands a counted file to the sink.
-  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
-    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+  void Deliver(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
+               FileLanguage language) {
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
-    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+    FileReport report{mask, path, file, repeated, language.language};
+    report.generated = language.generated;
+    sink_.AddFile(report);
   }
 
   void FailGitRules(IoError error) {
@@ -114,11 +112,14 @@ class CountReporter {
   ReportSink& sink_;
   const RunOptions& options_;
   TCountStats totals_;
+  LeftOut leftOut_;
 };
 
-CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
+CountSummary Summarize(const TCountStats& totals, const LeftOut& leftOut,
+                       const RunOptions& options) {
   CountSummary summary;
   summary.totals = totals;
+  summary.leftOut = leftOut;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
   summary.charactersCaption = Grouped(totals.Chars) + " Zeichen";
   summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
@@ -188,7 +189,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     }
     pool.Drain();
   }
-  const CountSummary summary = Summarize(reporter.totals(), options);
+  const CountSummary summary = Summarize(reporter.totals(), reporter.leftOut(), options);
   WriteSummary(sink, summary);
   return summary;
 }

@@ -44,9 +44,18 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxS
       scratch_(scratch ? *scratch : *ownScratch_) {
   MaskPattern& p = pattern_;
   for (const BlockComment& block : language.blockComments) {
-    if (block.delimiting == Delimiting::kLineStartWord) {
-      lineStartBlocks_ = true;
-    } else {
+    if (block.delimiting == Delimiting::kLineStartWord) lineStartBlocks_ = true;
+  }
+  if (language.masksGiven) {
+    // Found once, when the table was written.
+    std::copy(language.codeBytes.begin(), language.codeBytes.end(), p.codeBytes);
+    p.codeCount = language.codeBytes.size();
+    std::copy(language.innerBytes.begin(), language.innerBytes.end(), p.innerBytes);
+    p.innerCount = language.innerBytes.size();
+    return;
+  }
+  for (const BlockComment& block : language.blockComments) {
+    if (block.delimiting != Delimiting::kLineStartWord) {
       AddByte(block.open.empty() ? '[' : block.open[0], p.codeBytes, p.codeCount);
     }
     if (block.delimiting == Delimiting::kLongBracket) {
