@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -27,13 +28,18 @@ std::string InstalledLocaleDir() {
 
 }  // namespace
 
-void StartMessages(const std::string& localeDir) {
+void StartMessages(const std::string& localeDir) noexcept {
   // All categories, as gettext expects; nothing printed depends on them but the language
   // (numbers are formatted by our own code, never by printf).
   std::setlocale(LC_ALL, "");
-  const std::string dir = localeDir.empty() ? InstalledLocaleDir() : localeDir;
-  bindtextdomain(kMessageDomain, dir.c_str());
   bind_textdomain_codeset(kMessageDomain, "UTF-8");
+  try {
+    const std::string dir = localeDir.empty() ? InstalledLocaleDir() : localeDir;
+    bindtextdomain(kMessageDomain, dir.c_str());
+  } catch (const std::exception&) {
+    // No memory to find the catalogs (a tiny address space): the configured folder.
+    bindtextdomain(kMessageDomain, locale::kLocaleDir);
+  }
 }
 
 const char* Tr(const char* msgid) {

@@ -12,8 +12,9 @@ inline constexpr char kMessageDomain[] = "tallisk-count";
 // Takes the locale from the environment as gettext reads it (LANGUAGE, LC_ALL, LC_MESSAGES,
 // LANG) and looks the catalogs up in `localeDir`; an empty `localeDir` means the installed
 // catalogs, found beside the running program (bin/../share/locale). Texts are handed out in
-// UTF-8 whatever the locale's character set.
-void StartMessages(const std::string& localeDir = {});
+// UTF-8 whatever the locale's character set. Never throws: without memory to find the
+// catalogs, the configured folder is taken.
+void StartMessages(const std::string& localeDir = {}) noexcept;
 
 // The translation of the English text `msgid` in the locale's language; `msgid` itself when
 // there is none.
