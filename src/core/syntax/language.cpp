@@ -28,6 +28,12 @@ const std::vector<Language>& Table() {
   static const StringLiteral kCChar{"'", "'", '\\', false, kFixed, {"u8", "L", "u", "U", ""}, true};
   static const StringLiteral kCppRawString{
       "\"", "", 0, true, kCppRaw, {"u8R", "LR", "uR", "UR", "R"}, true};
+  // JavaScript's template literals, with code in ${ ... }; its regex literals, on one line.
+  static const StringLiteral kTemplate{"`", "`", '\\', true, kFixed, {}, false, false, "${", "}"};
+  static const StringLiteral kJsRegex{"/", "/", '\\', false, kRegex};
+  static const std::vector<std::string_view> kJsWordsBeforeRegex = {
+      "return", "typeof", "instanceof", "in",   "of",    "new",   "delete", "void",
+      "throw",  "case",   "do",         "else", "yield", "await", "extends"};
 
   static const std::vector<Language> table = {
       {"C", {"c", "h"}, {}, {kSlashes}, {kSlashStar}, {kDoubleQuoted, kCChar}},
@@ -56,8 +62,9 @@ const std::vector<Language>& Table() {
        {},
        {kSlashes},
        {kSlashStar},
-       {{"\"\"\"", "\"\"\"", 0, true},
-        {"\"", "\"", 0, true, kFixed, {"$@", "@$", "@"}},  // verbatim: "" stands for a quote
+       // Verbatim strings, in which "" stands for a quote; raw strings of three quotes or more.
+       {{"\"", "\"", 0, true, kFixed, {"$@", "@$", "@"}, false, true},
+        {"\"", "", 0, true, kQuoteRun},
         kDoubleQuoted,
         kSingleQuoted}},
       {"JavaScript",
@@ -65,13 +72,19 @@ const std::vector<Language>& Table() {
        {},
        {kSlashes},
        {kSlashStar},
-       {kDoubleQuoted, kSingleQuoted, {"`", "`", '\\', true}}},
+       {kDoubleQuoted, kSingleQuoted, kTemplate, kJsRegex},
+       0,
+       false,
+       kJsWordsBeforeRegex},
       {"TypeScript",
        {"ts", "mts", "cts", "tsx"},
        {},
        {kSlashes},
        {kSlashStar},
-       {kDoubleQuoted, kSingleQuoted, {"`", "`", '\\', true}}},
+       {kDoubleQuoted, kSingleQuoted, kTemplate, kJsRegex},
+       0,
+       false,
+       kJsWordsBeforeRegex},
       {"Go",
        {"go"},
        {},
@@ -105,9 +118,9 @@ const std::vector<Language>& Table() {
       {"PHP",
        {"php", "phtml"},
        {},
-       {kSlashes, kHash},
+       {kSlashes, {"#", kAnywhere, '['}},  // PHP 8: "#[" opens an attribute
        {kSlashStar},
-       {kDoubleQuotedLines, kSingleQuotedLines, {"<<<", "", 0, true, kHeredoc}}},
+       {kDoubleQuotedLines, kSingleQuotedLines, {"<<<", "", 0, true, kPhpHeredoc}}},
       {"CSS", {"css"}, {}, {}, {kSlashStar}, {kDoubleQuoted, kSingleQuoted}},
       // Delphi's comments do not nest. A file may say otherwise with "{$mode objfpc}".
       {"Pascal",
@@ -143,10 +156,10 @@ const std::vector<Language>& Table() {
        {".bashrc", ".bash_profile", ".bash_logout", ".profile", ".zshrc"},
        {{"#", kWordStart}},
        {},
-       {kDoubleQuotedLines,
+       {{"\"", "\"", '\\', true, kFixed, {}, false, false, "$(", ")"},
         {"'", "'", '\\', true, kFixed, {"$"}},
         {"'", "'", 0, true},
-        {"<<", "", 0, true, kHeredoc, {}, true}},
+        {"<<", "", 0, true, kShellHeredoc}},
        '\\'},
       {"Perl",
        {"pl", "pm", "pod", "t"},
@@ -172,7 +185,15 @@ const std::vector<Language>& Table() {
        {"Rakefile", "Gemfile"},
        {kHash},
        {{"=begin", "=end", false, kLineStartWord}, {"__END__", "", false, kLineStartWord}},
-       {kDoubleQuotedLines, kSingleQuotedLines, {"<<", "", 0, true, kHeredoc}}},
+       {{"\"", "\"", '\\', true, kFixed, {}, false, false, "#{", "}"},
+        kSingleQuotedLines,
+        {"<<", "", 0, true, kHeredoc},
+        {"/", "/", '\\', true, kRegex},
+        {"%", "", '\\', true, kPercent}},
+       0,
+       true,  // $' and $" are variables
+       {"if", "elsif", "unless", "while", "until", "when", "and", "or", "not", "return", "then",
+        "do", "case", "in", "yield", "puts", "p"}},
       {"CMake",
        {"cmake"},
        {"CMakeLists.txt"},
@@ -180,7 +201,12 @@ const std::vector<Language>& Table() {
        {{"#", "", false, kLongBracket}},
        {kDoubleQuotedLines, {"", "", 0, true, kLongBracket}}},
       {"Makefile", {"mk", "mak", "make"}, {"Makefile", "makefile", "GNUmakefile"}, {kHash}, {}, {}},
-      {"YAML", {"yaml", "yml"}, {}, {{"#", kWordStart}}, {}, {}},
+      {"YAML",
+       {"yaml", "yml"},
+       {},
+       {{"#", kWordStart}},
+       {},
+       {{"|", "", 0, true, kBlockScalar}, {">", "", 0, true, kBlockScalar}}},
       {"TOML",
        {"toml"},
        {},
@@ -194,14 +220,23 @@ const std::vector<Language>& Table() {
        {kDashes},
        {{"--", "", false, kLongBracket}},
        {{"", "", 0, true, kLongBracket}, kDoubleQuoted, kSingleQuoted}},
-      {"HTML", {"html", "htm", "xhtml"}, {}, {}, {{"<!--", "-->"}}, {}},
+      {"HTML",
+       {"html", "htm", "xhtml"},
+       {},
+       {},
+       {{"<!--", "-->"}},
+       {},
+       0,
+       false,
+       {},
+       {{"script", "JavaScript"}, {"style", "CSS"}}},
       {"XML", {"xml", "xsd", "xsl", "xslt", "svg", "ui", "qrc"}, {}, {}, {{"<!--", "-->"}}, {}},
       {"Haskell",
        {"hs"},
        {},
        {kDashes},
        {{"{-#", "#-}", false, kFixed, true}, {"{-", "-}", true}},
-       {kDoubleQuoted, {"'", "'", '\\', false, kShortChar}}},
+       {kDoubleQuoted, {"'", "'", '\\', false, kShortChar}, {"[", "|]", 0, true, kQuasiQuote}}},
   };
   return table;
 }

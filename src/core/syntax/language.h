@@ -22,14 +22,29 @@ enum class Delimiting {
   kShortChar,      // 'x' or '\n' only; a lone "'" (Rust's lifetimes, Haskell's primes) is code
   kLineStartWord,  // `open` and `close` each stand at a line's start (Perl's POD, Ruby's =begin);
                    // an empty `close` never comes (Perl's __END__)
-  kHeredoc,        // <<WORD, <<~WORD, <<'WORD': the lines after this one, up to one that is WORD
-  kPerlQuote       // Perl's q qq qw qr m s tr y with their own delimiters, and the /regex/ after
+  kHeredoc,        // <<WORD, <<~WORD, <<-WORD, <<'WORD': the lines after this one, up to one
+                   // that is WORD (after blanks for ~ and -)
+  kShellHeredoc,   // <<WORD, <<-WORD with the word quoted or escaped in part (<<\EOF, <<'E'):
+                   // up to a line that is WORD (after tabs for -)
+  kPhpHeredoc,     // <<<WORD, <<<"WORD", <<<'WORD': up to a line of blanks and WORD that no
+                   // letter, digit or "_" follows (PHP 7.3's flexible closing)
+  kPerlQuote,      // Perl's q qq qw qr m s tr y with their own delimiters, and the /regex/ after
                    // =~; `open` is "=~" or "q" (any of the words)
+  kPercent,        // Ruby's %w() %W() %i() %I() %q() %Q() %r{} %s() %x() %(): any delimiter,
+                   // brackets nesting inside, where an operand may stand
+  kRegex,          // /.../ where an operand may stand (after an operator, "(", ",", a keyword of
+                   // Language::wordsBeforeRegex, or a line's start), not a division
+  kQuoteRun,       // three or more of `open`'s byte, closed by as many (C#'s raw strings)
+  kBlockScalar,    // YAML's | and > block scalars: the lines indented deeper than the key's
+  kQuasiQuote      // Haskell's [name| ... |], in a file that enables QuasiQuotes
 };
 
 struct LineComment {
   std::string_view marker;
   MarkerStart start = MarkerStart::kAnywhere;
+  // A byte that must not follow the marker for it to open a comment (PHP 8's "#[" attributes);
+  // 0 for none.
+  char notBefore = 0;
 };
 
 struct BlockComment {
@@ -53,6 +68,18 @@ struct StringLiteral {
   // Whether `open` (or its prefix) must not follow a letter, a digit or "_"; for a heredoc,
   // whether blanks may stand between `open` and its word (the shells').
   bool wordStart = false;
+  // Whether `close` written twice stands for itself inside (C#'s @"a""b", SQL's 'it''s').
+  bool doubledClose = false;
+  // Where code stands inside the literal, up to its matching close (JavaScript's `${ x }`, the
+  // shells' "$( cmd )"); literals and comments nest in it. Empty for none.
+  std::string_view codeOpen = {}, codeClose = {};
+};
+
+// A part of a file in another language: from a tag such as <script> (its attributes after the
+// name) to its closing tag, in any case, as HTML's parser ends it.
+struct EmbeddedLanguage {
+  std::string_view tag;       // lower case, without "<"
+  std::string_view language;  // a Language's name in the table
 };
 
 // One language of the table: how files are known as its own, and its comment and literal syntax.
@@ -68,8 +95,12 @@ struct Language {
   std::vector<StringLiteral> strings;
   // Outside literals, takes the next byte as it is (the shells' \", a Perl regex's \"); 0: none.
   char codeEscape = 0;
-  // Whether "$" before a quote makes a variable of it (Perl's $" and $'), not a literal.
+  // Whether "$" before a quote makes a variable of it (Perl's and Ruby's $" and $'), not a literal.
   bool dollarQuotes = false;
+  // The words after which a kRegex or kPercent literal may open (JavaScript's `return /x/`).
+  std::vector<std::string_view> wordsBeforeRegex = {};
+  // The parts of a file in other languages (HTML's scripts and styles).
+  std::vector<EmbeddedLanguage> embedded = {};
 };
 
 // Every language known, in the table's order.
