@@ -25,7 +25,7 @@ std::size_t SyntaxCounter::MatchBlockScalar(const char* data, std::size_t q,
   while (at < size_ && IsBlank(data[at])) ++at;
   if (at >= size_ && !last_) return Wait(q, kLookahead);
   if (!IsLineEnd(data[at]) && !(data[at] == '#' && at > end)) return 0;
-  blockScalar_ = true;
+  blockScalar_ = opensLines_ = true;
   parentIndent_ = lineIndent_;
   return end - q;
 }
@@ -34,7 +34,10 @@ std::size_t SyntaxCounter::MatchBlockScalar(const char* data, std::size_t q,
 std::size_t SyntaxCounter::IndentedStep(const char* data, std::size_t pos) {
   if (static_cast<unsigned char>(data[pos]) <= 32) return pos;  // a blank line goes on with it
   if (blockIndent_ == 0 && lineIndent_ > parentIndent_) blockIndent_ = lineIndent_;
-  if (blockIndent_ == 0 || lineIndent_ < blockIndent_) mode_ = Mode::kCode;
+  if (blockIndent_ == 0 || lineIndent_ < blockIndent_) {
+    mode_ = Mode::kCode;
+    startRules_ = lineStartBlocks_ || countIndent_;
+  }
   return pos;
 }
 

@@ -29,6 +29,7 @@ bool EndsShellWord(char c) {
 void SyntaxCounter::StartHeredoc(const char* word, std::size_t size, Indent indent, bool flexible) {
   if (!heredoc_.empty()) return;  // a second one on the line: its text follows the first's
   heredoc_.assign(word, size);
+  opensLines_ = true;
   heredocIndent_ = indent;
   heredocFlexible_ = flexible;
 }
@@ -39,7 +40,7 @@ std::size_t SyntaxCounter::MatchHeredoc(const char* data, std::size_t q,
                                         const StringLiteral& literal) {
   if (!StartsWith(data + q, literal.open)) return 0;
   std::size_t at = q + literal.open.size();
-  if (data[at] == '<') return 0;  // "<<<": a different operator
+  if (data[at] == '<' || Before(data, q, 1) == '<') return 0;  // "<<<": a different operator
   const bool indented = data[at] == '~' || data[at] == '-';
   if (indented) ++at;
   const char quote = data[at] == '\'' || data[at] == '"' ? data[at] : 0;
@@ -64,7 +65,7 @@ std::size_t SyntaxCounter::MatchShellHeredoc(const char* data, std::size_t q,
                                              const StringLiteral& literal) {
   if (!StartsWith(data + q, literal.open)) return 0;
   std::size_t at = q + literal.open.size();
-  if (data[at] == '<') return 0;  // "<<<": a here-string
+  if (data[at] == '<' || Before(data, q, 1) == '<') return 0;  // "<<<": a here-string
   const bool tabs = data[at] == '-';
   if (tabs) ++at;
   while (at < size_ && IsBlank(data[at])) ++at;

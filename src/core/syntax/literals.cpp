@@ -140,7 +140,7 @@ bool SyntaxCounter::QuotedByte(char c) const {
 
 // At a byte that QuotedByte() tells of.
 std::size_t SyntaxCounter::QuotedStep(const char* data, std::size_t q) {
-  if (EmbeddedEnd(data, q)) return q;
+  if (embeddedIn_ && EmbeddedEnd(data, q)) return q;
   lineCode_ = true;
   const char c = data[q];
   if (escape_ != 0 && c == escape_) {

@@ -30,6 +30,7 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxS
     countIndent_ = countIndent_ || literal.delimiting == Delimiting::kBlockScalar;
     spaceArgs_ = spaceArgs_ || literal.delimiting == Delimiting::kPercent;
   }
+  startRules_ = lineStartBlocks_ || countIndent_;
 }
 
 void SyntaxCounter::AddToPattern(MaskPattern& pattern) const {
@@ -257,6 +258,7 @@ std::size_t SyntaxCounter::LineStartStep(const char* data, std::size_t pos, std:
         heredoc_.clear();
         lineCode_ = true;
         mode_ = Mode::kCode;
+        startRules_ = lineStartBlocks_ || countIndent_;
         return end;
       }
       return pos;
@@ -296,7 +298,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
     if (const std::size_t next = NestStep(data, q)) return next;
   }
   if (data[q] == '<') {
-    if (EmbeddedEnd(data, q)) return q;
+    if (embeddedIn_ && EmbeddedEnd(data, q)) return q;
     if (!language.embedded.empty() && !embeddedIn_) {
       const std::size_t next = EmbeddedStart(data, q);
       if (next != 0) return next;
@@ -354,7 +356,7 @@ void SyntaxCounter::OpenLiteral(const StringLiteral& literal) {
 
 // At a byte that may close or nest a block comment.
 std::size_t SyntaxCounter::BlockStep(const char* data, std::size_t q) {
-  if (EmbeddedEnd(data, q)) return q;
+  if (embeddedIn_ && EmbeddedEnd(data, q)) return q;
   (directive_ ? lineCode_ : lineComment_) = true;
   if (!close_.empty() && StartsWith(data + q, close_) &&
       (!closeAtLineStart_ || AtLineStart(data, q))) {
@@ -370,7 +372,7 @@ std::size_t SyntaxCounter::BlockStep(const char* data, std::size_t q) {
 
 // At a byte that may close a literal, escape inside it or open code inside it.
 std::size_t SyntaxCounter::StringStep(const char* data, std::size_t q) {
-  if (EmbeddedEnd(data, q)) return q;
+  if (embeddedIn_ && EmbeddedEnd(data, q)) return q;
   lineCode_ = true;
   if (escape_ != 0 && data[q] == escape_) {
     std::size_t next = q + 1;
@@ -465,7 +467,16 @@ void SyntaxCounter::EndLine() {
     log_->push_back(kind);
   }
   firstLine_ = false;
-  // A heredoc's or a block scalar's lines begin after the line that opened it.
+  lineCode_ = lineComment_ = false;
+  lineIndent_ = 0;
+  // Most languages have no rule for a line's start: their lines go straight to the masks.
+  checkLineStart_ = startRules_;
+  if (opensLines_) OpenLines();
+}
+
+// A heredoc's or a block scalar's lines begin after the line that opened it, once it ends in
+// code.
+void SyntaxCounter::OpenLines() {
   if (mode_ == Mode::kCode) {
     if (!heredoc_.empty()) {
       mode_ = Mode::kHeredoc;
@@ -473,11 +484,10 @@ void SyntaxCounter::EndLine() {
       mode_ = Mode::kIndented;
       blockIndent_ = 0;
     }
+    if (mode_ != Mode::kCode) startRules_ = checkLineStart_ = true;
   }
   blockScalar_ = false;
-  lineCode_ = lineComment_ = false;
-  lineIndent_ = 0;
-  checkLineStart_ = true;
+  opensLines_ = !heredoc_.empty() && mode_ == Mode::kCode;
 }
 
 void SyntaxCounter::Finish() {

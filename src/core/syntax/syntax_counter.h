@@ -124,6 +124,7 @@ class SyntaxCounter final : public BlockFollower {
   bool AtLineStart(const char* data, std::size_t q) const;
   char Before(const char* data, std::size_t q, std::size_t back) const;
   void EndLine();
+  void OpenLines();
   void Remember(const char* data, std::size_t size);
 
   const Language& language_;
@@ -170,6 +171,8 @@ class SyntaxCounter final : public BlockFollower {
   bool lineCode_ = false;
   bool lineComment_ = false;
   bool checkLineStart_ = true;
+  bool startRules_ = false;  // whether each line's start is to be checked
+  bool opensLines_ = false;  // a heredoc or a block scalar waits for its lines
 
   // Bytes of a rule that began too near a block's end, judged with the next block.
   std::string carry_;

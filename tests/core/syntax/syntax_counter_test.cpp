@@ -198,6 +198,7 @@ const Case kCases[] = {
     {"Shell", "cat <<'EOF' >x\n# body\nEOF\n# c\n", {3, 1, 0}},
     {"Shell", "cat <<\"E\"OF\n# body\nEOF\n# c\n", {3, 1, 0}},
     {"Shell", "ed x <<!\n# body\n!\n# c\n", {3, 1, 0}},
+    {"Shell", "read -ra v <<<\"$1\"\n# c\n", {1, 1, 0}},  // a here-string
     // PHP 7.3's flexible heredocs and nowdocs: the closing name indented, code after it.
     {"PHP", "$a = <<<EOF\ntext\nEOF;\n// c\n", {3, 1, 0}},
     {"PHP", "f(<<<'EOF'\n  # no\n  EOF, 1);\n# c\n", {3, 1, 0}},
