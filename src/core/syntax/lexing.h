@@ -32,6 +32,7 @@ inline bool IsWord(char c) {
          u >= 0x80;
 }
 
+// A space or a tab.
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -54,6 +55,7 @@ std::size_t LongBracket(const char* at, std::string& close);
 // closing within a few bytes on its line; 0 for a lone "'" (Rust's lifetimes, Haskell's primes).
 std::size_t ShortChar(const char* at);
 
+// Whether the bytes at `at` begin with `text`.
 inline bool StartsWith(const char* at, std::string_view text) {
   return std::memcmp(at, text.data(), text.size()) == 0;
 }

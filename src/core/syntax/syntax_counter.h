@@ -112,7 +112,10 @@ class SyntaxCounter final : public BlockFollower {
   std::size_t MatchPerlQuote(const char* data, std::size_t q, const StringLiteral& literal);
   std::size_t MatchPercent(const char* data, std::size_t q);
   std::size_t MatchRegex(const char* data, std::size_t q, const StringLiteral& literal);
-  bool OperandMayFollow(const char* data, std::size_t q) const;
+  // What may stand at a "/" or "%": an operand, a method's argument (Ruby), or neither.
+  enum class Operand { kNo, kYes, kArgument };
+  Operand OperandMayFollow(const char* data, std::size_t q) const;
+  std::size_t ClosesOnLine(const char* data, std::size_t from, char open, char close);
   std::size_t MatchBlockScalar(const char* data, std::size_t q, const StringLiteral& literal);
   std::size_t IndentedStep(const char* data, std::size_t pos);
   std::size_t MatchQuasiQuote(const char* data, std::size_t q);

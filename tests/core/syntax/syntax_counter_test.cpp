@@ -206,6 +206,7 @@ const Case kCases[] = {
     // C#: "" inside a verbatim string, also at a line's end; raw strings of more than three.
     {"C#", "s = @\"x\"\"\n// no\n\";\n", {3, 0, 0}},
     {"C#", "string s = @\"\"\"\";\n// c\n", {1, 1, 0}},
+    {"C#", "s = @\"a\"\"\n/* not */\n\";\n", {3, 0, 0}},
     {"C#", "var s = \"\"\"\"\n  \"\"\" // no\n  \"\"\"\";\n// c\n", {3, 1, 0}},
     {"C#", "var s = $$\"\"\"\n  {{x}} // no\n  \"\"\";\n", {3, 0, 0}},
     // HTML's scripts are JavaScript and its styles CSS, with their comments, to the closing tag.
@@ -224,6 +225,7 @@ const Case kCases[] = {
     {"Ruby", "r = %r{^/'\n# no\n}x\n# c\n", {3, 1, 0}},
     {"Ruby", "puts %q('a)\nx = 5 % 3 # c\n# c\n", {2, 1, 0}},
     {"Ruby", "r = /\n  # not a comment\n/x\n# c\n", {3, 1, 0}},
+    {"Ruby", "x = s.split /,/ # c\ny = w /2 # c\n# c\n", {2, 1, 0}},  // w: a local divided
     {"Ruby", "s = \"#{'\"'}\"\n# c\n", {1, 1, 0}},
     // Code inside literals, across lines, with literals and comments of its own.
     {"JavaScript", "let s = `${\n  \"`\" // c\n}`;\n// c\n", {3, 1, 0}},
