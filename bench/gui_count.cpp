@@ -1,9 +1,13 @@
 // Times a count of a generated tree of small files in the real main window (headless, its
-// message box answered at once) against tallisk-count with the same options.
+// message box answered at once) against tallisk-count with the same options: as the window
+// counts by default, and with "Code, Kommentare und Leerzeilen nach Sprache" ticked against
+// tallisk-count --syntax --by-language. Then times filling the page "Sprachen" (table and
+// chart, painted) for 200 languages over 100,000 files.
 //
 //   gui_count TALLISK_COUNT [FILES] [RUNS]     (default 100000 files, 3 runs each)
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,13 +15,20 @@
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "core/model/totals_by_key.h"
 #include "core/run/count_run.h"
+#include "core/run/language_totals.h"
+#include "core/syntax/language.h"
+#include "gui/language_chart.h"
+#include "gui/language_totals_model.h"
+#include "gui/languages_page.h"
 #include "gui/log_model.h"
 #include "gui/result_model.h"
 #include "gui/umain.h"
@@ -91,7 +102,8 @@ int main(int argc, char* argv[]) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   auto* count = window.findChild<QPushButton*>("btnCount");
-  const QStringList arguments = {"-t", "*.cpp", "-t", "*.h", "-s", "class", tree};
+  auto* bySyntax = window.findChild<QCheckBox*>("cbxSyntax");
+  QStringList arguments = {"-t", "*.cpp", "-t", "*.h", "-s", "class", tree};
 
   const auto timeWindow = [&] {
     clock.restart();
@@ -158,5 +170,60 @@ int main(int argc, char* argv[]) {
   std::printf("ratio:         %8.2f (target: at most 1.00)\n", windowMs / cliMs);
   std::printf("in this process, the engine alone: %.0f ms; into the window's models: %.0f ms\n",
               Median(engineTimes), Median(modelTimes));
+
+  // By syntax, with the page "Sprachen", against the command line's report by language.
+  bySyntax->setChecked(true);
+  arguments.prepend("--by-language");
+  arguments.prepend("--syntax");
+  timeWindow();
+  timeCli();
+  std::vector<double> syntaxWindowTimes, syntaxCliTimes;
+  for (int run = 0; run < runs; ++run) {
+    syntaxWindowTimes.push_back(timeWindow());
+    syntaxCliTimes.push_back(timeCli());
+  }
+  if (cliFailed || !dialogs.errors.empty()) return 1;
+  const double syntaxWindowMs = Median(syntaxWindowTimes);
+  const double syntaxCliMs = Median(syntaxCliTimes);
+  std::printf("by syntax, window:                              %8.0f ms\n", syntaxWindowMs);
+  std::printf("by syntax, tallisk-count --syntax --by-language: %8.0f ms\n", syntaxCliMs);
+  std::printf("ratio:         %8.2f (target: at most 1.10)\n", syntaxWindowMs / syntaxCliMs);
+
+  // The page "Sprachen" for 200 languages over 100,000 files: the totals collected file by
+  // file, the table and the chart filled, and both painted.
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("Sprache " + std::to_string(i));
+  std::vector<tallisk::Language> languages(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) languages[i].name = names[i];
+  tallisk::LanguageTotalsModel pageModel;
+  QTableView pageTable;
+  pageTable.setModel(&pageModel);
+  pageTable.resize(520, 150);
+  tallisk::LanguageChart chart;
+  chart.resize(520, 215);
+  tallisk::LanguagesPage page(pageModel, chart);
+  std::vector<double> pageTimes;
+  for (int run = 0; run < runs; ++run) {
+    clock.restart();
+    tallisk::TotalsByKey totals(tallisk::kLanguageTotalsNames);
+    for (int file = 0; file < 100000; ++file) {
+      tallisk::TCountStats stats;
+      stats.Lines = 10 + file % 7;
+      stats.Code = 6 + file % 5;
+      stats.Comments = 2;
+      stats.Blanks = stats.Lines - stats.Code - stats.Comments;
+      const tallisk::Language& language =
+          languages[static_cast<std::size_t>(file * 7 % 200) % languages.size()];
+      tallisk::AddToLanguageTotals(
+          totals,
+          tallisk::FileReport{.mask = "*.x", .path = "x", .stats = stats, .language = &language});
+    }
+    page.Show(totals);
+    pageTable.grab();
+    chart.grab();
+    pageTimes.push_back(clock.nsecsElapsed() / 1e6);
+  }
+  std::printf("page \"Sprachen\", 200 languages, 100,000 files: %.1f ms (target: at most 50)\n",
+              Median(pageTimes));
   return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tallisk::TCountStats expected = tallisk::testing::ModelCount(content, search, options);
   tallisk::testing::MemoryInputFile file(content, piece);
   tallisk::TCountStats stats;
-  tallisk::CountStream(file, search, options, stats);
+  tallisk::CountStream(file, tallisk::testing::WithSearch(options, search), stats);
   if (!(stats == expected)) std::abort();
 
   // The same file with its start read on opening, counted where it lies, the rest read after.
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::StartedFile started(spares, std::move(block), startSize, tallisk::FileId{},
                                static_cast<std::int64_t>(content.size()), std::move(rest));
   tallisk::TCountStats fromStart;
-  tallisk::CountStream(started, search, options, fromStart);
+  tallisk::CountStream(started, tallisk::testing::WithSearch(options, search), fromStart);
   if (!(fromStart == expected)) std::abort();
 
   tallisk::testing::MemoryInputFile again(content, piece);

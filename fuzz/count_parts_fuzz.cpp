@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::testing::MemoryInputFile shared(content, piece);
   tallisk::TCountStats parts;
   tallisk::CountScratch scratch;
-  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, search, options, parts, scratch);
+  tallisk::CountInParts(shared, 2 + (bits >> 5) % 3, tallisk::testing::WithSearch(options, search),
+                        parts, scratch);
   if (!(parts == expected)) std::abort();
   return 0;
 }

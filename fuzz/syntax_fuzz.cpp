@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   tallisk::testing::MemoryInputFile file(content, piece);
   tallisk::TCountStats alone;
-  tallisk::CountStream(file, "", tallisk::CountOptions{}, alone, &language);
+  tallisk::CountStream(file, tallisk::CountOptions{}, alone, &language);
   if (!same(alone)) std::abort();
 
   const std::size_t startSize = std::min({content.size(), piece * 13, tallisk::kStartBlock});
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::StartedFile started(spares, std::move(block), startSize, tallisk::FileId{},
                                static_cast<std::int64_t>(content.size()), std::move(rest));
   tallisk::TCountStats inBatch;
-  tallisk::CountStream(started, "", tallisk::CountOptions{}, inBatch, &language);
+  tallisk::CountStream(started, tallisk::CountOptions{}, inBatch, &language);
   if (!same(inBatch)) std::abort();
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "app/count_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <system_error>
@@ -9,9 +8,10 @@
 
 #include "app/count_arguments.h"
 #include "app/run_printer.h"
-#include "app/totals_by_key.h"
+#include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
 #include "core/run/count_run.h"
+#include "core/run/language_totals.h"
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/error_text.h"
@@ -42,10 +42,7 @@ class CommandSink final : public ReportSink {
   void AddFile(const FileReport& file) override {
     printer_.AddFile(file);
     if (byType_) byType_->AddFile(file.mask, file);
-    // A file found by several types is one file of its language.
-    if (byLanguage_ && !file.repeated) {
-      byLanguage_->AddFile(file.language ? file.language->name : std::string_view(), file);
-    }
+    if (byLanguage_) AddToLanguageTotals(*byLanguage_, file);
   }
   void AddFailure(const IoError& error) override {
     out_.flush();  // on a terminal the message then stands after what came before it
@@ -98,11 +95,14 @@ struct PathCheck {
 };
 
 PathCheck CheckPath(FileSystem& fs, const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return {false, SystemReason(error.value())};
-  if (std::filesystem::is_regular_file(status)) return {true, {}};
-  if (!std::filesystem::is_directory(status)) return {false, SystemReason(ENOTDIR)};
+  EntryKind kind = EntryKind::kOther;
+  try {
+    kind = fs.KindOf(path);
+  } catch (const IoError& e) {
+    return {false, SystemReason(e.systemError())};
+  }
+  if (kind == EntryKind::kFile) return {true, {}};
+  if (kind != EntryKind::kDirectory) return {false, SystemReason(ENOTDIR)};
   try {
     fs.OpenDirectory(IncludeTrailingDelimiter(path));
   } catch (const IoError& e) {

@@ -1,8 +1,9 @@
 #include "app/csv_printer.h"
 
-#include "app/csv_field.h"
-#include "app/record_fields.h"
 #include "core/syntax/language.h"
+#include "core/text/csv_field.h"
+#include "core/text/record_fields.h"
+#include "core/text/totals_table.h"
 
 namespace tallisk {
 namespace {
@@ -79,21 +80,7 @@ void CsvPrinter::PrintTotals(const TCountStats& totals, std::span<const TotalsBy
     record += '\n';
     return Print(record);
   }
-  // One record per key, then the total with an empty key: one table, whatever the keys.
-  record.append(byKey.front()->names().csvColumn).append(",");
-  AppendNames(record, fields);
-  record += '\n';
-  const auto append = [&](std::string_view key, const TCountStats& stats) {
-    AppendCsvField(record, key);
-    record += ',';
-    AppendNumbers(record, fields, stats);
-    record += '\n';
-  };
-  for (const TotalsByKey* table : byKey) {
-    for (const TotalsByKey::Row& row : table->rows()) append(row.key, row.stats);
-    append("", table->total());
-  }
-  Print(record);
+  Print(TotalsCsv(byKey, fields));
 }
 
 void CsvPrinter::EndCount(const CountSummary& summary, std::span<const TotalsByKey* const> byKey) {

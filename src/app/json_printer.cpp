@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base64.h"
-#include "app/record_fields.h"
 #include "app/utf8.h"
 #include "core/syntax/language.h"
+#include "core/text/record_fields.h"
 
 namespace tallisk {
 namespace {

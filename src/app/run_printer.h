@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/totals_by_key.h"
 #include "core/model/count_options.h"
 #include "core/model/report_sink.h"
+#include "core/model/totals_by_key.h"
 #include "core/run/count_run.h"
 
 namespace tallisk {

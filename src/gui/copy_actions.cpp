@@ -28,6 +28,24 @@ QAction* AddAction(QAbstractItemView* view, const char* name, const char* theme,
 
 }  // namespace
 
+QString TabSeparatedLine(const QStringList& fields) {
+  QString line;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += QLatin1Char('\t');
+    const QString& field = fields[i];
+    const bool quoted = field.contains(QLatin1Char('\t')) || field.contains(QLatin1Char('\n')) ||
+                        field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('"'));
+    if (!quoted) {
+      line += field;
+      continue;
+    }
+    QString inner = field;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    line += QLatin1Char('"') + inner + QLatin1Char('"');
+  }
+  return line;
+}
+
 void AddCopyActions(QAbstractItemView* view, std::function<std::optional<QString>(int row)> line) {
   QAction* copy = AddAction(view, "Copy", "edit-copy", "Kopieren", QKeySequence::Copy);
   QAction* selectAll =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/syntax/language.h"
 #include "local_text.h"
 #include "platform/name_order.h"
 #include "visible_text.h"
@@ -14,31 +15,36 @@ int ResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  if (parent.isValid()) return 0;
+  return syntax_ ? kColumns + kSyntaxColumns : kColumns;
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::TextAlignmentRole) {
-    return QVariant::fromValue((index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight) |
-                               Qt::AlignVCenter);
+    const bool text = index.column() == static_cast<int>(ResultColumn::kPath) ||
+                      index.column() == static_cast<int>(ResultColumn::kLanguage);
+    return QVariant::fromValue((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
   if (static_cast<std::size_t>(index.row()) >= Rows()) return QString();
-  return VisibleText(
-      ToQt(ResultCell(Report(Source(index.row())), static_cast<ResultColumn>(index.column()))));
+  const FileReport file = Report(Source(index.row()));
+  if (index.column() == static_cast<int>(ResultColumn::kLanguage)) {
+    return file.language ? ToQt(file.language->name) : QString();
+  }
+  return VisibleText(ToQt(ResultCell(file, static_cast<ResultColumn>(index.column()))));
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-      section >= kColumns) {
+      section >= columnCount()) {
     return {};
   }
   return header_[static_cast<std::size_t>(section)];
 }
 
 void ResultModel::sort(int column, Qt::SortOrder order) {
-  if (column >= kColumns) return;
+  if (column >= columnCount()) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList shown = persistentIndexList();
   std::vector<std::size_t> sources;
@@ -49,17 +55,32 @@ void ResultModel::sort(int column, Qt::SortOrder order) {
     order_.resize(Rows());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     const bool ascending = order == Qt::AscendingOrder;
-    if (column == 0) {
+    if (column == static_cast<int>(ResultColumn::kPath)) {
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         return ascending ? NameLess(paths_[a], paths_[b]) : NameLess(paths_[b], paths_[a]);
       });
+    } else if (column == static_cast<int>(ResultColumn::kLanguage)) {
+      // A file of no known language sorts below every language.
+      const auto less = [&](std::size_t a, std::size_t b) {
+        const Language* x = numbers_[a].language;
+        const Language* y = numbers_[b].language;
+        if (!x || !y) return !x && y;
+        return NameLess(x->name, y->name);
+      };
+      std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return ascending ? less(a, b) : less(b, a);
+      });
     } else {
-      // A joined file shows no numbers: it sorts below every one.
+      // A joined file shows no numbers, nor a file of no known language in the columns of its
+      // syntax: they sort below every one.
       const auto member = ResultNumber(static_cast<ResultColumn>(column));
+      const bool bySyntax = column > static_cast<int>(ResultColumn::kLanguage);
       const auto less = [&](std::size_t a, std::size_t b) {
         const Numbers& x = numbers_[a];
         const Numbers& y = numbers_[b];
-        if (x.joined || y.joined) return x.joined && !y.joined;
+        const bool xEmpty = x.joined || (bySyntax && !x.language);
+        const bool yEmpty = y.joined || (bySyntax && !y.language);
+        if (xEmpty || yEmpty) return xEmpty && !yEmpty;
         return x.stats.*member < y.stats.*member;
       };
       std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
@@ -82,8 +103,23 @@ void ResultModel::sort(int column, Qt::SortOrder order) {
 }
 
 void ResultModel::SetHeader(const std::array<QString, kColumns>& captions) {
-  header_ = captions;
+  std::copy(captions.begin(), captions.end(), header_.begin());
   emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+void ResultModel::SetSyntaxHeader(const std::array<QString, kSyntaxColumns>& captions) {
+  std::copy(captions.begin(), captions.end(), header_.begin() + kColumns);
+  if (syntax_) emit headerDataChanged(Qt::Horizontal, kColumns, kColumns + kSyntaxColumns - 1);
+}
+
+void ResultModel::ShowSyntaxColumns(bool shown) {
+  beginResetModel();
+  syntax_ = shown;
+  paths_.clear();
+  numbers_.clear();
+  shownRows_ = 0;
+  order_.clear();
+  endResetModel();
 }
 
 void ResultModel::Clear() {
@@ -97,7 +133,7 @@ void ResultModel::Clear() {
 
 void ResultModel::Add(const FileReport& file) {
   paths_.push_back(file.path);
-  numbers_.push_back(Numbers{file.stats, file.joined});
+  numbers_.push_back(Numbers{file.stats, file.joined, file.language});
 }
 
 void ResultModel::ShowAdded() {
@@ -114,7 +150,10 @@ void ResultModel::ShowAdded() {
 
 ResultRow ResultModel::Row(int row) const {
   if (row < 0 || static_cast<std::size_t>(row) >= Rows()) return {};
-  return FileResultRow(Report(Source(row)));
+  const FileReport file = Report(Source(row));
+  ResultRow cells = FileResultRow(file);
+  if (file.language) cells.language = std::string(file.language->name);
+  return cells;
 }
 
 std::string ResultModel::Echo(int row) const {
@@ -130,8 +169,11 @@ std::size_t ResultModel::Source(int row) const {
 
 FileReport ResultModel::Report(std::size_t source) const {
   const Numbers& numbers = numbers_[source];
-  return FileReport{
-      .mask = {}, .path = paths_[source], .stats = numbers.stats, .joined = numbers.joined};
+  return FileReport{.mask = {},
+                    .path = paths_[source],
+                    .stats = numbers.stats,
+                    .language = numbers.language,
+                    .joined = numbers.joined};
 }
 
 }  // namespace tallisk

@@ -11,15 +11,17 @@
 
 namespace tallisk {
 
-// The Result table: five columns (path, lines, size, characters, search hits) under a header
-// row, with the rows written so far and always one empty row after them. It keeps each file's
-// path and numbers and writes the cells as the report does. The rows can be sorted by a
-// column; rows are numbered as they are shown.
+// The Result table: five columns (path, lines, size, characters, search hits), after a count by
+// syntax four more (language, code, comment and blank lines), under a header row, with the rows
+// written so far and always one empty row after them. It keeps each file's path, language and
+// numbers and writes the cells as the report does. The rows can be sorted by a column; rows are
+// numbered as they are shown.
 class ResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   static constexpr int kColumns = 5;
+  static constexpr int kSyntaxColumns = 4;
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -38,6 +40,12 @@ class ResultModel final : public QAbstractTableModel {
 
   // Gives the header row its five captions (empty until then).
   void SetHeader(const std::array<QString, kColumns>& captions);
+  // Gives the four columns of a count by syntax their captions.
+  void SetSyntaxHeader(const std::array<QString, kSyntaxColumns>& captions);
+  // Shows the four columns of a count by syntax after the five, or not; empties the table.
+  void ShowSyntaxColumns(bool shown);
+  // Whether the four columns of a count by syntax are shown.
+  bool SyntaxColumnsShown() const { return syntax_; }
   // Leaves the header row and one empty row, in walk order.
   void Clear();
   // Adds the row of `file` after the others; the views see it from the next ShowAdded on.
@@ -63,9 +71,11 @@ class ResultModel final : public QAbstractTableModel {
   struct Numbers {
     TCountStats stats;
     bool joined = false;
+    const Language* language = nullptr;
   };
 
-  std::array<QString, kColumns> header_;
+  std::array<QString, kColumns + kSyntaxColumns> header_;
+  bool syntax_ = false;
   PackedTexts paths_;               // the rows' paths in walk order
   std::vector<Numbers> numbers_;    // the rows' numbers in walk order
   std::size_t shownRows_ = 0;       // the first rows, those the views know of

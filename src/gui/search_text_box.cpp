@@ -4,9 +4,12 @@
 #include <QCompleter>
 #include <QItemSelectionModel>
 
+#include "search_box_accessible.h"
+
 namespace tallisk {
 
 SearchTextBox::SearchTextBox(QWidget* parent) : QComboBox(parent) {
+  SearchBoxAccessible::Install();
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   // Qt's default completer fills in the rest of an entry as the user types, and Enter then

@@ -1,5 +1,7 @@
 #include "status_line.h"
 
+#include "path_elision.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -9,8 +11,24 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+void StatusLine::SetPathText(const QString& text, qsizetype pathLength) {
+  pathText_ = text;
+  pathLength_ = pathLength;
+  setText(text);
+}
+
 QString StatusLine::ShownText() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+  const QString& whole = text();
+  const int width = contentsRect().width();
+  const QFontMetrics metrics = fontMetrics();
+  if (pathLength_ > 0 && whole == pathText_ && metrics.horizontalAdvance(whole) > width) {
+    const QString rest = whole.mid(pathLength_);
+    const int room = width - metrics.horizontalAdvance(rest);
+    if (room > metrics.horizontalAdvance(QStringLiteral("…/…"))) {
+      return ElidePath(whole.left(pathLength_), metrics, room) + rest;
+    }
+  }
+  return metrics.elidedText(whole, Qt::ElideRight, width);
 }
 
 QSize StatusLine::minimumSizeHint() const {

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "copy_actions.h"
+#include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
 #include "core/run/count_run.h"
 #include "core/text/OrvoTools.h"
+#include "core/text/totals_table.h"
 #include "core/walk/trailing_delimiter.h"
 #include "dialogs.h"
 #include "file_type_list.h"
@@ -32,6 +34,9 @@
 #include "guarded_handler.h"
 #include "hint_tracker.h"
 #include "input_guard.h"
+#include "language_chart.h"
+#include "language_totals_model.h"
+#include "languages_page.h"
 #include "local_text.h"
 #include "log_file.h"
 #include "log_model.h"
@@ -39,6 +44,7 @@
 #include "platform/reg_store.h"
 #include "result_model.h"
 #include "shown_bytes.h"
+#include "status_line.h"
 #include "visible_text.h"
 #include "web_links.h"
 #include "window_report_sink.h"
@@ -55,8 +61,54 @@ constexpr char kSection[] = "Tallisk";
 constexpr char kDefaultFileTypes[] = "*.cpp;*.h;*.pas;*.txt;*.htm;*.html;*.java;*.php;*.php3;*.pl;";
 constexpr char kDefaultSelected[] = "*.cpp;*.h;";
 
+// The window's settings as the store names them.
+constexpr char kPathKey[] = "Pfad";
+constexpr char kSearchTextKey[] = "Zeichenfolge";
+constexpr char kFileTypesKey[] = "Dateitypen";
+constexpr char kSelectedKey[] = "Selected";
+
+// The check boxes kept in the store, each ticked or not when its value is absent. They are read
+// and written in the orders the store has always had them in, the two per language after the
+// others: a value of the wrong type stops loading where it stands, and a new store lists its
+// values in the order they were written.
+struct CheckBoxSetting {
+  const char* key;
+  QCheckBox* TFMainForm::*box;
+  bool absent = true;
+};
+constexpr CheckBoxSetting kSubdirectoriesSetting{"Unterverzeichnisse",
+                                                 &TFMainForm::cbxSearchSubdirectories};
+constexpr CheckBoxSetting kSearchSetting{"Parsen", &TFMainForm::cbxSearchText};
+constexpr CheckBoxSetting kCommentsSetting{"Kommentare", &TFMainForm::cbxCountComments};
+constexpr CheckBoxSetting kBlanksSetting{"Leerzeilen", &TFMainForm::cbxCountSpaces};
+constexpr CheckBoxSetting kSyntaxSetting{"NachSprache", &TFMainForm::cbxSyntax, false};
+constexpr CheckBoxSetting kGitIgnoreSetting{"GitIgnore", &TFMainForm::cbxGitIgnore, false};
+constexpr const CheckBoxSetting* kCheckBoxesRead[] = {&kSearchSetting,   &kSubdirectoriesSetting,
+                                                      &kCommentsSetting, &kBlanksSetting,
+                                                      &kSyntaxSetting,   &kGitIgnoreSetting};
+constexpr const CheckBoxSetting* kCheckBoxesWritten[] = {
+    &kSubdirectoriesSetting, &kSearchSetting, &kCommentsSetting,
+    &kBlanksSetting,         &kSyntaxSetting, &kGitIgnoreSetting};
+
 bool IsTicked(const QListWidgetItem* item) {
   return item->checkState() == Qt::Checked;
+}
+
+// The directory dialog's file name in `folder` (bytes, ending in "/"), or in its nearest ancestor
+// that the dialog can show when it cannot show the folder's own name (bytes that are no text of
+// the locale's encoding); `shown` tells which.
+QString DirectoryPresetIn(std::string folder, bool& shown) {
+  shown = true;
+  while (ToBytes(ToQt(folder)) != folder) {
+    shown = false;
+    const std::size_t slash = folder.find_last_of('/', folder.size() - 2);
+    folder = slash == std::string::npos ? std::string("/") : folder.substr(0, slash + 1);
+  }
+  return ToQt(folder) + QStringLiteral("verzeichnis.dir");
+}
+
+QString FolderOf(const QString& path) {
+  return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // The entries of the File-type list, in list order.
@@ -78,10 +130,12 @@ TFMain::TFMain(std::filesystem::path settingsFile, Dialogs& dialogs, FileSystem&
       fileSystem_(fileSystem),
       logModel_(new LogModel(this)),
       resultModel_(new ResultModel(this)),
+      languagesModel_(new LanguageTotalsModel(this)),
       openDialogFileName_(QStringLiteral("/verzeichnis.dir")) {
   setObjectName(QStringLiteral("FMain"));
   setWindowTitle(QStringLiteral("Tallisk"));
-  Create(this, resultModel_, logModel_);
+  Create(this, resultModel_, logModel_, languagesModel_);
+  languagesPage_ = std::make_unique<LanguagesPage>(*languagesModel_, *chtLanguages);
   Place(this);
   BindHandlers();
   AddCopyAndDrop();
@@ -134,6 +188,9 @@ void TFMain::BindHandlers() {
        &TFMain::lbxResultClick);
   Bind(lbxResult, &QListView::clicked, &TFMain::lbxResultClick);
   Bind(btnSaveLogFile, &QPushButton::clicked, &TFMain::btnSaveLogFileClick);
+  Bind(mniSaveLanguagesTable, &QAction::triggered, &TFMain::mniSaveLanguagesTableClick);
+  Bind(mniSaveLanguagesChart, &QAction::triggered, &TFMain::mniSaveLanguagesChartClick);
+  Bind(mniCopyChart, &QAction::triggered, &TFMain::mniCopyChartClick);
   Bind(mniSaveLogFile, &QAction::triggered, &TFMain::btnSaveLogFileClick);
   Bind(btnAbout, &QPushButton::clicked, &TFMain::btnAboutClick);
   Bind(mniAbout, &QAction::triggered, &TFMain::btnAboutClick);
@@ -149,7 +206,17 @@ void TFMain::AddCopyAndDrop() {
   AddCopyActions(tblResult, [this](int shown) -> std::optional<QString> {
     const ResultRow row = resultModel_->Row(shown);
     if (row.path.empty()) return std::nullopt;
-    return ToQt(row.path + '\t' + row.lines + '\t' + row.size + '\t' + row.chars + '\t' + row.hits);
+    // A size as shown, without the blank that pads a short one.
+    const QString size =
+        ToQt(row.size.substr(std::min(row.size.find_first_not_of(' '), row.size.size())));
+    QStringList fields = {ToQt(row.path), ToQt(row.lines), size, ToQt(row.chars), ToQt(row.hits)};
+    if (resultModel_->SyntaxColumnsShown()) {
+      fields << ToQt(row.language) << ToQt(row.code) << ToQt(row.comments) << ToQt(row.blanks);
+    }
+    return TabSeparatedLine(fields);
+  });
+  AddCopyActions(tblLanguages, [this](int row) -> std::optional<QString> {
+    return languagesModel_->RowText(row);
   });
   AddCopyActions(lbxResult, [this](int row) -> std::optional<QString> {
     return ToQt(logModel_->Entries()[static_cast<std::size_t>(row)]);
@@ -206,6 +273,8 @@ RunOptions TFMain::ReadRunOptions() const {
   options.searchText = searchTextBytes_.BytesOf(edtSearchText->currentText());
   options.count.countBlankLines = cbxCountSpaces->isChecked();
   options.count.countCommentLines = cbxCountComments->isChecked();
+  options.count.syntax = cbxSyntax->isChecked();
+  options.gitignore = cbxGitIgnore->isChecked();
   for (int kind = 0; kind < lbxCommentTypes->count(); ++kind) {
     options.count.commentKinds[static_cast<std::size_t>(kind)] =
         IsTicked(lbxCommentTypes->item(kind));
@@ -215,14 +284,25 @@ RunOptions TFMain::ReadRunOptions() const {
 
 void TFMain::btnCountClick() {
   const RunOptions options = ReadRunOptions();
+  const bool syntax = options.count.syntax;
   std::optional<CountSummary> summary;
+  TotalsByKey byLanguage(kLanguageTotalsNames);
   {
     InputGuard guard;
     pcMain->setCurrentWidget(tabResult);
-    ClearResults();
+    ClearResults(syntax);
+    ShowLanguages(nullptr);
     WindowReportSink sink(*logModel_, *resultModel_);
+    if (syntax) sink.CollectByLanguage(byLanguage);
+    // The page and its emptied rows are on the screen before the first file is read.
+    sink.Repaint();
     summary = RunCount(fileSystem_, sink, options);
+    // The report of a count by syntax ends with its table per language, as tallisk-count's.
+    if (syntax) WriteTotalsTable(sink, byLanguage, /*code=*/true);
   }
+  if (syntax) ShowLanguages(&byLanguage);
+  // No row is current, so that the focus coming back to the table picks none on its own.
+  tblResult->setCurrentIndex(QModelIndex());
   SetResultCaption(labResultLines, ToQt(summary->linesCaption));
   SetResultCaption(labResultCharacters, ToQt(summary->charactersCaption));
   SetResultCaption(labResultComments, ToQt(summary->commentsCaption));
@@ -238,16 +318,24 @@ void TFMain::mniConcatenateFilesClick() {
   saveDialogFileName_ = *path;
   const RunOptions options = ReadRunOptions();
   InputGuard guard;
-  ClearResults();
+  ClearResults(/*syntax=*/false);
+  ShowLanguages(nullptr);
   WindowReportSink sink(*logModel_, *resultModel_);
+  sink.Repaint();
   RunConcat(fileSystem_, sink, options, ToBytes(*path));
+  tblResult->setCurrentIndex(QModelIndex());
 }
 
-void TFMain::ClearResults() {
+void TFMain::ClearResults(bool syntax) {
   logModel_->Clear();
-  // A new run shows its rows in walk order, from its first row on.
+  // A new run shows its rows in walk order, from its first row on, and nothing selected.
   tblResult->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  if (syntax != resultModel_->SyntaxColumnsShown()) {
+    resultModel_->ShowSyntaxColumns(syntax);
+    PlaceResultColumns();
+  }
   resultModel_->Clear();
+  tblResult->selectionModel()->clear();
   for (QAbstractItemView* view :
        {static_cast<QAbstractItemView*>(tblResult), static_cast<QAbstractItemView*>(lbxResult)}) {
     view->verticalScrollBar()->setValue(0);
@@ -259,8 +347,11 @@ void TFMain::btnBrowseClick() {
   const std::optional<QString> path =
       dialogs_.ChooseFile(this, kDirectoryDialogTitle, openDialogFileName_);
   if (!path) return;
+  // Confirmed where it opened in place of a folder it cannot show: no other folder was picked.
+  if (!openDialogShowsFolder_ && FolderOf(*path) == FolderOf(openDialogFileName_)) return;
   openDialogFileName_ = *path;
-  edtDirectory->setText(path->left(path->lastIndexOf(QLatin1Char('/')) + 1));
+  openDialogShowsFolder_ = true;
+  edtDirectory->setText(FolderOf(*path));
 }
 
 void TFMain::btnAboutClick() {
@@ -309,9 +400,11 @@ void TFMain::btnDeleteFileTypeClick() {
 // Result views and log file
 
 void TFMain::tblResultClick() {
-  const std::string echo = resultModel_->Echo(tblResult->currentIndex().row());
+  const int row = tblResult->currentIndex().row();
+  const std::string echo = resultModel_->Echo(row);
   if (echo.empty()) return;
-  SetStatusText(ToQt(echo));
+  const QString path = VisibleText(ToQt(resultModel_->Row(row).path));
+  pnlStatusBar->SetPathText(VisibleText(ToQt(echo)), path.size());
 }
 
 void TFMain::lbxResultClick() {
@@ -328,7 +421,7 @@ void TFMain::btnSaveLogFileClick() {
       dialogs_.ChooseSaveFile(this, saveDialogFolder_, saveDialogFileName_);
   if (!path) return;
   saveDialogFileName_ = *path;
-  SaveLogFile(ToBytes(*path), logModel_->Entries().ToVector());
+  SaveLogFile(fileSystem_, ToBytes(*path), logModel_->Entries().ToVector());
   if (QFileInfo::exists(*path)) ShellOpen("notepad", ToBytes(*path));
 }
 
@@ -343,18 +436,18 @@ void TFMain::LoadSettings() {
     RegIniFile settings(store, kSettingsKey);
     if (settings.IsOpen()) {
       edtDirectory->setText(
-          directoryBytes_.Show(settings.ReadString(kSection, "Pfad", CurrentDir())));
+          directoryBytes_.Show(settings.ReadString(kSection, kPathKey, CurrentDir())));
       edtSearchText->setEditText(
-          searchTextBytes_.Show(settings.ReadString(kSection, "Zeichenfolge", "class")));
-      cbxSearchText->setChecked(settings.ReadBool(kSection, "Parsen", true));
-      cbxSearchSubdirectories->setChecked(settings.ReadBool(kSection, "Unterverzeichnisse", true));
-      cbxCountComments->setChecked(settings.ReadBool(kSection, "Kommentare", true));
-      cbxCountSpaces->setChecked(settings.ReadBool(kSection, "Leerzeilen", true));
+          searchTextBytes_.Show(settings.ReadString(kSection, kSearchTextKey, "class")));
+      for (const CheckBoxSetting* setting : kCheckBoxesRead) {
+        (this->*setting->box)
+            ->setChecked(settings.ReadBool(kSection, setting->key, setting->absent));
+      }
       openDialogFileName_ =
-          ToQt(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())) +
-               "verzeichnis.dir");
-      types = settings.ReadString(kSection, "Dateitypen", kDefaultFileTypes);
-      selection = settings.ReadString(kSection, "Selected", kDefaultSelected);
+          DirectoryPresetIn(IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())),
+                            openDialogShowsFolder_);
+      types = settings.ReadString(kSection, kFileTypesKey, kDefaultFileTypes);
+      selection = settings.ReadString(kSection, kSelectedKey, kDefaultSelected);
     }
   }
 
@@ -364,24 +457,24 @@ void TFMain::LoadSettings() {
   }
 
   resultModel_->SetHeader(kResultHeader);
+  resultModel_->SetSyntaxHeader(kSyntaxHeader);
 }
 
 void TFMain::SaveSettings() {
   RegStore store(settingsFile_);
   RegIniFile settings(store, kSettingsKey);
   if (!settings.IsOpen()) return;
-  settings.WriteString(kSection, "Pfad",
+  settings.WriteString(kSection, kPathKey,
                        IncludeTrailingDelimiter(directoryBytes_.BytesOf(edtDirectory->text())));
-  settings.WriteString(kSection, "Zeichenfolge",
+  settings.WriteString(kSection, kSearchTextKey,
                        searchTextBytes_.BytesOf(edtSearchText->currentText()));
-  settings.WriteBool(kSection, "Unterverzeichnisse", cbxSearchSubdirectories->isChecked());
-  settings.WriteBool(kSection, "Parsen", cbxSearchText->isChecked());
-  settings.WriteBool(kSection, "Kommentare", cbxCountComments->isChecked());
-  settings.WriteBool(kSection, "Leerzeilen", cbxCountSpaces->isChecked());
+  for (const CheckBoxSetting* setting : kCheckBoxesWritten) {
+    settings.WriteBool(kSection, setting->key, (this->*setting->box)->isChecked());
+  }
 
   const StoredFileTypes stored = EncodeFileTypes(FileTypesOf(lbxFileTypes));
-  settings.WriteString(kSection, "Dateitypen", stored.types);
-  settings.WriteString(kSection, "Selected", stored.selection);
+  settings.WriteString(kSection, kFileTypesKey, stored.types);
+  settings.WriteString(kSection, kSelectedKey, stored.selection);
 }
 
 }  // namespace tallisk

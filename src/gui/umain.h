@@ -19,12 +19,16 @@ namespace tallisk {
 class Dialogs;
 class FileSystem;
 class HintTracker;
+class LanguageTotalsModel;
+class LanguagesPage;
 class LogModel;
 class ResultModel;
+class TotalsByKey;
 
-// The main window: the pages "Einstellungen", "Ergebnis" and "Protokoll", the command column,
-// the menu and the status line. Settings and results live in its controls; commands read the
-// options from the controls when they start and run on the GUI thread.
+// The main window: the pages "Einstellungen", "Ergebnis" and "Protokoll" (and after a count by
+// syntax "Sprachen"), the command column, the menu and the status line. Settings and results live
+// in its controls; commands read the options from the controls when they start and run on the GUI
+// thread.
 class TFMain final : public QMainWindow, private TFMainForm {
   Q_OBJECT
 
@@ -48,7 +52,7 @@ class TFMain final : public QMainWindow, private TFMainForm {
   // Result table's header. A setting of a wrong type throws RegistryError, leaving the later
   // controls, the File-type list and the header as they were.
   void LoadSettings();
-  // Writes the eight settings to the store; throws RegistryError when one cannot be written,
+  // Writes the ten settings to the store; throws RegistryError when one cannot be written,
   // leaving the later ones unwritten.
   void SaveSettings();
 
@@ -73,6 +77,12 @@ class TFMain final : public QMainWindow, private TFMainForm {
   void lbxResultClick();
   // Saves the Log list to a file the user names and opens it in the text editor.
   void btnSaveLogFileClick();
+  // Saves the table of the page "Sprachen" as csv to a file the user names.
+  void mniSaveLanguagesTableClick();
+  // Saves the chart of the page "Sprachen" as PNG to a file the user names.
+  void mniSaveLanguagesChartClick();
+  // Puts the chart of the page "Sprachen" on the clipboard as a picture.
+  void mniCopyChartClick();
   // Joins every file the count would visit into one file the user names.
   void mniConcatenateFilesClick();
   // Opens the maker's web site.
@@ -95,8 +105,13 @@ class TFMain final : public QMainWindow, private TFMainForm {
   void AddCopyAndDrop();
 
   RunOptions ReadRunOptions() const;
-  // Empties the Log list and the Result table before a run.
-  void ClearResults();
+  // Empties the Log list and the Result table before a run, the table with the columns of a
+  // count by syntax or without.
+  void ClearResults(bool syntax);
+  // Shows the page "Sprachen" with `totals`, or takes it away for nullptr.
+  void ShowLanguages(const TotalsByKey* totals);
+  // Asks for a file in the counted folder, preset with `name`, and writes `bytes` there.
+  void SaveLanguagesFile(const QString& name, std::string_view bytes);
   void SetStatusText(const QString& text);
 
   std::filesystem::path settingsFile_;
@@ -106,6 +121,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
   std::unique_ptr<HintTracker> hints_;
   LogModel* logModel_ = nullptr;
   ResultModel* resultModel_ = nullptr;
+  LanguageTotalsModel* languagesModel_ = nullptr;
+  std::unique_ptr<LanguagesPage> languagesPage_;
 
   // The stored bytes of the directory and the search text, kept while the user leaves them.
   ShownBytes directoryBytes_;
@@ -113,6 +130,8 @@ class TFMain final : public QMainWindow, private TFMainForm {
 
   // The state the two file dialogs keep between uses.
   QString openDialogFileName_;
+  // Whether openDialogFileName_ lies in the stored folder, not in an ancestor standing in for it.
+  bool openDialogShowsFolder_ = true;
   QString saveDialogFileName_;
   QString saveDialogFolder_;
 

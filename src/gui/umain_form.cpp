@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +28,7 @@
 #include "full_text_tips.h"
 #include "hint_tracker.h"
 #include "image_list.h"
+#include "language_chart.h"
 #include "local_text.h"
 #include "result_label.h"
 #include "search_text_box.h"
@@ -37,6 +39,12 @@ namespace tallisk {
 const std::array<QString, ResultModel::kColumns> kResultHeader = {
     QStringLiteral("Dateiname"), QStringLiteral("Zeilen"), QStringLiteral("Größe"),
     QStringLiteral("Zeichen"), QStringLiteral("Suchstring")};
+
+const std::array<QString, ResultModel::kSyntaxColumns> kSyntaxHeader = {
+    QStringLiteral("Sprache"), QStringLiteral("Code"), QStringLiteral("Kommentar"),
+    QStringLiteral("Leer")};
+
+const QString kLanguagesCaption = QStringLiteral("Sprachen");
 
 namespace {
 
@@ -107,7 +115,8 @@ std::string MaskOf(const QListWidgetItem* item) {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-void TFMainForm::Create(QMainWindow* window, QAbstractItemModel* results, QAbstractItemModel* log) {
+void TFMainForm::Create(QMainWindow* window, QAbstractItemModel* results, QAbstractItemModel* log,
+                        QAbstractItemModel* languages) {
   auto* central = new QWidget(window);
   window->setCentralWidget(central);
 
@@ -117,6 +126,7 @@ void TFMainForm::Create(QMainWindow* window, QAbstractItemModel* results, QAbstr
   CreateSetupPage(window);
   CreateResultPage(window, results);
   CreateLogPage(window, log);
+  CreateLanguagesPage(window, languages);
   pcMain->setCurrentWidget(tabSetup);
 
   CreateCommandButtons(window);
@@ -161,6 +171,11 @@ void TFMainForm::CreateSetupPage(QWidget* window) {
   cbxCountComments =
       MakeCheckBox(tabSetup, "cbxCountComments", "Kommentarzeilen mitzählen",
                    "Kommentarzeilen werden als eigene Zeile gewertet", /*ticked=*/true);
+  cbxSyntax = MakeCheckBox(tabSetup, "cbxSyntax", "Code, Kommentare und Leerzeilen nach Sprache",
+                           "Die Zeilen jeder Datei werden nach der Syntax ihrer Sprache gezählt",
+                           /*ticked=*/false);
+  cbxGitIgnore = MakeCheckBox(tabSetup, "cbxGitIgnore", "Von git ignorierte Dateien auslassen",
+                              "Was git ignoriert, wird nicht durchsucht", /*ticked=*/false);
 
   labFileTypes = Named(new QLabel(QStringLiteral("Dateitypen"), tabSetup), "labFileTypes");
   lbxFileTypes =
@@ -258,6 +273,45 @@ void TFMainForm::CreateLogPage(QWidget* window, QAbstractItemModel* log) {
                               "Speichern", "Protokoll in einer Datei speichern");
 }
 
+void TFMainForm::CreateLanguagesPage(QWidget* window, QAbstractItemModel* languages) {
+  // Kept by the page control, shown among its pages only after a count by syntax.
+  tabLanguages = Named(new Page, "tabLanguages");
+  tabLanguages->setParent(pcMain);
+  tabLanguages->hide();
+
+  tblLanguages = Named(new QTableView(tabLanguages), "tblLanguages");
+  tblLanguages->setModel(languages);
+  tblLanguages->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tblLanguages->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tblLanguages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tblLanguages->setWordWrap(false);
+  tblLanguages->setTabKeyNavigation(false);
+  tblLanguages->verticalHeader()->hide();
+  tblLanguages->horizontalHeader()->setHighlightSections(false);
+  tblLanguages->horizontalHeader()->setStretchLastSection(false);
+  tblLanguages->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  tblLanguages->verticalHeader()->setDefaultSectionSize(tblLanguages->fontMetrics().height() + 4);
+
+  chtLanguages = Named(new LanguageChart(tabLanguages), "chtLanguages");
+  chtLanguages->setFocusPolicy(Qt::StrongFocus);
+  mniCopyChart = Named(new QAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
+                                   QStringLiteral("Kopieren"), chtLanguages),
+                       "mniCopyChart");
+  mniCopyChart->setShortcut(QKeySequence::Copy);
+  mniCopyChart->setShortcutContext(Qt::WidgetShortcut);
+  chtLanguages->addAction(mniCopyChart);
+  chtLanguages->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  btnSaveLanguages = MakeButton(tabLanguages, "btnSaveLanguages", Picture(window->style(), 19),
+                                "Speichern", "Tabelle oder Diagramm in einer Datei speichern");
+  auto* menu = new QMenu(btnSaveLanguages);
+  mniSaveLanguagesTable =
+      Named(menu->addAction(QStringLiteral("Tabelle als CSV...")), "mniSaveLanguagesTable");
+  mniSaveLanguagesChart =
+      Named(menu->addAction(QStringLiteral("Diagramm als PNG...")), "mniSaveLanguagesChart");
+  btnSaveLanguages->setMenu(menu);
+}
+
 void TFMainForm::CreateCommandButtons(QMainWindow* window) {
   QWidget* central = window->centralWidget();
   btnCount = MakeButton(central, "btnCount", Picture(window->style(), 13), "&Zählen",
@@ -346,12 +400,19 @@ void TFMainForm::NameUncaptionedControls() {
   describe(edtDirectory, "Verzeichnis", edtDirectory->statusTip());
   describe(btnBrowse, "Ordner wählen", btnBrowse->statusTip());
   describe(edtSearchText, "Zeichenfolge", edtSearchText->statusTip());
+  // The box's edit stands for it where it is reached on its own.
+  describe(edtSearchText->lineEdit(), "Zeichenfolge", edtSearchText->statusTip());
   describe(lbxFileTypes, "Dateitypen", lbxFileTypes->statusTip());
   describe(lbxCommentTypes, "Kommentare", lbxCommentTypes->statusTip());
   describe(tblResult, "Ergebnis",
            QStringLiteral("Eine Zeile je gezählter Datei: Dateiname, Zeilen, Größe, Zeichen und "
                           "Treffer der Zeichenfolge"));
   describe(lbxResult, "Protokoll", QStringLiteral("Der Bericht des letzten Laufs"));
+  describe(tblLanguages, "Sprachen",
+           QStringLiteral("Eine Zeile je Sprache: Dateien, Zeilen, Code, Kommentar, Leerzeilen und "
+                          "Bytes"));
+  describe(chtLanguages, "Diagramm",
+           QStringLiteral("Code, Kommentar und Leerzeilen der größten Sprachen als Balken"));
 }
 
 }  // namespace tallisk

@@ -25,8 +25,16 @@ class QToolButton;
 
 namespace tallisk {
 
-// The Result table's header captions, set by LoadSettings.
+class LanguageChart;
+class StatusLine;
+
+// The Result table's header captions, set by LoadSettings, and those of its four columns of a
+// count by syntax.
 extern const std::array<QString, ResultModel::kColumns> kResultHeader;
+extern const std::array<QString, ResultModel::kSyntaxColumns> kSyntaxHeader;
+
+// The caption of the page "Sprachen", shown after a count by syntax.
+extern const QString kLanguagesCaption;
 
 // Inserts the mask `mask` (bytes) into the File-type list `list` at `row`, ticked or not.
 void InsertFileType(QListWidget* list, int row, const std::string& mask, bool ticked = false);
@@ -39,14 +47,20 @@ std::string MaskOf(const QListWidgetItem* item);
 // from the window's behaviour as Qt's generated Ui classes keep it.
 struct TFMainForm {
   // Makes every control inside `window` with the values of the window definition, the Result
-  // table over `results` and the Log list over `log`.
-  void Create(QMainWindow* window, QAbstractItemModel* results, QAbstractItemModel* log);
+  // table over `results`, the Log list over `log` and, on the page "Sprachen", which is not
+  // among the pages until a count by syntax, the table over `languages`.
+  void Create(QMainWindow* window, QAbstractItemModel* results, QAbstractItemModel* log,
+              QAbstractItemModel* languages);
   // Scales the window definition's pixels so that the system font fits every caption, places
   // every control, fixes the window's size and sets the focus order.
   void Place(QMainWindow* window);
   // Moves the command column onto the pages; right only once the page control has laid out
   // its pages, so it is called when the window is first shown.
   void PlaceCommandButtons();
+  // Sizes the Result table's columns to its captions and typical values, the path taking the
+  // rest of its width, or its share of the window definition's with the columns of a count by
+  // syntax, which then scroll.
+  void PlaceResultColumns();
   // Shows `caption` in a result label, right-aligned in its room, smaller where it needs to.
   void SetResultCaption(QLabel* label, const QString& caption);
 
@@ -54,6 +68,7 @@ struct TFMainForm {
   QWidget* tabSetup = nullptr;
   QWidget* tabResult = nullptr;
   QWidget* tabLogFile = nullptr;
+  QWidget* tabLanguages = nullptr;
 
   QLabel* labDirectory = nullptr;
   QLineEdit* edtDirectory = nullptr;
@@ -63,6 +78,8 @@ struct TFMainForm {
   QCheckBox* cbxSearchSubdirectories = nullptr;
   QCheckBox* cbxCountSpaces = nullptr;
   QCheckBox* cbxCountComments = nullptr;
+  QCheckBox* cbxSyntax = nullptr;
+  QCheckBox* cbxGitIgnore = nullptr;
   QLabel* labFileTypes = nullptr;
   QListWidget* lbxFileTypes = nullptr;
   QPushButton* btnNewFileType = nullptr;
@@ -80,11 +97,18 @@ struct TFMainForm {
   QListView* lbxResult = nullptr;
   QPushButton* btnSaveLogFile = nullptr;
 
+  QTableView* tblLanguages = nullptr;
+  LanguageChart* chtLanguages = nullptr;
+  QPushButton* btnSaveLanguages = nullptr;
+  QAction* mniSaveLanguagesTable = nullptr;  // the menu of btnSaveLanguages
+  QAction* mniSaveLanguagesChart = nullptr;
+  QAction* mniCopyChart = nullptr;  // the chart's "Kopieren"
+
   QPushButton* btnCount = nullptr;
   QPushButton* btnAbout = nullptr;
   QPushButton* btnExit = nullptr;
 
-  QLabel* pnlStatusBar = nullptr;
+  StatusLine* pnlStatusBar = nullptr;
 
   QAction* mniCount = nullptr;
   QAction* mniBrowse = nullptr;
@@ -111,6 +135,7 @@ struct TFMainForm {
   void CreateSetupPage(QWidget* window);
   void CreateResultPage(QWidget* window, QAbstractItemModel* results);
   void CreateLogPage(QWidget* window, QAbstractItemModel* log);
+  void CreateLanguagesPage(QWidget* window, QAbstractItemModel* languages);
   void CreateCommandButtons(QMainWindow* window);
   void CreateMenu(QMainWindow* window);
   void CreateStatusLine(QMainWindow* window);
@@ -119,7 +144,7 @@ struct TFMainForm {
   void PlaceSetupPage();
   void PlaceResultPage();
   void PlaceLogPage();
-  void PlaceResultColumns();
+  void PlaceLanguagesPage();
   void SetFocusOrder(QWidget* window);
   // A horizontal or vertical size of the window definition in the system font's pixels.
   int X(int pixels) const;

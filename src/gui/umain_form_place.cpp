@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "language_chart.h"
 #include "umain_form.h"
 
 namespace tallisk {
@@ -54,6 +55,7 @@ void TFMainForm::Place(QMainWindow* window) {
   PlaceSetupPage();
   PlaceResultPage();
   PlaceLogPage();
+  PlaceLanguagesPage();
 
   // The command column lies over the pages; PlaceCommandButtons moves it onto them.
   for (const auto& [button, top] : kCommandButtons) {
@@ -61,7 +63,7 @@ void TFMainForm::Place(QMainWindow* window) {
   }
 
   const QSize page(X(kPageWidth), Y(kPageHeight));
-  for (QWidget* widget : {tabSetup, tabResult, tabLogFile}) {
+  for (QWidget* widget : {tabSetup, tabResult, tabLogFile, tabLanguages}) {
     static_cast<Page*>(widget)->SetSizeHint(page);
   }
   const QSize pages = pcMain->sizeHint();
@@ -78,16 +80,29 @@ void TFMainForm::ComputeScale() {
     int height;
   };
   const Need needs[] = {
-      {labDirectory, 62, 21},       {edtDirectory, 0, 21},
-      {btnBrowse, 25, 22},          {cbxSearchText, 160, 17},
-      {edtSearchText, 0, 21},       {cbxSearchSubdirectories, 230, 17},
-      {cbxCountSpaces, 230, 17},    {cbxCountComments, 230, 17},
-      {labFileTypes, 70, 13},       {btnNewFileType, 76, 25},
-      {btnDeleteFileType, 76, 25},  {labComments, 70, 13},
-      {labResultLines, 116, 16},    {labResultCharacters, 116, 16},
-      {labResultSize, 116, 16},     {labResultFiles, 116, 16},
-      {labResultComments, 116, 16}, {btnSaveLogFile, kColumnWidth, 25},
-      {btnCount, kColumnWidth, 25}, {btnAbout, kColumnWidth, 25},
+      {labDirectory, 62, 21},
+      {edtDirectory, 0, 21},
+      {btnBrowse, 25, 22},
+      {cbxSearchText, 160, 17},
+      {edtSearchText, 0, 21},
+      {cbxSearchSubdirectories, 230, 17},
+      {cbxCountSpaces, 230, 17},
+      {cbxCountComments, 230, 17},
+      {labFileTypes, 70, 13},
+      {btnNewFileType, 76, 25},
+      {btnDeleteFileType, 76, 25},
+      {labComments, 70, 13},
+      {labResultLines, 116, 16},
+      {labResultCharacters, 116, 16},
+      {labResultSize, 116, 16},
+      {labResultFiles, 116, 16},
+      {labResultComments, 116, 16},
+      {btnSaveLogFile, kColumnWidth, 25},
+      {cbxSyntax, 304, 17},
+      {cbxGitIgnore, 304, 17},
+      {btnSaveLanguages, kColumnWidth, 25},
+      {btnCount, kColumnWidth, 25},
+      {btnAbout, kColumnWidth, 25},
       {btnExit, kColumnWidth, 25},
   };
   double x = 1.0;
@@ -130,6 +145,8 @@ void TFMainForm::PlaceSetupPage() {
   PlaceAt(cbxSearchSubdirectories, 8, 64, 230, 17);
   PlaceAt(cbxCountSpaces, 8, 88, 230, 17);
   PlaceAt(cbxCountComments, 8, 112, 230, 17);
+  PlaceAt(cbxSyntax, 8, 232, 304, 17);
+  PlaceAt(cbxGitIgnore, 8, 256, 304, 17);
   placeLabel(labFileTypes, kListLabelRight, 64, 13, true);
   PlaceAt(lbxFileTypes, 320, 64, 113, 129);
   PlaceAt(btnNewFileType, 240, 144, 76, 25);
@@ -168,13 +185,51 @@ void TFMainForm::PlaceResultColumns() {
   }
   const int frame = 2 * tblResult->frameWidth();
   const int scrollBar = tblResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  tblResult->setColumnWidth(0, std::max(header.horizontalAdvance(kResultHeader[0]) + 16,
-                                        tblResult->width() - frame - scrollBar - numbersWidth));
+  const int pathMinimum = header.horizontalAdvance(kResultHeader[0]) + 16;
+  if (tblResult->model()->columnCount() == ResultModel::kColumns) {
+    tblResult->setColumnWidth(
+        0, std::max(pathMinimum, tblResult->width() - frame - scrollBar - numbersWidth));
+    return;
+  }
+  tblResult->setColumnWidth(0, std::max(pathMinimum, X(kResultColumnWidths[0])));
+  const QString widest[] = {QStringLiteral("Objective-C++"), QStringLiteral("999.999"),
+                            QStringLiteral("999.999"), QStringLiteral("999.999")};
+  for (int extra = 0; extra < ResultModel::kSyntaxColumns; ++extra) {
+    const auto index = static_cast<std::size_t>(extra);
+    tblResult->setColumnWidth(ResultModel::kColumns + extra,
+                              std::max(header.horizontalAdvance(kSyntaxHeader[index]) + 16,
+                                       cells.horizontalAdvance(widest[index]) + 12));
+  }
 }
 
 void TFMainForm::PlaceLogPage() {
   PlaceAt(lbxResult, 8, 8, 433, 305);
   PlaceAt(btnSaveLogFile, kColumnLeft, 240, kColumnWidth, 25);
+}
+
+void TFMainForm::PlaceLanguagesPage() {
+  PlaceAt(tblLanguages, 8, 8, 433, 121);
+  PlaceAt(chtLanguages, 8, 134, 433, 179);
+  PlaceAt(btnSaveLanguages, kColumnLeft, 240, kColumnWidth, 25);
+  // Each number column fits its caption and a number of six digits; the language takes what
+  // they leave.
+  const QFontMetrics header(tblLanguages->horizontalHeader()->font());
+  const QFontMetrics cells(tblLanguages->font());
+  const QAbstractItemModel* model = tblLanguages->model();
+  int numbers = 0;
+  for (int column = 1; column < model->columnCount(); ++column) {
+    const int width =
+        std::max(header.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()),
+                 cells.horizontalAdvance(QStringLiteral("999.999"))) +
+        12;
+    tblLanguages->setColumnWidth(column, width);
+    numbers += width;
+  }
+  const int frame = 2 * tblLanguages->frameWidth();
+  const int scrollBar = tblLanguages->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  tblLanguages->setColumnWidth(
+      0, std::max(header.horizontalAdvance(QStringLiteral("ohne Sprache")) + 12,
+                  tblLanguages->width() - frame - scrollBar - numbers));
 }
 
 void TFMainForm::PlaceCommandButtons() {
@@ -190,9 +245,10 @@ void TFMainForm::SetResultCaption(QLabel* label, const QString& caption) {
 
 void TFMainForm::SetFocusOrder(QWidget* window) {
   QWidget* const chain[] = {
-      pcMain,          edtDirectory, cbxSearchText,    edtSearchText,  cbxSearchSubdirectories,
-      cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType, btnDeleteFileType,
-      lbxCommentTypes, tblResult,    lbxResult,        btnSaveLogFile, btnAbout,
+      pcMain,          edtDirectory, cbxSearchText,    edtSearchText,    cbxSearchSubdirectories,
+      cbxCountSpaces,  lbxFileTypes, cbxCountComments, btnNewFileType,   btnDeleteFileType,
+      lbxCommentTypes, cbxSyntax,    cbxGitIgnore,     tblResult,        lbxResult,
+      btnSaveLogFile,  tblLanguages, chtLanguages,     btnSaveLanguages, btnAbout,
       btnExit,         btnCount};
   for (std::size_t i = 1; i < std::size(chain); ++i) {
     window->setTabOrder(chain[i - 1], chain[i]);

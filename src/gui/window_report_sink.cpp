@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/run/language_totals.h"
 #include "core/text/report_text.h"
 #include "log_model.h"
 #include "result_model.h"
@@ -10,8 +11,10 @@ namespace tallisk {
 
 namespace {
 
-// How often a running command lets the window repaint.
+// How often a running command lets the window repaint, and how often the engine is asked to
+// say that it is still going.
 constexpr qint64 kRefreshMilliseconds = 200;
+constexpr std::chrono::milliseconds kHeartbeat{100};
 
 }  // namespace
 
@@ -35,7 +38,26 @@ void WindowReportSink::AddLogEntry(std::string_view entry) {
 void WindowReportSink::AddFile(const FileReport& file) {
   log_.Add(FileLogEntry(file));
   table_.Add(file);
+  if (byLanguage_) AddToLanguageTotals(*byLanguage_, file);
   KeepWindowAlive();
+}
+
+std::chrono::nanoseconds WindowReportSink::ProgressInterval() const {
+  return kHeartbeat;
+}
+
+void WindowReportSink::Progress() {
+  try {
+    KeepWindowAlive();
+  } catch (...) {
+    // Out of memory while showing rows: the views catch up at the next file.
+  }
+}
+
+void WindowReportSink::Repaint() {
+  Flush();
+  QCoreApplication::processEvents();
+  sinceRefresh_.restart();
 }
 
 void WindowReportSink::Flush() {
@@ -45,9 +67,7 @@ void WindowReportSink::Flush() {
 
 void WindowReportSink::KeepWindowAlive() {
   if (sinceRefresh_.elapsed() < kRefreshMilliseconds) return;
-  Flush();
-  QCoreApplication::processEvents();
-  sinceRefresh_.restart();
+  Repaint();
 }
 
 }  // namespace tallisk

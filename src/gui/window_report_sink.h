@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "core/model/report_sink.h"
+#include "core/model/totals_by_key.h"
 
 namespace tallisk {
 
@@ -24,8 +25,17 @@ class WindowReportSink final : public ReportSink {
   // Adds the file's entry to the log and its row, with its numbers, to the table.
   void AddFile(const FileReport& file) override;
 
+  // Asks the run for a heartbeat often enough to keep the window painted.
+  std::chrono::nanoseconds ProgressInterval() const override;
+  // Keeps the window painted as between two files.
+  void Progress() override;
+
   // Shows the views everything reported so far.
   void Flush();
+  // Shows the views everything reported so far and lets the window repaint now.
+  void Repaint();
+  // Adds each file also to `byLanguage` under its language (AddToLanguageTotals).
+  void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
 
  private:
   void KeepWindowAlive();
@@ -33,6 +43,7 @@ class WindowReportSink final : public ReportSink {
   LogModel& log_;
   ResultModel& table_;
   QElapsedTimer sinceRefresh_;
+  TotalsByKey* byLanguage_ = nullptr;
 };
 
 }  // namespace tallisk

@@ -11,7 +11,7 @@
 namespace tallisk {
 namespace {
 
-// The answers of the original shell that callers may expect: above 32 is success.
+// The answers callers check: above 32 is success, 2 that nothing was found to open.
 constexpr int kOpened = 42;
 constexpr int kNotFound = 2;
 constexpr int kNoAssociation = 31;

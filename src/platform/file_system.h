@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -7,6 +8,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/io_error.h"
 
 namespace tallisk {
 
@@ -148,6 +151,14 @@ class FileSystem {
   // `path` with its links, "." and ".." resolved; `path` itself when that fails or the file
   // system has no links.
   virtual std::string CanonicalPath(const std::string& path) { return path; }
+
+  // What stands at `path`, following links: kFile for a regular file, kDirectory, or kOther.
+  // Throws IoError when nothing stands there or it cannot be looked at.
+  virtual EntryKind KindOf(const std::string& path) {
+    if (OpenDirectory(path)) return EntryKind::kDirectory;
+    if (OpenRead(path)) return EntryKind::kFile;
+    throw IoError::FromErrno(ENOENT);
+  }
 
   // Whether a folder or a file of any kind is at `path`.
   virtual bool Exists(const std::string& path) {

@@ -6,8 +6,8 @@
 
 namespace tallisk {
 
-// An input/output error of the file layer: a code as the original runtime numbered it and
-// the German message for that code.
+// An input/output error of the file layer: a code of the error table that the window's
+// messages and the command line's exit texts name, and the German message for that code.
 class IoError : public std::runtime_error {
  public:
   // Builds the error for `code` with its message from IoErrorMessage().
@@ -44,8 +44,8 @@ class IoError : public std::runtime_error {
   std::string path_;
 };
 
-// The code raised when the concatenation tries to read its own output file; the original
-// platform's sharing violation.
+// The code raised when the concatenation meets its own output file, which it never copies
+// into itself: "E/A-Fehler 32".
 inline constexpr int kSharingViolation = 32;
 
 }  // namespace tallisk

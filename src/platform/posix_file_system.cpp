@@ -451,6 +451,13 @@ std::string PosixFileSystem::CanonicalPath(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
+EntryKind PosixFileSystem::KindOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) throw IoError::FromErrno(errno);
+  if (S_ISREG(st.st_mode)) return EntryKind::kFile;
+  return S_ISDIR(st.st_mode) ? EntryKind::kDirectory : EntryKind::kOther;
+}
+
 bool PosixFileSystem::Exists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }

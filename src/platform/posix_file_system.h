@@ -34,6 +34,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   std::string CanonicalPath(const std::string& path) override;
+  EntryKind KindOf(const std::string& path) override;
   bool Exists(const std::string& path) override;
 
  private:

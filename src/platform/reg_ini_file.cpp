@@ -28,7 +28,7 @@ int DigitValue(char c, int base) {
   return digit < base ? digit : -1;
 }
 
-// `text` as a signed 32-bit number the way the original runtime reads one: blanks, a sign,
+// `text` as a signed 32-bit number, as the store's switches are written: blanks, a sign,
 // then decimal digits, or hex digits after "$", "x" or "0x", and nothing after them. Hex
 // digits may fill all 32 bits ("$FFFFFFFF" is -1); decimal numbers must be in range.
 std::optional<std::int32_t> ParseInt32(std::string_view text) {

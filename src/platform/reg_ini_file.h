@@ -38,7 +38,7 @@ class RegIniFile {
   std::string ReadString(std::string_view section, std::string_view name, const std::string& def);
 
   // The switch `name` of `section`: its text read as by ReadString and taken as a signed
-  // 32-bit number as the original runtime's StrToIntDef takes it (leading blanks, a sign,
+  // 32-bit number, as stores written by every version hold it (leading blanks, a sign,
   // decimal digits or hex digits after "$", "x" or "0x"); 0 is false, any other number true,
   // and `def` when the value is missing or its text is no such number. Throws as ReadString.
   bool ReadBool(std::string_view section, std::string_view name, bool def);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix_file_system.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -70,6 +71,7 @@ class LogFileTest : public ::testing::Test {
   void SetUp() override { std::filesystem::permissions(tree_.Root(), std::filesystem::perms::all); }
 
   TempTree tree_;
+  PosixFileSystem fs_;
 };
 
 struct LogCase {
@@ -91,7 +93,7 @@ TEST_F(LogFileTest, EveryEntryEndsWithCrLf) {
   };
   const std::string path = tree_.Path("log.txt");
   for (const LogCase& c : cases) {
-    SaveLogFile(path, c.entries);
+    SaveLogFile(fs_, path, c.entries);
     EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
   }
   EXPECT_EQ(Names(tree_.Root()), std::vector<std::string>{"log.txt"});
@@ -102,7 +104,7 @@ TEST_F(LogFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write |
                                          std::filesystem::perms::group_read);
-  SaveLogFile(path, {"b"});
+  SaveLogFile(fs_, path, {"b"});
   EXPECT_EQ(ReadBytes(path), "b\r\n");
   struct stat saved {};
   ASSERT_EQ(::stat(path.c_str(), &saved), 0);
@@ -113,7 +115,7 @@ TEST_F(LogFileTest, LinkIsWrittenThroughToItsFile) {
   const std::string file = tree_.File("real.txt", "old");
   const std::string link = tree_.Path("link.txt");
   std::filesystem::create_symlink(file, link);
-  SaveLogFile(link, {"neu"});
+  SaveLogFile(fs_, link, {"neu"});
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadBytes(file), "neu\r\n");
 }
@@ -123,7 +125,7 @@ TEST_F(LogFileTest, FifoIsWrittenIntoAsItIs) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  SaveLogFile(fifo, {"a", "b"});
+  SaveLogFile(fs_, fifo, {"a", "b"});
   char buffer[16] = {};
   EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
   EXPECT_EQ(std::string(buffer), "a\r\nb\r\n");
@@ -133,7 +135,7 @@ TEST_F(LogFileTest, FifoIsWrittenIntoAsItIs) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(Names(tree_.Root()), std::vector<std::string>{"fifo"});
   // No one reading: refused at once, and the FIFO stays.
-  EXPECT_THROW(SaveLogFile(fifo, {"c"}), std::runtime_error);
+  EXPECT_THROW(SaveLogFile(fs_, fifo, {"c"}), std::runtime_error);
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
@@ -163,7 +165,7 @@ TEST_F(LogFileTest, FileThatCannotBeCreatedSaysWhyAndKeepsTheOldOne) {
   };
   for (const CannotCreateCase& c : cases) {
     const std::string path = tree_.Path(c.path);
-    EXPECT_EQ(ErrorInChild([&] { SaveLogFile(path, {"a"}); }),
+    EXPECT_EQ(ErrorInChild([&] { SaveLogFile(fs_, path, {"a"}); }),
               "Datei \"" + path + "\" kann nicht erstellt werden. " + c.reason)
         << c.name;
   }
@@ -183,7 +185,7 @@ TEST_F(LogFileTest, FullDiskRaisesAWriteErrorAndKeepsTheOldFile) {
     const rlimit limit{1024, 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   };
-  EXPECT_EQ(ErrorInChild([&] { SaveLogFile(path, entries); }, limitFileSize),
+  EXPECT_EQ(ErrorInChild([&] { SaveLogFile(fs_, path, entries); }, limitFileSize),
             "Stream-Schreibfehler");
   EXPECT_EQ(ReadBytes(path), "alt");
   EXPECT_EQ(Names(tree_.Root()), std::vector<std::string>{"Verzeichnis.txt"});

@@ -4,10 +4,14 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "core/run/count_run.h"
@@ -175,6 +179,91 @@ TEST_F(MainWindowTest, InputDuringARunIsDropped) {
   EXPECT_EQ(fileSystem_.opened, 6);
 }
 
+// A run that spends long in one file, or walks long without a match, lets the window repaint a
+// few times a second all the same, and shows its page and the emptied table before it reads the
+// first file. The hooks stand for the slow disk: each sleeps once past the window's repaint
+// interval, and the next hook sees whether the window's queue was served since.
+class AnsweringTest : public MainWindowTest {
+ protected:
+  // Posts a job that marks `served_` once the window's queue is served.
+  void PostMark() {
+    served_ = false;
+    QMetaObject::invokeMethod(
+        qApp, [this] { served_ = true; }, Qt::QueuedConnection);
+  }
+  void Stall() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  std::atomic<bool> served_ = false;
+};
+
+TEST_F(AnsweringTest, CountShowsItsPageAndRepaintsInsideABigFile) {
+  std::string big;
+  while (big.size() < (2 << 20)) big += "int x; // a line to fill a big file with\n";
+  WriteFile(tree_ + "big.cpp", QByteArray::fromStdString(big));
+  Open();
+  CountTree({"*.h"});  // an earlier run's rows
+  Find<QTabWidget>("pcMain")->setCurrentIndex(0);
+
+  std::atomic<int> opens = 0;
+  std::atomic<bool> servedBeforeFirstFile = false;
+  std::atomic<int> pageAtFirstFile = -1;
+  std::atomic<int> rowsAtFirstFile = -1;
+  std::atomic<int> reads = 0;
+  std::atomic<bool> servedInsideTheFile = false;
+  const std::string bigPath = (tree_ + "big.cpp").toStdString();
+  fileSystem_.beforeOpen = [&](const std::string&) {
+    if (opens++ > 0) return;
+    servedBeforeFirstFile = served_.load();
+    if (QThread::currentThread() == qApp->thread()) {
+      pageAtFirstFile = Page();
+      rowsAtFirstFile = Find<QTableView>("tblResult")->model()->rowCount();
+    }
+  };
+  fileSystem_.beforeRead = [&](const std::string& path, std::int64_t) {
+    if (path != bigPath) return;
+    if (reads++ == 0) {
+      PostMark();
+      Stall();
+    } else if (served_) {
+      servedInsideTheFile = true;
+    }
+  };
+  PostMark();
+  CountTree({"*.cpp"});
+  fileSystem_.beforeOpen = nullptr;
+  fileSystem_.beforeRead = nullptr;
+
+  EXPECT_TRUE(servedBeforeFirstFile);
+  EXPECT_EQ(pageAtFirstFile, 1);  // "Ergebnis"
+  EXPECT_EQ(rowsAtFirstFile, 1);  // only the empty last row
+  EXPECT_GT(reads, 2);
+  EXPECT_TRUE(servedInsideTheFile);
+  EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(AnsweringTest, CountRepaintsWhileItsWalkAdmitsNothing) {
+  for (const char* folder : {"leer/a/", "leer/b/", "leer/c/"}) {
+    for (int i = 0; i < 20; ++i) WriteFile(tree_ + folder + QString::number(i) + ".txt", "x\n");
+  }
+  Open();
+  std::atomic<int> listings = 0;
+  std::atomic<bool> servedDuringTheWalk = false;
+  fileSystem_.beforeList = [&](const std::string& path) {
+    if (path.find("/leer/") == std::string::npos) return;
+    if (listings++ == 0) {
+      PostMark();
+      Stall();
+    } else if (served_) {
+      servedDuringTheWalk = true;
+    }
+  };
+  CountTree({"*.php3"});
+  fileSystem_.beforeList = nullptr;
+  EXPECT_GE(listings, 2);
+  EXPECT_TRUE(servedDuringTheWalk);
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys
 
@@ -260,6 +349,32 @@ TEST_F(MainWindowTest, DirectoryChoiceKeepsThePathUpToItsLastSlash) {
   EXPECT_EQ(dialogs_.fileRequests[0].fileName, "/start/verzeichnis.dir");
   EXPECT_EQ(dialogs_.fileRequests[1].fileName, "/Projekte/src/main.cpp");
   EXPECT_EQ(dialogs_.fileRequests[2].fileName, "/Projekte/src/main.cpp");
+}
+
+// A stored folder whose name the dialog cannot show: it opens in the nearest folder it can, and
+// confirming there keeps the stored folder; picking another folder still takes that one.
+TEST_F(MainWindowTest, DirectoryChoiceStandsInForAFolderItCannotShow) {
+  const std::string tree = tree_.toStdString();
+  const std::string unshown = tree +
+                              "sub/b\xe4"
+                              "d/";
+  std::filesystem::create_directories(unshown);
+  Seed("Pfad", unshown);
+  Open();
+  dialogs_.fileAnswers = {tree_ + "sub/verzeichnis.dir"};
+  Find<QToolButton>("btnBrowse")->click();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs_.fileRequests[0].fileName, tree_ + "sub/verzeichnis.dir");
+  Find<QPushButton>("btnExit")->click();
+  EXPECT_EQ(Stored("Pfad"), unshown);
+
+  Open();
+  dialogs_.fileAnswers = {tree_ + "verzeichnis.dir"};
+  Find<QToolButton>("btnBrowse")->click();
+  EXPECT_EQ(Find<QLineEdit>("edtDirectory")->text(), tree_);
+  Find<QPushButton>("btnExit")->click();
+  EXPECT_EQ(Stored("Pfad"), tree);
+  std::filesystem::remove(unshown);  // a name that the temporary folder cannot remove itself
 }
 
 TEST_F(MainWindowTest, LinksGoToTheShell) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCompleter>
 #include <QMessageBox>
 #include <QMimeData>
@@ -48,14 +49,33 @@ TEST_F(MainWindowTest, TabWalksTheControlsInTheirOrder) {
   Open();
   Find<QLineEdit>("edtDirectory")->setFocus();
   std::vector<std::string> order;
-  for (int step = 0; step < 12; ++step) {
+  for (int step = 0; step < 14; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget()->objectName().toStdString());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "cbxSearchText", "edtSearchText", "cbxSearchSubdirectories",
-                       "cbxCountSpaces", "lbxFileTypes", "cbxCountComments", "btnNewFileType",
-                       "btnDeleteFileType", "lbxCommentTypes", "btnAbout", "btnExit", "btnCount"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"cbxSearchText", "edtSearchText",
+                                             "cbxSearchSubdirectories", "cbxCountSpaces",
+                                             "lbxFileTypes", "cbxCountComments", "btnNewFileType",
+                                             "btnDeleteFileType", "lbxCommentTypes", "cbxSyntax",
+                                             "cbxGitIgnore", "btnAbout", "btnExit", "btnCount"}));
+}
+
+// A screen reader names the search box after the edit that has the focus inside it.
+TEST_F(MainWindowTest, SearchBoxIsNamedWhereTheFocusIs) {
+  Open();
+  auto* box = Find<QComboBox>("edtSearchText");
+  box->setEditText(QStringLiteral("class"));
+  box->setFocus();
+  // The focus rests on the box, which hands the keys to its edit.
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused == box || focused == box->lineEdit());
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Zeichenfolge"));
+  EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("class"));
+  EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+  const QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(box->lineEdit());
+  EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Zeichenfolge"));
 }
 
 struct AccessibleCase {

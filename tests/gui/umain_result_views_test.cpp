@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
@@ -92,7 +93,49 @@ TEST_F(MainWindowTest, CutTextsShowTheirWholeTextAsTooltip) {
   EXPECT_EQ(TooltipAt(log, entries->index(2, 0)), entries->index(2, 0).data().toString());
 }
 
-TEST_F(MainWindowTest, LongEchoIsCutWithAnEllipsis) {
+// Names with a tab or a line end are quoted as spreadsheet programs read tab-separated text; a
+// size is copied as shown, without the blank that pads a short one.
+TEST_F(MainWindowTest, CopyQuotesNamesWithTabsAndLineEnds) {
+  WriteFile(tree_ + "tab\there.h", "x\n");
+  WriteFile(tree_ + "zeilen\nende \"q\".h", "y\n");
+  Open();
+  CountTree({"*.h"});
+  auto* table = Find<QTableView>("tblResult");
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            "\"" + tree_ + "tab\there.h\"\t1\t2.00 Byte\t1\t0\n" +  //
+                tree_ + "x.h\t1\t13.00 Byte\t12\t0\n" +             //
+                "\"" + tree_ + "zeilen\nende \"\"q\"\".h\"\t1\t2.00 Byte\t1\t0\n");
+}
+
+// A new count, started while the table has the focus and a row selected, leaves no row current
+// or selected, also once the focus comes back to the table (from the message box, say), and
+// echoes no row on its own.
+TEST_F(MainWindowTest, RecountLeavesNothingSelected) {
+  Open();
+  CountTree({"*.cpp"});
+  auto* table = Find<QTableView>("tblResult");
+  ClickAt(table, table->model()->index(1, 0));
+  ASSERT_TRUE(table->selectionModel()->hasSelection());
+  ASSERT_EQ(QApplication::focusWidget(), table);
+  const QString echo = Status();
+  QTest::keyClick(table, Qt::Key_F2);
+  ASSERT_EQ(Rows().size(), 4u);
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  QApplication::setActiveWindow(window_.get());
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), table);
+  EXPECT_FALSE(table->selectionModel()->hasSelection());
+  EXPECT_FALSE(table->currentIndex().isValid());
+  EXPECT_EQ(Status(), echo);
+}
+
+TEST_F(MainWindowTest, LongEchoIsCutInItsPath) {
   WriteFile(tree_ + kLongName, "int x;\n");
   Open();
   auto* status = qobject_cast<StatusLine*>(Find<QLabel>("pnlStatusBar"));
@@ -104,9 +147,11 @@ TEST_F(MainWindowTest, LongEchoIsCutWithAnEllipsis) {
   ClickAt(table, table->model()->index(0, 0));
   const QString echo = status->text();
   ASSERT_TRUE(echo.startsWith(tree_ + kLongName + " (1 Zeilen, "));
+  // The path loses its folders on the left; the numbers after it stay whole.
   const QString shown = status->ShownText();
-  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-  EXPECT_TRUE(echo.startsWith(shown.chopped(1))) << shown.toStdString();
+  const QString numbers = echo.mid(echo.indexOf(QStringLiteral(" (1 Zeilen, ")));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("…/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(numbers)) << shown.toStdString();
   EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
   EXPECT_LE(status->geometry().right(), status->parentWidget()->rect().right());
 }

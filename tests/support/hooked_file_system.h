@@ -41,6 +41,7 @@ class HookedFileSystem : public FileSystem {
     if (!real) return nullptr;
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
   }
+  EntryKind KindOf(const std::string& path) override { return real_.KindOf(path); }
   std::unique_ptr<FileOpener> NewOpener() override {
     return std::make_unique<HookedOpener>(*this, real_.NewOpener());
   }

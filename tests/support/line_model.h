@@ -4,8 +4,10 @@
 // clarity rather than speed: the engine's block-wise counter is checked against it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/lines/comment_rules.h"
 #include "core/model/count_options.h"
 #include "core/model/count_stats.h"
 
@@ -42,12 +44,26 @@ inline std::vector<std::string> ModelLines(const std::string& data) {
   return lines;
 }
 
+// `options` with `search` as the text whose lines count as hits.
+inline CountOptions WithSearch(CountOptions options, const std::string& search) {
+  options.search = search;
+  return options;
+}
+
+// 1-based position of the first CommentMarker() in the stripped `line`, 0 when it is absent or
+// no kind is ticked: a line where it is found is a comment line.
+inline std::size_t CommentPos(std::string_view line, const CountOptions& options) noexcept {
+  const std::string_view marker = CommentMarker(options);
+  if (marker.empty()) return 0;
+  const std::size_t at = line.find(marker);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
 // What counting `data` with `search` and `o` adds up to, line by line.
 inline TCountStats ModelCount(const std::string& data, const std::string& search,
                               const CountOptions& o) {
   const bool block = o.commentKinds[kBlockComment], line = o.commentKinds[kLineComment],
              brace = o.commentKinds[kBraceComment];
-  const std::string marker = line ? "//" : block ? "/*" : brace ? "{" : "";
   std::string needle;
   for (char c : search) needle.push_back(Lower(c));
   TCountStats stats;
@@ -68,7 +84,7 @@ inline TCountStats ModelCount(const std::string& data, const std::string& search
     if (!needle.empty() && lowered.find(needle) != std::string::npos) ++stats.SearchHits;
     ++stats.Lines;
     stats.Chars += static_cast<std::int64_t>(text.size());
-    if (!marker.empty() && text.find(marker) != std::string::npos) ++stats.Comments;
+    if (CommentPos(text, o) > 0) ++stats.Comments;
   }
   return stats;
 }

@@ -16,11 +16,4 @@ std::string_view CommentMarker(const CountOptions& options) noexcept {
   return {};
 }
 
-std::size_t CommentPos(std::string_view line, const CountOptions& options) noexcept {
-  const std::string_view marker = CommentMarker(options);
-  if (marker.empty()) return 0;
-  const std::size_t at = line.find(marker);
-  return at == std::string_view::npos ? 0 : at + 1;
-}
-
 }  // namespace tallisk

@@ -11,11 +11,8 @@ namespace tallisk {
 // exactly "//", "{" or "/*" and that kind is ticked.
 bool IsCommentStart(std::string_view prefix, const CountOptions& options) noexcept;
 
-// The marker CommentPos looks for: "//" when that kind is ticked, else "/*", else "{";
-// empty when no kind is ticked.
+// The marker a line is searched for to count it as a comment line: "//" when that kind is
+// ticked, else "/*", else "{"; empty when no kind is ticked.
 std::string_view CommentMarker(const CountOptions& options) noexcept;
-
-// 1-based position of the first CommentMarker() in `line`, 0 when absent or no kind is ticked.
-std::size_t CommentPos(std::string_view line, const CountOptions& options) noexcept;
 
 }  // namespace tallisk

@@ -28,8 +28,7 @@ inline std::uint64_t LowerAscii8(std::uint64_t bytes) noexcept {
 
 }  // namespace
 
-LineCounter::LineCounter(const std::string& searchText, const CountOptions& options,
-                         TCountStats& stats, BlockFollower* follower,
+LineCounter::LineCounter(const CountOptions& options, TCountStats& stats, BlockFollower* follower,
                          std::vector<std::uint64_t>* maskWords)
     : options_(options),
       stats_(stats),
@@ -40,6 +39,7 @@ LineCounter::LineCounter(const std::string& searchText, const CountOptions& opti
   pattern_.markerSize = marker.size();
   std::copy(marker.begin(), marker.end(), pattern_.marker);
   // A line's text holds no CR, LF or Ctrl-Z, so a search text with one finds nothing.
+  const std::string& searchText = options.search;
   if (searchText.find_first_of("\r\n\x1a") == std::string::npos) {
     search_.reserve(searchText.size());
     for (char c : searchText) search_.push_back(AsciiLower(c));

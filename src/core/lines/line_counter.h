@@ -46,8 +46,8 @@ class LineCounter {
   // `follower`, when given, is fed the same blocks with their masks. A block's masks are made in
   // `maskWords` where given (a counting thread's, kept from file to file), else in words of the
   // counter's own.
-  LineCounter(const std::string& searchText, const CountOptions& options, TCountStats& stats,
-              BlockFollower* follower = nullptr, std::vector<std::uint64_t>* maskWords = nullptr);
+  LineCounter(const CountOptions& options, TCountStats& stats, BlockFollower* follower = nullptr,
+              std::vector<std::uint64_t>* maskWords = nullptr);
 
   // Bytes the caller must leave readable and zeroed after each block handed to Feed().
   std::size_t Padding() const noexcept { return LineMaskPadding(search_.size()); }

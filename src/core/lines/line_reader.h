@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/lines/line_splitter.h"
+#include "core/model/run_progress.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
@@ -32,6 +33,7 @@ void ReadLines(InputFile& file, Consumer& consumer) {
   for (;;) {
     const std::size_t got = file.Read(buffer.get(), kBlock);
     if (got == 0) break;
+    RunProgress::Tick();
     const char* const data = buffer.get();
     // Where the next LF, CR and Ctrl-Z of the block stand, `got` for none, -1 before the first
     // look; each is looked up again only once it has been passed, so the block is scanned about

@@ -11,21 +11,24 @@ enum CommentKind { kBlockComment = 0, kLineComment = 1, kBraceComment = 2 };
 
 // How each line of a file is judged.
 struct CountOptions {
-  bool countBlankLines = true;            // "Leerzeilen mitzählen"
-  bool countCommentLines = true;          // "Kommentarzeilen mitzählen"
-  std::array<bool, 3> commentKinds = {};  // ticks of the comment kinds, by CommentKind
+  bool countBlankLines = true;            // blank lines count as lines
+  bool countCommentLines = true;          // a line that begins with a comment counts as a line
+  std::array<bool, 3> commentKinds = {};  // the comment kinds recognised, by CommentKind
   // Judge a file of a known language by its syntax across lines: its code, comment and blank
-  // lines (tallisk-count --syntax). The window never sets it.
+  // lines.
   bool syntax = false;
+  // Lines holding this text (A to Z in either case) are counted as hits; empty for none. A run
+  // sets it from RunOptions::searchEnabled and RunOptions::searchText.
+  std::string search;
 };
 
-// Everything a count or a concatenation reads from the window when it starts.
+// Everything a count or a concatenation is asked to do.
 struct RunOptions {
-  std::string directory;               // the directory field, as typed
-  std::vector<std::string> fileTypes;  // the ticked masks, in list order
-  bool searchSubdirectories = true;    // "Unterverzeichnisse durchsuchen"
-  bool searchEnabled = false;          // "Häufigkeit der Zeichenfolge"
-  std::string searchText;              // the search text field
+  std::string directory;               // where to walk, as the user typed it
+  std::vector<std::string> fileTypes;  // the masks to walk for, in turn
+  bool searchSubdirectories = true;    // walk the subdirectories too
+  bool searchEnabled = false;          // count the lines holding searchText
+  std::string searchText;              // the text searched for, as the user typed it
   CountOptions count;
   // Files and folders passed over (type wildcards): a pattern without "/" is matched against
   // the name, one with "/" against the path below `directory`; one ending in "/" takes folders

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "core/model/count_stats.h"
@@ -33,6 +34,12 @@ class ReportSink {
   // With RunOptions::keepGoing: a file or folder that could not be read and was passed over;
   // `error.path()` names it. Without keepGoing the error ends the run instead.
   virtual void AddFailure(const IoError& /*error*/) {}
+  // How often the run calls Progress() at least while it goes on, on the thread that runs it:
+  // also while it reads one big file, walks folders that hold no file it admits, or waits for
+  // its other threads. Zero (the default) for never.
+  virtual std::chrono::nanoseconds ProgressInterval() const { return {}; }
+  // Called as ProgressInterval() asks, between the reports; must not throw.
+  virtual void Progress() {}
 };
 
 }  // namespace tallisk

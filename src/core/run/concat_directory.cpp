@@ -74,7 +74,9 @@ class FileAppender final : public WalkVisitor {
     } catch (IoError& error) {
       if (output_.failed()) throw;
       // A file that fails contributes nothing, not even the lines read before the error.
-      if (options_.keepGoing) output_.TruncateTo(start);
+      if (FailurePolicy(options_).ForFile(error) != FailurePolicy::Outcome::kEndRun) {
+        output_.TruncateTo(start);
+      }
       error.SetPath(path);
       return Fail(std::move(error));
     }
@@ -85,13 +87,16 @@ class FileAppender final : public WalkVisitor {
   }
 
   void DirectoryFailed(IoError error) override {
-    // Handed over for a folder that may not be entered only when it is to be named.
-    if (IsAccessDenied(error)) return sink_.AddFailure(error);
-    Fail(std::move(error));
+    if (FailurePolicy(options_).ForFolder(error) == FailurePolicy::Outcome::kEndRun) {
+      throw std::move(error);
+    }
+    sink_.AddFailure(error);
   }
 
   void Fail(IoError error) {
-    if (!options_.keepGoing) throw std::move(error);
+    if (FailurePolicy(options_).ForFile(error) == FailurePolicy::Outcome::kEndRun) {
+      throw std::move(error);
+    }
     sink_.AddFailure(error);
   }
 
@@ -105,14 +110,9 @@ class FileAppender final : public WalkVisitor {
 
 }  // namespace
 
-void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output) {
-  const std::unique_ptr<InputFile> input = fs.OpenRead(path);
-  if (input) AppendStream(*input, output);
-}
-
 void AppendStream(InputFile& input, OutputFile& output) {
-  // The original platform refused to open a file held open for writing; without such locks
-  // the output file is recognised by its identity, so it is never copied into itself.
+  // Linux does not refuse to open a file that is held open for writing, so the output file
+  // is recognised by its identity: it is never copied into itself.
   if (output.Is(input.Id())) throw IoError(kSharingViolation);
   LineCopier copier(output);
   ReadLines(input, copier);

@@ -11,14 +11,9 @@
 
 namespace tallisk {
 
-// Copies the lines of `path` to `output`, each followed by CR LF, byte for byte otherwise.
-// A missing file copies nothing. Throws IoError (code 32 when `path` is the output itself).
-// Kept under its established name for callers that hold a path; the join's walk uses
-// AppendStream on files opened relative to their directory.
-void AppendFile(FileSystem& fs, const std::string& path, OutputFile& output);
-
-// Copies the lines of the open `input` as AppendFile does and hands them to the system before
-// returning, so a full disk is reported at the file that did not fit.
+// Copies the lines of the open `input` to `output`, each followed by CR LF, byte for byte
+// otherwise, and hands them to the system before returning, so a full disk is reported at the
+// file that did not fit. Throws IoError (code 32 when `input` is the output itself).
 void AppendStream(InputFile& input, OutputFile& output);
 
 // Walks the tree for the type `type`, appending each admitted file to `output` and reporting

@@ -10,6 +10,7 @@ namespace tallisk {
 TCountStats RunConcat(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::string& outputPath) {
   TCountStats totals;
+  const RunProgress progress = ProgressOf(sink);
   try {
     const std::unique_ptr<OutputFile> output = fs.Create(outputPath);
     TreeWalk walk(fs, options);

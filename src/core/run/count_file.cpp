@@ -6,6 +6,7 @@
 
 #include "core/lines/line_counter.h"
 #include "core/lines/read_buffer.h"
+#include "core/model/run_progress.h"
 #include "core/run/count_parts.h"
 #include "core/syntax/syntax_counter.h"
 
@@ -14,19 +15,6 @@ namespace {
 
 // Files from this size on are shared among the threads; each part is at least half of it.
 constexpr std::int64_t kSplitSize = 16 << 20;
-
-}  // namespace
-
-std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
-                       const CountOptions& options, TCountStats& stats) {
-  stats = TCountStats{};
-  const std::unique_ptr<InputFile> file = fs.OpenRead(path);
-  if (!file) return 0;
-  CountStream(*file, searchText, options, stats);
-  return stats.Lines;
-}
-
-namespace {
 
 void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
   const std::int64_t size = file.Size();
@@ -41,6 +29,7 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
       if (got == 0) break;
       total += static_cast<std::int64_t>(got);
       if (!FeedBlock(counter, buffer, got)) return;
+      RunProgress::Tick();
       // A short read that reaches the size seen at opening is the end: no read is spent to
       // learn it again.
       if (got < kReadBlock && total >= size) break;
@@ -51,16 +40,15 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch) {
 
 }  // namespace
 
-void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, const Language* language, CountScratch* scratch,
-                 PartSharer* sharer) {
+void CountStream(InputFile& file, const CountOptions& options, TCountStats& stats,
+                 const Language* language, CountScratch* scratch, PartSharer* sharer) {
   std::optional<CountScratch> own;
   CountScratch& room = scratch ? *scratch : own.emplace();
   if (language) {
     TCountStats lines;
     LineKinds kinds;
     SyntaxCounter syntax(*language, kinds, &room.syntax);
-    LineCounter counter(searchText, options, lines, &syntax, &room.maskWords);
+    LineCounter counter(options, lines, &syntax, &room.maskWords);
     Feed(file, counter, room);
     lines.Code = kinds.Code;
     lines.Comments = kinds.Comments;
@@ -72,9 +60,9 @@ void CountStream(InputFile& file, const std::string& searchText, const CountOpti
   if (sharer && sharer->Threads() > 1 && size >= kSplitSize) {
     const auto parts =
         static_cast<unsigned>(std::min<std::int64_t>(sharer->Threads(), size / (kSplitSize / 2)));
-    return CountInParts(file, parts, searchText, options, stats, room, sharer);
+    return CountInParts(file, parts, options, stats, room, sharer);
   }
-  LineCounter counter(searchText, options, stats, nullptr, &room.maskWords);
+  LineCounter counter(options, stats, nullptr, &room.maskWords);
   Feed(file, counter, room);
 }
 

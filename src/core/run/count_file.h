@@ -11,22 +11,14 @@
 
 namespace tallisk {
 
-// Counts one file: sets every field of `stats` to 0, then reads the file as lines and counts
-// lines, characters, comment lines and lines holding `searchText` (A to Z case-folded; empty
-// for no search). A missing file, a directory or any other non-regular file leaves all zeros.
-// Returns stats.Lines. Throws IoError when the file exists but cannot be opened or read.
-// Kept under its established name for callers that hold a path; a run's walk opens files
-// relative to their directory and counts them with CountStream.
-std::int64_t CountFile(FileSystem& fs, const std::string& path, const std::string& searchText,
-                       const CountOptions& options, TCountStats& stats);
-
-// Counts the open `file` as CountFile does, adding to `stats` (Size is left as it is). With a
+// Counts the open `file` as lines, adding to `stats` (Size is left as it is): its lines,
+// characters, comment lines and lines holding CountOptions::search (A to Z case-folded). With a
 // `language`, its lines are also judged by that language's syntax: Code, Comments and Blanks
 // come from there, and the file is read as one stream, as its lines depend on those before.
 // Works in `scratch` where given (a counting thread's), else in room of its own; a large file is
 // shared among the threads of `sharer` where given. Throws IoError when a read fails.
-void CountStream(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 TCountStats& stats, const Language* language = nullptr,
-                 CountScratch* scratch = nullptr, PartSharer* sharer = nullptr);
+void CountStream(InputFile& file, const CountOptions& options, TCountStats& stats,
+                 const Language* language = nullptr, CountScratch* scratch = nullptr,
+                 PartSharer* sharer = nullptr);
 
 }  // namespace tallisk

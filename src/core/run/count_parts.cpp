@@ -9,6 +9,7 @@
 
 #include "core/lines/line_counter.h"
 #include "core/lines/read_buffer.h"
+#include "core/model/run_progress.h"
 
 namespace tallisk {
 namespace {
@@ -31,12 +32,11 @@ struct Part {
 };
 
 // Counts the part from `part.start` to `part.limit` of `file`.
-void CountPart(InputFile& file, const std::string& searchText, const CountOptions& options,
-               Part& part, CountScratch& scratch) {
+void CountPart(InputFile& file, const CountOptions& options, Part& part, CountScratch& scratch) {
   TCountStats headStats;  // none: the head counter ends no line
-  LineCounter head(searchText, options, headStats, nullptr, &scratch.maskWords);
+  LineCounter head(options, headStats, nullptr, &scratch.maskWords);
   head.Resume(LineCounter::InText());
-  LineCounter counter(searchText, options, part.stats, nullptr, &scratch.maskWords);
+  LineCounter counter(options, part.stats, nullptr, &scratch.maskWords);
   char* const buffer = scratch.ReadBuffer(counter.Padding());
   std::int64_t offset = part.start;
   bool inHead = part.start > 0;
@@ -72,6 +72,7 @@ void CountPart(InputFile& file, const std::string& searchText, const CountOption
       continue;
     }
     offset += static_cast<std::int64_t>(got);
+    RunProgress::Tick();
     if (!FeedBlock(counter, buffer, got)) {
       part.endedByCtrlZ = counter.EndedByCtrlZ();
       return;
@@ -91,10 +92,9 @@ void CountPart(InputFile& file, const std::string& searchText, const CountOption
 // Counts the head of `part` again from `line`, the line that the part before cut, where
 // LineCounter::Carry() cannot take it on: the rare line that runs through a part border in its
 // leading blanks, or whose head holds a Ctrl-Z.
-void RecountHead(InputFile& file, const std::string& searchText, const CountOptions& options,
-                 const Part& part, LineCounter::OpenLine& line, TCountStats& stats,
-                 CountScratch& scratch) {
-  LineCounter counter(searchText, options, stats, nullptr, &scratch.maskWords);
+void RecountHead(InputFile& file, const CountOptions& options, const Part& part,
+                 LineCounter::OpenLine& line, TCountStats& stats, CountScratch& scratch) {
+  LineCounter counter(options, stats, nullptr, &scratch.maskWords);
   counter.Resume(line);
   char* const buffer = scratch.ReadBuffer(counter.Padding());
   const std::int64_t end = part.start + part.headBytes;
@@ -110,9 +110,8 @@ void RecountHead(InputFile& file, const std::string& searchText, const CountOpti
 
 }  // namespace
 
-void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
-                  const CountOptions& options, TCountStats& stats, CountScratch& scratch,
-                  PartSharer* sharer) {
+void CountInParts(InputFile& file, unsigned parts, const CountOptions& options, TCountStats& stats,
+                  CountScratch& scratch, PartSharer* sharer) {
   const std::int64_t size = file.Size();
   std::vector<Part> results(parts);
   for (unsigned i = 0; i < parts; ++i) {
@@ -122,7 +121,7 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
   }
   const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine) {
     try {
-      CountPart(file, searchText, options, results[i], mine);
+      CountPart(file, options, results[i], mine);
     } catch (...) {
       results[i].error = std::current_exception();
     }
@@ -133,10 +132,10 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
     for (unsigned i = 0; i < parts; ++i) count(i, scratch);
   }
   // The parts in file order, each carrying on the line the one before cut.
-  const LineCounter carrier(searchText, options, stats, nullptr, &scratch.maskWords);
+  const LineCounter carrier(options, stats, nullptr, &scratch.maskWords);
   std::optional<LineCounter::OpenLine> line;
   auto close = [&] {
-    LineCounter closer(searchText, options, stats, nullptr, &scratch.maskWords);
+    LineCounter closer(options, stats, nullptr, &scratch.maskWords);
     closer.Resume(*line);
     closer.Finish();
     line.reset();
@@ -144,7 +143,7 @@ void CountInParts(InputFile& file, unsigned parts, const std::string& searchText
   for (const Part& part : results) {
     if (part.error) std::rethrow_exception(part.error);
     if (line && !carrier.Carry(*line, part.head, part.headBytes, part.headStart)) {
-      RecountHead(file, searchText, options, part, *line, stats, scratch);
+      RecountHead(file, options, part, *line, stats, scratch);
     }
     if (part.headEnded) {
       if (line) close();

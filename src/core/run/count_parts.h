@@ -16,8 +16,7 @@ namespace tallisk {
 // start of a line ends. Each part reads only its own bytes: a line that runs over a part's end
 // is carried on by the parts after it, so that even a file of one line is shared. Throws the
 // first part's IoError in file order.
-void CountInParts(InputFile& file, unsigned parts, const std::string& searchText,
-                  const CountOptions& options, TCountStats& stats, CountScratch& scratch,
-                  PartSharer* sharer = nullptr);
+void CountInParts(InputFile& file, unsigned parts, const CountOptions& options, TCountStats& stats,
+                  CountScratch& scratch, PartSharer* sharer = nullptr);
 
 }  // namespace tallisk

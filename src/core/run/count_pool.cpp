@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/run_progress.h"
 #include "core/run/count_file.h"
 
 namespace tallisk {
@@ -22,11 +23,23 @@ FileCount* CountOf(RunStep& step) {
   return nullptr;
 }
 
+// Waits on `condition` until `ready` holds; with a heartbeat on this thread, no longer than its
+// interval, so that it can beat. Returns whether `ready` holds.
+template <typename Ready>
+bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                     Ready ready) {
+  const std::chrono::nanoseconds limit = RunProgress::WaitLimit();
+  if (limit == std::chrono::nanoseconds::zero()) {
+    condition.wait(lock, ready);
+    return true;
+  }
+  return condition.wait_for(lock, limit, ready);
+}
+
 }  // namespace
 
-void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
-                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
-                PartSharer* sharer) {
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer) {
   std::vector<FileOpening> openings;
   openings.reserve(counts.size());
   for (FileCount* count : counts) {
@@ -43,7 +56,7 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
         const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
-        CountStream(*file, searchText, options, count->stats, language, &scratch, sharer);
+        CountStream(*file, options, count->stats, language, &scratch, sharer);
         count->stats.Size = file->Size();
       }
     } catch (...) {
@@ -55,10 +68,9 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
   }
 }
 
-CountPool::CountPool(FileSystem& fs, unsigned threads, std::string searchText,
-                     const CountOptions& options, std::function<void(RunStep&)> emit)
+CountPool::CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
+                     std::function<void(RunStep&)> emit)
     : fs_(fs),
-      searchText_(std::move(searchText)),
       options_(options),
       emit_(std::move(emit)),
       threads_(Resolve(threads)),
@@ -118,8 +130,13 @@ void CountPool::EmitReady(std::size_t keep) {
         if (!parts && !work_.empty()) jobs = TakeBatch();
         if (!parts && jobs.empty()) {
           waiting_ = true;
-          stepDone_.wait(lock, [this] { return pending_.front()->done || !parts_.empty(); });
+          const bool ready = WaitAtMostABeat(
+              stepDone_, lock, [this] { return pending_.front()->done || !parts_.empty(); });
           waiting_ = false;
+          if (!ready) {
+            lock.unlock();
+            RunProgress::Tick();
+          }
           continue;
         }
       } else {
@@ -176,8 +193,7 @@ void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
   std::vector<FileCount*> counts;
   counts.reserve(jobs.size());
   for (Pending* job : jobs) counts.push_back(job->count);
-  CountFiles(*tools.opener, counts, searchText_, options_, tools.scratch,
-             threads_ > 1 ? this : nullptr);
+  CountFiles(*tools.opener, counts, options_, tools.scratch, threads_ > 1 ? this : nullptr);
   bool notify = false;
   {
     const std::lock_guard lock(mutex_);
@@ -215,7 +231,11 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   }
   // Only parts that others took are left.
   std::unique_lock lock(mutex_);
-  partsDone_.wait(lock, [&parts] { return parts.done == parts.total; });
+  while (!WaitAtMostABeat(partsDone_, lock, [&parts] { return parts.done == parts.total; })) {
+    lock.unlock();
+    RunProgress::Tick();
+    lock.lock();
+  }
 }
 
 void CountPool::Work() {

@@ -82,7 +82,7 @@ using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount
 class CountPool final : private PartSharer {
  public:
   // `threads` 0 means one per core, the calling thread included.
-  CountPool(FileSystem& fs, unsigned threads, std::string searchText, const CountOptions& options,
+  CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
   ~CountPool() override;
@@ -130,7 +130,6 @@ class CountPool final : private PartSharer {
   void Wake(std::size_t workers);
 
   FileSystem& fs_;
-  const std::string searchText_;
   const CountOptions& options_;
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
@@ -152,8 +151,7 @@ class CountPool final : private PartSharer {
 // Counts the files `counts` name, opened together through `opener`: all zeros and size 0 for one
 // that has gone, else its lines by CountStream in `scratch` (a large file's parts shared through
 // `sharer`) and its size when opened.
-void CountFiles(FileOpener& opener, std::span<FileCount* const> counts,
-                const std::string& searchText, const CountOptions& options, CountScratch& scratch,
-                PartSharer* sharer = nullptr);
+void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
+                CountScratch& scratch, PartSharer* sharer = nullptr);
 
 }  // namespace tallisk

@@ -92,8 +92,9 @@ class CountReporter {
   }
 
   void Fail(IoError error, bool folder) {
-    // The walk hands over a folder that may not be entered only when it is to be named.
-    if (!options_.keepGoing && !(folder && IsAccessDenied(error))) throw std::move(error);
+    const FailurePolicy policy(options_);
+    const auto outcome = folder ? policy.ForFolder(error) : policy.ForFile(error);
+    if (outcome == FailurePolicy::Outcome::kEndRun) throw std::move(error);
     sink_.AddFailure(error);
   }
 
@@ -135,17 +136,22 @@ RunStep PathStep(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
+RunProgress ProgressOf(ReportSink& sink) {
+  return RunProgress(sink.ProgressInterval(), [&sink] { sink.Progress(); });
+}
+
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options) {
   return RunCount(fs, sink, options, {CountTarget{options.directory, false}});
 }
 
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets) {
-  const std::string searchText = options.searchEnabled ? options.searchText : std::string();
+  CountOptions count = options.count;
+  count.search = options.searchEnabled ? options.searchText : std::string();
+  const RunProgress progress = ProgressOf(sink);
   CountReporter reporter(sink, options);
   {
-    CountPool pool(fs, options.jobs, searchText, options.count,
-                   [&reporter](RunStep& step) { reporter(step); });
+    CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
     for (const CountTarget& target : targets) {
       if (target.isFile) {
         pool.Add(Entry("Datei " + target.path));
@@ -175,18 +181,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
 }
 
 void WriteSummary(ReportSink& sink, const CountSummary& summary) {
-  const TCountStats& totals = summary.totals;
-  sink.AddLogEntry("Zusammenfassung:");
-  sink.AddLogEntry("");
-  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
-  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
-  sink.AddLogEntry(FormatFileSize(totals.Size) + " gesamt");
-  sink.AddLogEntry(Grouped(totals.Files) + " Dateien gesamt");
-  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
-  if (summary.searchMessage) {
-    sink.AddLogEntry("");
-    sink.AddLogEntry(*summary.searchMessage);
-  }
+  AddSummaryEntries(sink, summary.totals, summary.searchMessage);
 }
 
 }  // namespace tallisk

@@ -7,6 +7,7 @@
 #include "core/model/count_options.h"
 #include "core/model/count_stats.h"
 #include "core/model/report_sink.h"
+#include "core/model/run_progress.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
@@ -41,6 +42,10 @@ struct CountTarget {
 // the separator. A file is reported under the type "" (FileReport::mask).
 CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& options,
                       const std::vector<CountTarget>& targets);
+
+// The heartbeat of a run reported to `sink`: calls sink.Progress() as sink.ProgressInterval()
+// asks, on the calling thread, while it lives.
+RunProgress ProgressOf(ReportSink& sink);
 
 // Writes the summary entries of a finished count: "Zusammenfassung:", an empty entry, the five
 // totals and, when the search was on, an empty entry and the search message.

@@ -22,7 +22,14 @@ std::int64_t TCountStats::*ResultNumber(ResultColumn column) {
       return &TCountStats::Chars;
     case ResultColumn::kHits:
       return &TCountStats::SearchHits;
+    case ResultColumn::kCode:
+      return &TCountStats::Code;
+    case ResultColumn::kComments:
+      return &TCountStats::Comments;
+    case ResultColumn::kBlanks:
+      return &TCountStats::Blanks;
     case ResultColumn::kPath:
+    case ResultColumn::kLanguage:
       break;
   }
   return nullptr;
@@ -31,14 +38,24 @@ std::int64_t TCountStats::*ResultNumber(ResultColumn column) {
 std::string ResultCell(const FileReport& file, ResultColumn column) {
   if (column == ResultColumn::kPath) return std::string(file.path);
   if (file.joined) return {};
+  // The language's name is the language table's, above these texts.
+  if (column >= ResultColumn::kLanguage && (!file.language || column == ResultColumn::kLanguage)) {
+    return {};
+  }
   const std::int64_t number = file.stats.*ResultNumber(column);
   return column == ResultColumn::kSize ? FormatFileSize(number) : Grouped(number);
 }
 
 ResultRow FileResultRow(const FileReport& file) {
-  return ResultRow{std::string(file.path), ResultCell(file, ResultColumn::kLines),
-                   ResultCell(file, ResultColumn::kSize), ResultCell(file, ResultColumn::kChars),
-                   ResultCell(file, ResultColumn::kHits)};
+  return ResultRow{std::string(file.path),
+                   ResultCell(file, ResultColumn::kLines),
+                   ResultCell(file, ResultColumn::kSize),
+                   ResultCell(file, ResultColumn::kChars),
+                   ResultCell(file, ResultColumn::kHits),
+                   {},
+                   ResultCell(file, ResultColumn::kCode),
+                   ResultCell(file, ResultColumn::kComments),
+                   ResultCell(file, ResultColumn::kBlanks)};
 }
 
 std::string FileEntry(std::string_view path, const FileReport& file) {
@@ -57,6 +74,43 @@ std::string FileEntry(std::string_view path, const FileReport& file) {
 std::string FileLogEntry(const FileReport& file) {
   const std::string path = ShortenPath(std::string(file.path), 60);
   return file.joined ? path : FileEntry(path, file);
+}
+
+namespace {
+
+void AddSummaryHead(ReportSink& sink) {
+  sink.AddLogEntry("Zusammenfassung:");
+  sink.AddLogEntry("");
+}
+
+std::string SizeTotalEntry(const TCountStats& totals) {
+  return FormatFileSize(totals.Size) + " gesamt";
+}
+
+std::string FilesTotalEntry(const TCountStats& totals) {
+  return Grouped(totals.Files) + " Dateien gesamt";
+}
+
+}  // namespace
+
+void AddSummaryEntries(ReportSink& sink, const TCountStats& totals,
+                       const std::optional<std::string>& searchMessage) {
+  AddSummaryHead(sink);
+  sink.AddLogEntry(Grouped(totals.Lines) + " Zeilen gesamt");
+  sink.AddLogEntry(Grouped(totals.Chars) + " Zeichen gesamt");
+  sink.AddLogEntry(SizeTotalEntry(totals));
+  sink.AddLogEntry(FilesTotalEntry(totals));
+  sink.AddLogEntry(Grouped(totals.Comments) + " Kommentare gesamt");
+  if (searchMessage) {
+    sink.AddLogEntry("");
+    sink.AddLogEntry(*searchMessage);
+  }
+}
+
+void AddJoinSummaryEntries(ReportSink& sink, const TCountStats& totals) {
+  AddSummaryHead(sink);
+  sink.AddLogEntry(SizeTotalEntry(totals));
+  sink.AddLogEntry(FilesTotalEntry(totals));
 }
 
 }  // namespace tallisk

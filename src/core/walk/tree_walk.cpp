@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/model/run_progress.h"
 #include "core/walk/trailing_delimiter.h"
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
@@ -103,10 +104,6 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
-bool IsAccessDenied(const IoError& error) noexcept {
-  return error.systemError() == EACCES || error.systemError() == EPERM;
-}
-
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
     : fs_(fs),
       options_(options),
@@ -169,6 +166,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<Admitted> files;
   std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
     const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
@@ -293,6 +291,7 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     last.remove_suffix(1);
   }
   for (const DirEntry& entry : *entries) {
+    RunProgress::Tick();
     const std::string& name = entry.name;
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
@@ -315,8 +314,7 @@ std::optional<std::vector<DirEntry>> TreeWalk::List(Directory& dir, const std::s
     // A listing refused for the reasons an open is refused yields nothing, as that open would.
     const int reason = error.systemError();
     if (reason == ENOENT || reason == ENOTDIR) return std::nullopt;
-    const bool denied = reason == EACCES || reason == EPERM;
-    if (!denied || options_.keepGoing || options_.nameDeniedFolders) {
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
       error.SetPath(base);
       visitor.DirectoryFailed(std::move(error));
     }
@@ -332,9 +330,7 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
   try {
     return parent ? parent->OpenDirectory(name) : fs_.OpenDirectory(name);
   } catch (IoError& error) {
-    // A directory that may not be read yields nothing; only a run that goes on past
-    // errors, or names such folders, says so.
-    if (!IsAccessDenied(error) || options_.keepGoing || options_.nameDeniedFolders) {
+    if (FailurePolicy(options_).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
       error.SetPath(path);
       visitor.DirectoryFailed(std::move(error));
     }

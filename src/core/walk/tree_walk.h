@@ -8,6 +8,7 @@
 
 #include "core/git/gitignore.h"
 #include "core/model/count_options.h"
+#include "core/model/failure_policy.h"
 #include "core/walk/counted_ahead.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
@@ -51,9 +52,6 @@ class WalkVisitor {
 // matches the type and matches no exclude; a subdirectory is entered when its name does not
 // begin with "." and matches no exclude. Links to directories are never entered. With
 // RunOptions::gitignore, what git ignores is neither admitted nor entered.
-// True when `error` says that a file or folder may not be read (rather than that it failed).
-bool IsAccessDenied(const IoError& error) noexcept;
-
 class TreeWalk {
  public:
   // How many files the first walk keeps for later types at most, their names and the numbers

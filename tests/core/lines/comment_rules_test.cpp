@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/line_model.h"
+
 namespace tallisk {
 namespace {
 
@@ -25,12 +27,12 @@ TEST(IsCommentStartTest, WholePrefixMustBeAMarkerOfATickedKind) {
 }
 
 TEST(CommentPosTest, LooksForTheFirstTickedMarkerOnly) {
-  EXPECT_EQ(CommentPos("x = 1; // a", Kinds(false, true, false)), 8u);
-  EXPECT_EQ(CommentPos("/* a */", Kinds(true, true, true)), 0u);  // "//" wins, absent
-  EXPECT_EQ(CommentPos("x /* a */", Kinds(true, false, true)), 3u);
-  EXPECT_EQ(CommentPos("a { b", Kinds(false, false, true)), 3u);
-  EXPECT_EQ(CommentPos("// a", Kinds(false, false, false)), 0u);
-  EXPECT_EQ(CommentPos("", Kinds(true, true, true)), 0u);
+  EXPECT_EQ(testing::CommentPos("x = 1; // a", Kinds(false, true, false)), 8u);
+  EXPECT_EQ(testing::CommentPos("/* a */", Kinds(true, true, true)), 0u);  // "//" wins, absent
+  EXPECT_EQ(testing::CommentPos("x /* a */", Kinds(true, false, true)), 3u);
+  EXPECT_EQ(testing::CommentPos("a { b", Kinds(false, false, true)), 3u);
+  EXPECT_EQ(testing::CommentPos("// a", Kinds(false, false, false)), 0u);
+  EXPECT_EQ(testing::CommentPos("", Kinds(true, true, true)), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
+#include "support/count_file.h"
+#include "support/line_model.h"
 #include "support/memory_file_system.h"
 #include "support/temp_tree.h"
 
@@ -29,7 +31,8 @@ TCountStats Count(const std::string& content, const CountOptions& options,
     testing::MemoryFileSystem fs(chunk);
     fs.files["/f.txt"] = content;
     TCountStats stats{7, 7, 7, 7, 7, 7, 7};  // overwritten by the count
-    const std::int64_t lines = CountFile(fs, "/f.txt", search, options, stats);
+    const std::int64_t lines =
+        testing::CountFile(fs, "/f.txt", testing::WithSearch(options, search), stats);
     EXPECT_EQ(lines, stats.Lines);
     if (!haveFirst) {
       first = stats;
@@ -165,10 +168,10 @@ TEST(CountFileTest, MissingFileAndDirectoryGiveZeros) {
   tree.Dir("folder.cpp");
   PosixFileSystem fs;
   TCountStats stats{1, 2, 3, 4, 5, 6};
-  EXPECT_EQ(CountFile(fs, tree.Path("gone.cpp"), "", {}, stats), 0);
+  EXPECT_EQ(testing::CountFile(fs, tree.Path("gone.cpp"), {}, stats), 0);
   EXPECT_EQ(stats, TCountStats{});
   stats = {1, 2, 3, 4, 5, 6};
-  EXPECT_EQ(CountFile(fs, tree.Path("folder.cpp"), "", {}, stats), 0);
+  EXPECT_EQ(testing::CountFile(fs, tree.Path("folder.cpp"), {}, stats), 0);
   EXPECT_EQ(stats, TCountStats{});
 }
 
@@ -177,7 +180,7 @@ TEST(CountFileTest, FifoIsNeverOpenedForReading) {
   ASSERT_EQ(mkfifo(tree.Path("pipe.cpp").c_str(), 0600), 0);
   PosixFileSystem fs;
   TCountStats stats;
-  EXPECT_EQ(CountFile(fs, tree.Path("pipe.cpp"), "", {}, stats), 0);  // returns, never blocks
+  EXPECT_EQ(testing::CountFile(fs, tree.Path("pipe.cpp"), {}, stats), 0);  // returns, never blocks
 }
 
 TEST(CountFileTest, OpenFailureRaisesWithItsCode) {
@@ -186,7 +189,7 @@ TEST(CountFileTest, OpenFailureRaisesWithItsCode) {
   TCountStats stats;
   const std::string tooLong = tree.Path(std::string(300, 'n'));
   try {
-    CountFile(fs, tooLong, "", {}, stats);
+    testing::CountFile(fs, tooLong, {}, stats);
     FAIL() << "no error";
   } catch (const IoError& e) {
     EXPECT_EQ(e.code(), 3);

@@ -49,7 +49,7 @@ LineKinds Counted(const Language& language, const std::string& data, std::size_t
   SyntaxCounter judge(language, kinds);
   TCountStats stats;
   const CountOptions options;
-  LineCounter counter("", options, stats, &judge);
+  LineCounter counter(options, stats, &judge);
   for (std::size_t at = 0; at < data.size(); at += piece) {
     std::string block = data.substr(at, piece);
     const std::size_t size = block.size();

@@ -1,0 +1,6 @@
+class#!/bin/sh
+# comment
+cat <<EOF
+# inside the heredoc
+EOF
+	echo "done" # trailing

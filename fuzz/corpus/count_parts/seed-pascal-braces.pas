@@ -1,0 +1,8 @@
+classprogram Hello;
+{ a brace comment }
+(* an old-style
+   comment *)
+begin
+  WriteLn('{ no comment }'); // line
+end.
+

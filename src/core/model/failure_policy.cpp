@@ -1,0 +1,22 @@
+#include "core/model/failure_policy.h"
+
+#include <cerrno>
+
+namespace tallisk {
+
+bool IsAccessDenied(const IoError& error) noexcept {
+  return error.systemError() == EACCES || error.systemError() == EPERM;
+}
+
+FailurePolicy::Outcome FailurePolicy::ForFile(const IoError& /*error*/) const noexcept {
+  return keepGoing_ ? Outcome::kReport : Outcome::kEndRun;
+}
+
+FailurePolicy::Outcome FailurePolicy::ForFolder(const IoError& error) const noexcept {
+  if (IsAccessDenied(error)) {
+    return keepGoing_ || nameDeniedFolders_ ? Outcome::kReport : Outcome::kPassOver;
+  }
+  return ForFile(error);
+}
+
+}  // namespace tallisk
