@@ -393,31 +393,6 @@ std::size_t SyntaxCounter::StringStep(const char* data, std::size_t q) {
   return q + 1;
 }
 
-// In code inside a literal (`${ ... }`): a bracket that opens or closes, and the close that
-// takes the literal up again.
-std::size_t SyntaxCounter::NestStep(const char* data, std::size_t q) {
-  Frame& frame = frames_.back();
-  const char open = frame.codeOpen.back(), close = frame.codeClose.front();
-  if (data[q] == open) {
-    ++frame.depth;
-  } else if (data[q] == close) {
-    if (frame.depth-- == 0) {
-      close_ = std::move(frame.close);
-      escape_ = frame.escape;
-      multiline_ = frame.multiline;
-      doubled_ = frame.doubled;
-      codeOpen_ = frame.codeOpen;
-      codeClose_ = frame.codeClose;
-      frames_.pop_back();
-      mode_ = Mode::kString;
-    }
-  } else {
-    return 0;
-  }
-  lineCode_ = true;
-  return q + 1;
-}
-
 bool SyntaxCounter::AtLineStart(const char* data, std::size_t q) const {
   return Before(data, q, 1) == '\n';
 }
