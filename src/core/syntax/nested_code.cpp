@@ -7,14 +7,22 @@
 
 namespace tallisk {
 
-// In code inside a literal (`${ ... }`): a bracket that opens or closes, and the close that
-// takes the literal up again.
+// The first of the innermost literal's code brackets (`{` and `}` for `${`) in [from, to); `to`
+// for none.
+std::size_t SyntaxCounter::NextBracket(const char* data, std::size_t from, std::size_t to) const {
+  const Frame& frame = frames_.back();
+  const char open = frame.codeOpen.back(), close = frame.codeClose.front();
+  while (from < to && data[from] != open && data[from] != close) ++from;
+  return from;
+}
+
+// At a bracket of code inside a literal: one that opens or closes, or the close that takes the
+// literal up again.
 std::size_t SyntaxCounter::NestStep(const char* data, std::size_t q) {
   Frame& frame = frames_.back();
-  const char open = frame.codeOpen.back(), close = frame.codeClose.front();
-  if (data[q] == open) {
+  if (data[q] == frame.codeOpen.back()) {
     ++frame.depth;
-  } else if (data[q] == close) {
+  } else {
     if (frame.depth-- == 0) {
       close_ = std::move(frame.close);
       escape_ = frame.escape;
@@ -25,8 +33,6 @@ std::size_t SyntaxCounter::NestStep(const char* data, std::size_t q) {
       frames_.pop_back();
       mode_ = Mode::kString;
     }
-  } else {
-    return 0;
   }
   lineCode_ = true;
   return q + 1;

@@ -1,6 +1,5 @@
 // Regex and percent literals, told from a division or a remainder by what stands before them,
 // as the languages' lexers tell them: an operand may stand there, not an operator's right side.
-#include <string>
 #include <string_view>
 
 #include "core/syntax/lexing.h"
@@ -23,8 +22,10 @@ SyntaxCounter::Operand SyntaxCounter::OperandMayFollow(const char* data, std::si
   if (IsWord(before)) {
     std::size_t start = back;
     while (start < kBehind && IsWord(Before(data, q, start + 1))) ++start;
-    std::string word;
-    for (std::size_t i = start; i >= back; --i) word.push_back(Before(data, q, i));
+    char letters[kBehind];
+    std::size_t length = 0;
+    for (std::size_t i = start; i >= back; --i) letters[length++] = Before(data, q, i);
+    const std::string_view word(letters, length);
     const char sigil = Before(data, q, start + 1);
     if (sigil == '$' || sigil == '@' || sigil == '.') return Operand::kNo;  // a variable, a member
     for (std::string_view keyword : current_->wordsBeforeRegex) {

@@ -155,6 +155,15 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
         const std::uint64_t* const code = masks.code;
         const std::size_t q =
             FirstBit(pos, limit, [code, lf](std::size_t w) { return code[w] | lf[w]; });
+        if (!frames_.empty()) {
+          // Code inside a literal: a bracket before the next marked byte opens or closes.
+          const std::size_t bracket = NextBracket(data, pos, q);
+          if (bracket < q) {
+            if (AnyBit(masks.text, pos, bracket)) lineCode_ = true;
+            pos = NestStep(data, bracket);
+            break;
+          }
+        }
         if (AnyBit(masks.text, pos, q)) lineCode_ = true;
         if (q >= limit) return limit;
         if (data[q] == '\n') {
@@ -294,10 +303,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
     // A line end after it still ends the line.
     return q + (IsLineEnd(data[q + 1]) ? 1 : 2);
   }
-  if (!frames_.empty()) {
-    if (const std::size_t next = NestStep(data, q)) return next;
-  }
-  if (data[q] == '<') {
+  if (data[q] == '<' && (embeddedIn_ || !language.embedded.empty())) {
     if (embeddedIn_ && EmbeddedEnd(data, q)) return q;
     if (!language.embedded.empty() && !embeddedIn_) {
       const std::size_t next = EmbeddedStart(data, q);

@@ -91,6 +91,7 @@ class SyntaxCounter final : public BlockFollower {
   std::size_t StringStep(const char* data, std::size_t q);
   std::size_t QuotedStep(const char* data, std::size_t q);
   bool QuotedByte(char c) const;
+  std::size_t NextBracket(const char* data, std::size_t from, std::size_t to) const;
   std::size_t NestStep(const char* data, std::size_t q);
   void OpenLiteral(const StringLiteral& literal);
   std::size_t Wait(std::size_t from, std::size_t more);

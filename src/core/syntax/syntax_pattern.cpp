@@ -31,12 +31,9 @@ bool AddSyntaxBytes(const Language& language, MaskPattern& p) {
   for (const StringLiteral& literal : language.strings) {
     code(literal.open.empty() ? '[' : literal.open[0]);
     inner(literal.escape);
-    if (!literal.codeOpen.empty()) {
-      // The code inside: its opening in the literal, its brackets and its close in code.
-      inner(literal.codeOpen[0]);
-      code(literal.codeOpen.back());
-      code(literal.codeClose[0]);
-    }
+    // The opening of code inside it; that code's brackets are looked for by bytes, so that the
+    // code outside literals does not stop at each of them.
+    if (!literal.codeOpen.empty()) inner(literal.codeOpen[0]);
     switch (literal.delimiting) {
       case Delimiting::kCppRaw:
         inner(')');
