@@ -58,6 +58,8 @@ std::size_t SyntaxCounter::ClosesOnLine(const char* data, std::size_t from, char
     const char c = data[at];
     if (c == '\n' || (c == 0 && at >= size_)) return 0;
     if (c == '\\') {
+      if (at + 1 >= size_ && !last_) break;
+      if (data[at + 1] == '\n') return 0;
       ++at;
     } else if (c == close && depth-- == 0) {
       return 1;
