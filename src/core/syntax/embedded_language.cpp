@@ -25,24 +25,29 @@ bool TagAt(const char* at, std::string_view name) {
 
 }  // namespace
 
-// At a "<" in the file's own language: a start tag of a part, whose ">" is on its line. Returns
-// where the part begins, 0 for none, or kWait.
+// At a "<" in the file's own language: the start tag of a part, which begins after the tag's
+// ">", on this line or a later one. Returns where the tag's name ends, or 0 for none.
 std::size_t SyntaxCounter::EmbeddedStart(const char* data, std::size_t q) {
   for (const EmbeddedLanguage& part : language_.embedded) {
     if (!TagAt(data + q + 1, part.tag)) continue;
     const Language* other = NamedLanguage(part.language);
     if (!other) return 0;
-    std::size_t at = q + 1 + part.tag.size();
-    while (at < size_ && data[at] != '>' && data[at] != '\n') ++at;
-    if (at >= size_ && !last_) return Wait(q, kLookahead);
-    if (data[at] != '>') return 0;
+    startTag_ = &part;
+    partLanguage_ = other;
     lineCode_ = true;
-    current_ = other;
-    embeddedIn_ = &language_;
-    embeddedClose_.assign("/").append(part.tag);
-    return at + 1;
+    return q + 1 + part.tag.size();
   }
   return 0;
+}
+
+// At a ">" that ends a part's start tag: the part begins after it.
+std::size_t SyntaxCounter::EmbeddedBegin(std::size_t q) {
+  current_ = partLanguage_;
+  embeddedIn_ = &language_;
+  embeddedClose_.assign("/").append(startTag_->tag);
+  startTag_ = nullptr;
+  lineCode_ = true;
+  return q + 1;
 }
 
 // At a byte inside a part: whether the part's closing tag begins there; it is then ended, and

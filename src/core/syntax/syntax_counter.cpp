@@ -21,9 +21,11 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxS
   for (const EmbeddedLanguage& part : language.embedded) {
     if (const Language* other = NamedLanguage(part.language)) {
       lineStartBlocks_ = AddSyntaxBytes(*other, pattern_) || lineStartBlocks_;
-      // The part's end is looked for in its code, literals and comments alike.
+      // The part's end is looked for in its code, literals and comments alike; its start tag's
+      // end in the file's own code.
       AddPatternByte('<', pattern_.codeBytes, pattern_.codeCount);
       AddPatternByte('<', pattern_.innerBytes, pattern_.innerCount);
+      AddPatternByte('>', pattern_.codeBytes, pattern_.codeCount);
     }
   }
   for (const StringLiteral& literal : language.strings) {
@@ -310,6 +312,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
       if (next != 0) return next;
     }
   }
+  if (startTag_ && data[q] == '>') return EmbeddedBegin(q);
   for (const BlockComment& block : language.blockComments) {
     if (block.delimiting == Delimiting::kLineStartWord) continue;
     if (const std::size_t length = MatchBlock(data, q, block)) {

@@ -124,6 +124,7 @@ class SyntaxCounter final : public BlockFollower {
   void ReadMode(const char* text);
   std::size_t EmbeddedStart(const char* data, std::size_t q);
   bool EmbeddedEnd(const char* data, std::size_t q);
+  std::size_t EmbeddedBegin(std::size_t q);
 
   bool AtLineStart(const char* data, std::size_t q) const;
   char Before(const char* data, std::size_t q, std::size_t back) const;
@@ -133,8 +134,10 @@ class SyntaxCounter final : public BlockFollower {
 
   const Language& language_;
   const Language* current_;  // the language of the part being judged (a script's in HTML)
-  const Language* embeddedIn_ = nullptr;  // the file's own language while in such a part
-  std::string embeddedClose_;             // "</script" and the like
+  const Language* embeddedIn_ = nullptr;        // the file's own language while in such a part
+  std::string embeddedClose_;                   // "</script" and the like
+  const EmbeddedLanguage* startTag_ = nullptr;  // a part's start tag, before its ">"
+  const Language* partLanguage_ = nullptr;      // that part's language
   LineKinds& kinds_;
   std::unique_ptr<SyntaxScratch> ownScratch_;
   SyntaxScratch& scratch_;

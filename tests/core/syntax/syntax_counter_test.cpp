@@ -211,6 +211,7 @@ const Case kCases[] = {
     {"C#", "var s = $$\"\"\"\n  {{x}} // no\n  \"\"\";\n", {3, 0, 0}},
     // HTML's scripts are JavaScript and its styles CSS, with their comments, to the closing tag.
     {"HTML", "<script>\n// c\n</script>\n", {2, 1, 0}},
+    {"HTML", "<script\n  src=\"a.js\"\n></script><script\n>\n// c\n</script>\n", {5, 1, 0}},
     {"HTML", "<p>\n<style media=\"x\">\n/* c\n*/ a { }\n</style>\n<!-- c -->\n", {4, 2, 0}},
     {"HTML", "<SCRIPT type=\"module\">\nlet s = \"</script>\";\n// no\n", {3, 0, 0}},
     // Regex literals where an operand may stand; else a division.
