@@ -193,7 +193,7 @@ const std::vector<Language>& Table() {
        0,
        true,  // $' and $" are variables
        {"if", "elsif", "unless", "while", "until", "when", "and", "or", "not", "return", "then",
-        "do", "case", "in", "yield", "puts", "p"}},
+        "do", "case", "in", "yield"}},
       {"CMake",
        {"cmake"},
        {"CMakeLists.txt"},

@@ -33,7 +33,8 @@ enum class Delimiting {
   kPercent,        // Ruby's %w() %W() %i() %I() %q() %Q() %r{} %s() %x() %(): any delimiter,
                    // brackets nesting inside, where an operand may stand
   kRegex,          // /.../ where an operand may stand (after an operator, "(", ",", a keyword of
-                   // Language::wordsBeforeRegex, or a line's start), not a division
+                   // Language::wordsBeforeRegex, or a line's start), not a division; one that
+                   // is not `multiline` keeps its "/" inside [...] (JavaScript's)
   kQuoteRun,       // three or more of `open`'s byte, closed by as many (C#'s raw strings)
   kBlockScalar,    // YAML's | and > block scalars: the lines indented deeper than the key's
   kQuasiQuote      // Haskell's [name| ... |], in a file that enables QuasiQuotes
@@ -65,10 +66,9 @@ struct StringLiteral {
   Delimiting delimiting = Delimiting::kFixed;
   // Text that must stand right before `open` (one of them), e.g. "R" or "@"; empty for none.
   std::vector<std::string_view> prefixes = {};
-  // Whether `open` (or its prefix) must not follow a letter, a digit or "_"; for a heredoc,
-  // whether blanks may stand between `open` and its word (the shells').
+  // Whether `open` (or its prefix) must not follow a letter, a digit or "_".
   bool wordStart = false;
-  // Whether `close` written twice stands for itself inside (C#'s @"a""b", SQL's 'it''s').
+  // Whether `close` written twice stands for itself inside (C#'s @"a""b").
   bool doubledClose = false;
   // Where code stands inside the literal, up to its matching close (JavaScript's `${ x }`, the
   // shells' "$( cmd )"); literals and comments nest in it. Empty for none.
