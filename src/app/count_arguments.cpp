@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/count_help.h"
+#include "app/git_diff_texts.h"
 #include "tallisk_version.h"
 
 namespace tallisk {
@@ -88,6 +89,15 @@ class CommandLine {
                         std::to_string(kMostJobs))
         ->type_name("N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    git_ = app_.add_option("--git", gitRevision_, git_diff_texts::kGitHelp)
+               ->type_name("[REVISION]")
+               ->expected(0, 1)
+               ->allow_extra_args(false);
+    app_.add_option("--diff", diff_, git_diff_texts::kDiffHelp)
+        ->type_name("ALT [NEU]")
+        ->expected(1, 2)
+        ->allow_extra_args(false);
+    app_.add_flag("--find-renames", findRenames_, git_diff_texts::kRenamesHelp);
     app_.add_flag("--keep-going", keepGoing_,
                   "eine Datei oder ein Verzeichnis, das nicht gelesen werden kann, melden und "
                   "überspringen, statt die Zählung abzubrechen");
@@ -101,6 +111,7 @@ class CommandLine {
   void RejectFlagValues(int argc, const char* const* argv) const;
   void RejectLeftovers() const;
   CountArguments Arguments() const;
+  void ReadGitAndDiff(CountArguments& arguments) const;
 
   CLI::App app_{"Zählt die Zeilen, Zeichen und Kommentare der Dateien eines Verzeichnisses."};
   std::vector<std::string> paths_;
@@ -111,6 +122,9 @@ class CommandLine {
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
+  CLI::Option* git_ = nullptr;
+  std::vector<std::string> gitRevision_, diff_;
+  bool findRenames_ = false;
 };
 
 // CLI11 reads "--no-recurse=true" and "--help=3" as the bare flag; an option that takes no
@@ -185,7 +199,10 @@ CountArguments CommandLine::Arguments() const {
   CountArguments arguments;
   RunOptions& options = arguments.options;
   arguments.paths = paths_;
-  options.fileTypes = types_.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : types_;
+  // A comparison looks at every file unless told otherwise.
+  const std::vector<std::string> defaultTypes =
+      diff_.empty() ? std::vector<std::string>{"*.cpp", "*.h"} : std::vector<std::string>{"*"};
+  options.fileTypes = types_.empty() ? defaultTypes : types_;
   options.searchSubdirectories = !noRecurse_;
   options.searchEnabled = search_->count() > 0;
   options.searchText = searchText_;
@@ -225,7 +242,34 @@ CountArguments CommandLine::Arguments() const {
         "--by-type und --by-language geben bei --format csv zwei Tabellen: nur eine "
         "von beiden (eine Tabelle je Ausgabe)");
   }
+  ReadGitAndDiff(arguments);
   return arguments;
+}
+
+void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
+  namespace texts = git_diff_texts;
+  arguments.git = git_->count() > 0;
+  // CLI11 gives a bare --git as one empty value.
+  if (!gitRevision_.empty() && !gitRevision_.back().empty()) {
+    arguments.revision = gitRevision_.back();
+  }
+  arguments.diff = diff_;
+  arguments.findRenames = findRenames_;
+  const bool diff = !diff_.empty();
+  if ((arguments.git || diff) && arguments.joinFile) throw UsageError(texts::kJoinWithGit);
+  if (findRenames_ && !diff) throw UsageError(texts::kRenamesWithoutDiff);
+  if (arguments.git && !diff && !arguments.revision) throw UsageError(texts::kGitNeedsRevision);
+  if (!diff) return;
+  if (arguments.revision) throw UsageError(texts::kGitRevisionWithDiff);
+  if (diff_.size() > 2) throw UsageError("Überzähliges Argument: " + diff_[2]);
+  for (const std::string& state : diff_) {
+    if (state.empty()) throw UsageError("Ein PFAD darf nicht leer sein");
+  }
+  if (!arguments.git && diff_.size() < 2) throw UsageError(texts::kDiffNeedsNew);
+  if (!arguments.git && !paths_.empty()) throw UsageError(texts::kDiffTakesNoPath);
+  if (byType_) throw UsageError(texts::kByTypeWithDiff);
+  if (search_->count() > 0) throw UsageError(texts::kSearchWithDiff);
+  arguments.options.count.syntax = true;
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {

@@ -19,8 +19,12 @@ struct CountArguments {
   std::optional<std::string> joinFile;  // --join FILE
   OutputFormat format = OutputFormat::kReport;
   bool summaryOnly = false;
-  bool byType = false;      // --by-type
-  bool byLanguage = false;  // --by-language (options.count.syntax is set with it)
+  bool byType = false;                  // --by-type
+  bool byLanguage = false;              // --by-language (options.count.syntax is set with it)
+  bool git = false;                     // --git: the paths lie in a repository's revision
+  std::optional<std::string> revision;  // --git REVISION, without --diff
+  std::vector<std::string> diff;        // --diff OLD [NEW]; empty without --diff
+  bool findRenames = false;             // --find-renames
 };
 
 // A command line that cannot be carried out; what() is the German message, without the
@@ -32,7 +36,8 @@ class UsageError : public std::runtime_error {
 
 // Reads a command line (argv[0] is the program's name, the rest its arguments). Throws
 // UsageError for an unknown option, a missing or wrong value, a value given to an option that
-// takes none, an empty PATH, or --by-type where it does not apply.
+// takes none, an empty PATH, or --by-type, --git, --diff or --find-renames where it does not
+// apply.
 CountArguments ParseCountArguments(int argc, const char* const* argv);
 
 // The German text of "tallisk-count --help", laid out as help2man reads it.

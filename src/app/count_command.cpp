@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/count_arguments.h"
+#include "app/git_command.h"
+#include "app/git_diff_texts.h"
 #include "app/run_printer.h"
 #include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
@@ -25,11 +27,8 @@ namespace {
 
 constexpr char kProgram[] = "tallisk-count: ";
 
-// Prints one message line: the program, then what it is about when known, then the text.
 void PrintMessage(std::ostream& err, const std::string& subject, const std::string& text) {
-  err << kProgram;
-  if (!subject.empty()) err << subject << ": ";
-  err << ErrorBoxText(text) << '\n';
+  PrintCountMessage(err, subject, text);
 }
 
 // Hands the run to the printer, and reports what --keep-going passes over on `err`.
@@ -111,7 +110,10 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   return {};
 }
 
-int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, FileSystem& fs) {
+}  // namespace
+
+int RunCountOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
+               FileSystem& fs, RevisionTargets* tree) {
   RunOptions options = arguments.options;
   std::vector<CountTarget> targets;
   if (arguments.paths.empty()) {
@@ -124,7 +126,12 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
   }
   // Every path is checked before anything is printed.
   for (const std::string& path : arguments.paths) {
-    const PathCheck check = CheckPath(fs, path);
+    PathCheck check;
+    if (tree) {
+      check.problem = tree->Problem(path, check.isFile);
+    } else {
+      check = CheckPath(fs, path);
+    }
     if (!check.problem.empty()) {
       PrintMessage(err, path, check.problem);
       return kExitUsage;
@@ -136,6 +143,13 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     targets.push_back(CountTarget{path, check.isFile});
   }
   options.directory = targets.front().path;
+  if (tree) {
+    std::vector<std::string> directories;
+    for (const CountTarget& target : targets) {
+      if (!target.isFile) directories.push_back(target.path);
+    }
+    tree->Check(options, directories);
+  }
   // One directory prints as it always did; several paths, or a file, are listed.
   std::vector<std::string> listed;
   if (targets.size() > 1 || targets.front().isFile) {
@@ -167,10 +181,27 @@ int Run(const CountArguments& arguments, std::ostream& out, std::ostream& err, F
     printer->EndCount(summary, byKey);
   }
   out.flush();
+  if (tree) tree->Finish(err);
   return sink.passedOver() ? kExitError : kExitOk;
 }
 
+namespace {
+
+int Run(const CountArguments& arguments, int argc, const char* const* argv, std::ostream& out,
+        std::ostream& err, FileSystem& fs) {
+  if (arguments.git || !arguments.diff.empty()) {
+    return RunGitCommand(arguments, argc, argv, out, err, fs);
+  }
+  return RunCountOn(arguments, out, err, fs, nullptr);
+}
+
 }  // namespace
+
+void PrintCountMessage(std::ostream& err, const std::string& subject, const std::string& text) {
+  err << kProgram;
+  if (!subject.empty()) err << subject << ": ";
+  err << ErrorBoxText(text) << '\n';
+}
 
 int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                     FileSystem& fs) {
@@ -192,8 +223,14 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
         out << CountVersionText() << '\n' << std::flush;
         return kExitOk;
       case CountArguments::Action::kRun:
-        return Run(arguments, out, err, fs);
+        return Run(arguments, argc, argv, out, err, fs);
     }
+  } catch (const GitError& e) {
+    // Raised before anything is printed: the repository or a revision cannot be read.
+    throwOnBadWrite.Release();
+    out.flush();
+    PrintMessage(err, "", git_diff_texts::GitErrorText(e));
+    return kExitUsage;
   } catch (const IoError& e) {
     throwOnBadWrite.Release();
     out.flush();

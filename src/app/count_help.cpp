@@ -100,7 +100,8 @@ std::string CountHelp(const CLI::App& app) {
       "  1  ein Ein-/Ausgabefehler hat den Lauf beendet, --keep-going hat etwas\n"
       "     übersprungen, oder ein Verzeichnis durfte nicht betreten werden\n"
       "  2  falsche Argumente, oder ein PFAD ist leer, weder Verzeichnis noch Datei,\n"
-      "     oder darf nicht betreten werden\n"
+      "     oder darf nicht betreten werden; mit --git: kein Repository, eine\n"
+      "     unbekannte Revision oder ein fehlendes Objekt\n"
       "\n"
       "Beispiele:\n"
       "  tallisk-count -t '*.cpp' -c line -s class ~/src/projekt\n"
@@ -116,7 +117,13 @@ std::string CountHelp(const CLI::App& app) {
       "  tallisk-count --exclude 'src/gen/*' --exclude '**/generated/*' .\n"
       "                      ohne src/gen und jedes Verzeichnis namens generated\n"
       "  tallisk-count --by-language --summary -t '*.c' -t '*.h' -t '*.py' src\n"
-      "                      Code-, Kommentar- und Leerzeilen je Sprache\n";
+      "                      Code-, Kommentar- und Leerzeilen je Sprache\n"
+      "  tallisk-count --git v1.2 --summary --by-language .\n"
+      "                      die Revision v1.2 zählen, ohne sie auszuchecken\n"
+      "  tallisk-count --git --diff v1.2 v1.3\n"
+      "                      was sich von v1.2 zu v1.3 geändert hat, je Sprache\n"
+      "  tallisk-count --diff alt neu\n"
+      "                      zwei Verzeichnisse vergleichen\n";
   return help;
 }
 

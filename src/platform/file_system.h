@@ -70,6 +70,9 @@ class OutputFile {
   virtual FileId Id() const = 0;
   // Whether `id` is this output: the file written now, or the one it replaces at Close().
   virtual bool Is(const FileId& id) const { return id == Id(); }
+  // Whether `id` is the file written under a name of its own until Close() puts it in place,
+  // which a walk over its folder is to pass over as if it were not there.
+  virtual bool IsTemporary(const FileId& /*id*/) const { return false; }
   // The bytes written so far.
   virtual std::int64_t Size() const = 0;
   // Takes the output back to its first `size` bytes (at most Size()) and goes on writing
@@ -88,7 +91,8 @@ class Directory {
   virtual std::vector<DirEntry> Entries() = 0;
 
   // Where the entry `name` of kind kLink or kUnknown leads: kFile for a regular file or a link
-  // to one, kDirectory for a real directory, kOther for everything else (broken links too).
+  // to one, kDirectory for a real directory, kOther for everything else (broken links too, and
+  // a name that has gone). Throws IoError when asking fails otherwise (an I/O error).
   virtual EntryKind Resolve(const std::string& name) = 0;
 
   // Opens the file `name` for reading. Returns nullptr when it has gone or is no longer a
@@ -132,6 +136,10 @@ class FileOpener {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // Whether its paths are the operating system's own, so that another program (git) asked
+  // about a path sees the same files.
+  virtual bool Native() const { return false; }
 
   // An opener for one thread at a time.
   virtual std::unique_ptr<FileOpener> NewOpener() { return std::make_unique<FileOpener>(); }

@@ -17,6 +17,12 @@ IoError IoError::FromErrno(int err) {
   return error;
 }
 
+IoError IoError::Described(int err, const std::string& message) {
+  IoError error(CodeFromErrno(err), message);
+  error.errno_ = err;
+  return error;
+}
+
 std::string IoError::IoErrorMessage(int code) {
   switch (code) {
     case 2:

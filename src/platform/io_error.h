@@ -35,6 +35,10 @@ class IoError : public std::runtime_error {
   // "E/A-Fehler <errno>", also where its number equals a code of the table (EIO is 5).
   static IoError FromErrno(int err);
 
+  // Builds the error for an errno value with a message of its own, for what the table has no
+  // text for (a file too big to be read, a damaged one).
+  static IoError Described(int err, const std::string& message);
+
  private:
   IoError(int code, const std::string& message);
   static std::optional<int> MappedCode(int err) noexcept;

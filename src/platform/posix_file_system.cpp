@@ -118,10 +118,17 @@ class PosixDirectory final : public Directory {
 
   EntryKind Resolve(const std::string& name) override {
     struct stat st;
-    if (fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
+    if (fstatat(fd_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      // A name that has gone, or that may not be looked at, holds nothing to count.
+      if (Vanished(errno) || errno == EACCES || errno == EPERM) return EntryKind::kOther;
+      throw IoError::FromErrno(errno);
+    }
     if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
     if (S_ISLNK(st.st_mode) && fstatat(fd_.get(), name.c_str(), &st, 0) != 0) {
-      return EntryKind::kOther;  // broken, or a loop
+      // Broken, or a loop, or leading where it may not: nothing to count. Only a failure to
+      // read what is there is an error.
+      if (errno != EIO) return EntryKind::kOther;
+      throw IoError::FromErrno(errno);
     }
     return S_ISREG(st.st_mode) ? EntryKind::kFile : EntryKind::kOther;
   }
@@ -233,6 +240,7 @@ class PosixOutputFile final : public OutputFile {
   bool Is(const FileId& id) const override {
     return id == id_ || (replacement_ && id == replacement_->targetId);
   }
+  bool IsTemporary(const FileId& id) const override { return replacement_ && id == id_; }
   std::int64_t Size() const override { return written_; }
 
   void TruncateTo(std::int64_t size) override {

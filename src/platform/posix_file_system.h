@@ -29,6 +29,7 @@ class PosixFileSystem final : public FileSystem {
   explicit PosixFileSystem(bool together = true, BatchReader readTogether = &ReadWithRing)
       : together_(together), readTogether_(readTogether) {}
 
+  bool Native() const override { return true; }
   std::unique_ptr<FileOpener> NewOpener() override;
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;

@@ -17,6 +17,12 @@ UserFolders UserFolders::FromEnvironment() {
   folders.home = Environment("HOME");
   folders.config = Environment("XDG_CONFIG_HOME");
   if (folders.config.empty() && !folders.home.empty()) folders.config = folders.home + "/.config";
+  folders.gitGlobalConfig = Environment("GIT_CONFIG_GLOBAL");
+  const std::string noSystem = Environment("GIT_CONFIG_NOSYSTEM");
+  if (noSystem.empty() || noSystem == "0" || noSystem == "false") {
+    folders.gitSystemConfig = Environment("GIT_CONFIG_SYSTEM");
+    if (folders.gitSystemConfig.empty()) folders.gitSystemConfig = "/etc/gitconfig";
+  }
   return folders;
 }
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -533,6 +536,22 @@ TEST(CountCommandTest, KeepGoingNamesTheUnreadableFileAndCountsTheRest) {
   EXPECT_NE(json.out.find("\"totals\": {\"files\":2,"), std::string::npos) << json.out;
 }
 
+// A file two types admit is read once: its error is named once, with its text, and the second
+// type reports the file no more than the first.
+TEST(CountCommandTest, KeepGoingNamesAFileTwoTypesAdmitOnce) {
+  testing::TempTree tree;
+  tree.File("ur/a.cpp", "a\n");
+  const std::string secret = tree.File("ur/secret.cpp", "s\n");
+  testing::FaultyFileSystem fs(secret, 5);
+  for (const char* jobs : {"1", "4"}) {
+    const Result r =
+        RunTool({"--keep-going", "-j", jobs, "-t", "*.cpp", "-t", "s*", tree.Root()}, fs);
+    EXPECT_EQ(r.status, kExitError);
+    EXPECT_EQ(r.err, "tallisk-count: " + secret + ": Dateizugriff verweigert.\n");
+    EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
+  }
+}
+
 TEST(CountCommandTest, WithoutKeepGoingTheFirstUnreadableFileEndsTheRun) {
   testing::TempTree tree;
   tree.File("a.cpp", "a\n");
@@ -634,6 +653,59 @@ TEST(CountCommandTest, AFailedWriteOfTheOutputEndsTheRunWithItsReason) {
     EXPECT_EQ(err.str(), "tallisk-count: Standardausgabe: Zu wenig Speicherplatz.\n");
   }
   close(fd);
+}
+
+// Under a small address space a count at many threads starts the threads it can and, where
+// an allocation fails, ends with the message and status 1, the output so far written out;
+// it never dies of a signal. The counter runs as a program of its own, with a heap of its own.
+TEST(CountCommandTest, ASmallAddressSpaceGivesFewerThreadsOrAMessageNeverACrash) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the test leaves";
+#endif
+  testing::TempTree tree;
+  for (int i = 0; i < 300; ++i) {
+    tree.File("d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".cpp",
+              std::string(static_cast<std::size_t>(i % 5), '\n'));
+  }
+  const std::vector<std::string> args = {TALLISK_COUNT_PROGRAM, "-j",       "15", "--format", "csv",
+                                         tree.Path("d0"),       tree.Root()};
+  const std::string outPath = tree.Path("out.txt"), errPath = tree.Path("err.txt");
+  // The program's status under `megabytes` of address space, 0 for none; -1 for a signal.
+  const auto run = [&](std::size_t megabytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (megabytes != 0) {
+        const rlimit limit{megabytes << 20, megabytes << 20};
+        setrlimit(RLIMIT_AS, &limit);
+      }
+      const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(99);
+      std::vector<char*> argv;
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(98);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return 97;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run(0), kExitOk);
+  const std::string reference = testing::ReadBytes(outPath);
+  for (const std::size_t megabytes : {4u, 8u, 12u, 16u, 24u, 32u, 48u, 64u, 100u}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+    const int status = run(megabytes);
+    const std::string out = testing::ReadBytes(outPath), err = testing::ReadBytes(errPath);
+    if (status == kExitOk) {
+      EXPECT_EQ(out, reference);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(status, kExitError) << err;
+      EXPECT_EQ(err, "tallisk-count: Nicht genügend Hauptspeicher verfügbar.\n");
+      EXPECT_EQ(out, reference.substr(0, out.size()));
+    }
+  }
 }
 
 }  // namespace

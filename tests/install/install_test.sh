@@ -36,6 +36,15 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tallisk" --unbekannt 2>"$prefix/r
 [ "$status" -eq 2 ] || fail "tallisk refused an unknown argument with status $status, not 2"
 grep -q 'unerwartetes Argument „--unbekannt“' "$prefix/refused" || fail "no German refusal"
 
+# The counter reads a revision, through tallisk-count-git in libexec where it is static.
+repo=$prefix/repo
+mkdir -p "$repo" && printf 'int a;\n' >"$repo/a.cpp"
+git -C "$repo" init -q && git -C "$repo" add a.cpp &&
+  git -C "$repo" -c user.name=t -c user.email=t@example.invalid commit -q -m one
+"$prefix/bin/tallisk-count" --git HEAD --summary "$repo/" >"$prefix/revision" 2>&1 ||
+  fail "tallisk-count --git failed: $(cat "$prefix/revision")"
+grep -qx '1 Zeilen gesamt' "$prefix/revision" || fail "tallisk-count --git counted otherwise"
+
 # The desktop entry, named by the program's id, and the icons under the same name.
 entry=$share/applications/$id.desktop
 desktop-file-validate "$entry"
@@ -93,6 +102,8 @@ offers() {  # words...: what the completion offers for the last one
   fail "'--format ' completes to '$(offers --format '')'"
 [ "$(offers -c /)" = '/\* //' ] || fail "'-c /' completes to '$(offers -c /)'"
 [ -z "$(offers -- --)" ] || fail "after '--', '--' completes to '$(offers -- --)'"
+[ "$(offers --find)" = --find-renames ] || fail "'--find' completes to '$(offers --find)'"
+[ "$(offers --git --di)" = --diff ] || fail "'--git --di' completes to '$(offers --git --di)'"
 
 # Start what the entry's Exec line names, from the installed bin folder; a program that is
 # still running after a few seconds has started.

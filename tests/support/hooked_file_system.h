@@ -26,6 +26,9 @@ class HookedFileSystem : public FileSystem {
   // Runs with the full path (ending in "/") before a directory opened through another is
   // listed; may throw to make the listing fail.
   std::function<void(const std::string&)> beforeList;
+  // Runs with the full path before the kind of an entry is asked for; may throw to make that
+  // fail.
+  std::function<void(const std::string&)> beforeResolve;
   // Runs with the full path and the offset before each read of a file opened through a
   // directory; may throw to make that read fail.
   std::function<void(const std::string&, std::int64_t)> beforeRead;
@@ -132,7 +135,10 @@ class HookedFileSystem : public FileSystem {
       if (fs_.beforeList) fs_.beforeList(path_);
       return real_->Entries();
     }
-    EntryKind Resolve(const std::string& name) override { return real_->Resolve(name); }
+    EntryKind Resolve(const std::string& name) override {
+      if (fs_.beforeResolve) fs_.beforeResolve(path_ + name);
+      return real_->Resolve(name);
+    }
     std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
       fs_.Opening(path_ + name);
       return fs_.Wrap(real_->OpenFile(name), path_ + name);

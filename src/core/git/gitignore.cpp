@@ -1,13 +1,10 @@
 #include "core/git/gitignore.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
-#include <climits>
+#include <cerrno>
 
+#include "core/git/git_config.h"
 #include "core/git/git_index.h"
-#include "platform/ascii_case.h"
-#include "platform/io_error.h"
 #include "platform/path_parts.h"
 
 namespace tallisk {
@@ -15,21 +12,6 @@ namespace {
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?[\\") != std::string_view::npos;
-}
-
-// One part of a glob against one part of a path, with fnmatch(3): "*", "?", "[...]" and "\".
-bool PartMatches(std::string_view glob, std::string_view name) {
-  if (!HasWildcard(glob)) return glob == name;
-  // fnmatch wants both ended by a zero. A name has at most NAME_MAX bytes, and so have most
-  // globs: those are copied on the stack.
-  constexpr std::size_t kRoom = NAME_MAX + 1;
-  if (glob.size() >= kRoom || name.size() >= kRoom) {
-    return fnmatch(std::string(glob).c_str(), std::string(name).c_str(), 0) == 0;
-  }
-  char g[kRoom], n[kRoom];
-  *std::copy(glob.begin(), glob.end(), g) = '\0';
-  *std::copy(name.begin(), name.end(), n) = '\0';
-  return fnmatch(g, n, 0) == 0;
 }
 
 // A line's end without its unescaped trailing blanks.
@@ -42,6 +24,11 @@ std::string_view TrimTrailingBlanks(std::string_view line) {
     --end;
   }
   return line.substr(0, end);
+}
+
+std::string_view NameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -68,14 +55,16 @@ IgnoreFile::IgnoreFile(std::string_view text, std::string base) : base_(std::mov
     if (line.empty()) continue;
     pattern.anchored = line.find('/') != std::string_view::npos;
     if (line.front() == '/') line.remove_prefix(1);
-    pattern.glob = line;
     if (!pattern.anchored && !HasWildcard(line)) {
       pattern.form = Pattern::Form::kName;
       pattern.literal = line;
     } else if (!pattern.anchored && line.front() == '*' && !HasWildcard(line.substr(1))) {
       pattern.form = Pattern::Form::kEnding;
       pattern.literal = line.substr(1);
-    } else if (pattern.anchored) {
+    } else if (!pattern.anchored) {
+      pattern.name.emplace(line);
+    } else {
+      pattern.path.emplace(line);
       const std::string_view last = line.substr(line.rfind('/') + 1);
       if (!last.empty() && !HasWildcard(last)) {
         pattern.last = Pattern::Form::kName;
@@ -92,8 +81,7 @@ IgnoreFile::IgnoreFile(std::string_view text, std::string base) : base_(std::mov
 IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) const {
   if (!path.starts_with(base_)) return Verdict::kNone;
   const std::string_view below = path.substr(base_.size());
-  const std::size_t slash = below.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? below : below.substr(slash + 1);
+  const std::string_view name = NameOf(below);
   for (auto it = patterns_.rbegin(); it != patterns_.rend(); ++it) {
     if (it->directoryOnly && !isDirectory) continue;
     bool matches = false;
@@ -107,8 +95,7 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
       case Pattern::Form::kGlob:
         if (it->last == Pattern::Form::kName && name != it->lastLiteral) break;
         if (it->last == Pattern::Form::kEnding && !name.ends_with(it->lastLiteral)) break;
-        matches = it->anchored ? PartsMatch(it->glob, below, !below.empty(), PartMatches)
-                               : PartMatches(it->glob, name);
+        matches = it->path ? it->path->Matches(below) : it->name->Matches(name);
         break;
     }
     if (matches) return it->negated ? Verdict::kKept : Verdict::kIgnored;
@@ -116,152 +103,182 @@ IgnoreFile::Verdict IgnoreFile::Judge(std::string_view path, bool isDirectory) c
   return Verdict::kNone;
 }
 
-std::string ReadIgnoreText(FileSystem& fs, const std::string& path) {
-  std::string text;
-  try {
-    const std::unique_ptr<InputFile> file = fs.OpenRead(path);
-    if (!file) return text;
-    char buffer[16384];
-    while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
-  } catch (const IoError&) {
-    text.clear();  // an unreadable ignore file ignores nothing, as git has it
-  }
-  return text;
-}
-
-namespace {
-
-// The value of `key` in `section` (both in lower case) of a git config file's text, "" when
-// not set. Reads plain "[section]" headers and "key = value" lines, the form git writes.
-std::string ConfigValue(std::string_view text, std::string_view section, std::string_view key) {
-  std::string value;
-  bool inSection = false;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-      line.remove_suffix(1);
-    if (line.starts_with('[')) {
-      std::string header(line);
-      for (char& c : header) c = AsciiLower(c);
-      inSection = header.size() == section.size() + 2 && header.back() == ']' &&
-                  std::string_view(header).substr(1, section.size()) == section;
-      continue;
+GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user)
+    : fs_(fs), user_(user) {
+  absolute_ = fs.CanonicalPath(directory);
+  if (!absolute_.ends_with('/')) absolute_ += '/';
+  native_ = fs.Native();
+  if (native_) {
+    std::vector<IoError> found;
+    if (!FindWorkTree(fs, absolute_, found).top.empty()) {
+      std::vector<std::string> said;
+      bool failed = false;
+      std::optional<GitListing> listing = AskGit(absolute_, said, failed);
+      Said(directory, said);
+      if (listing) {
+        listings_.push_back(Listed{std::move(*listing), 0});
+        return;
+      }
     }
-    if (!inSection) continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    std::string name(line.substr(0, equals));
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    for (char& c : name) c = AsciiLower(c);
-    if (name != key) continue;
-    std::string_view rest = line.substr(equals + 1);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-      rest = rest.substr(1, rest.size() - 2);
-    }
-    value = rest;  // the last one holds
   }
-  return value;
-}
-
-// Where the user's core.excludesFile is: set in the repository's, the XDG or the home
-// config (the first that sets it, in git's order of precedence), else git's default.
-std::string UserExcludesFile(FileSystem& fs, const std::string& gitDir, const UserFolders& user) {
-  std::vector<std::string> configs;
-  if (!gitDir.empty()) configs.push_back(gitDir + "config");
-  if (!user.home.empty()) configs.push_back(user.home + "/.gitconfig");
-  if (!user.config.empty()) configs.push_back(user.config + "/git/config");
-  for (const std::string& config : configs) {
-    std::string value = ConfigValue(ReadIgnoreText(fs, config), "core", "excludesfile");
-    if (value.starts_with("~/") && !user.home.empty()) value = user.home + value.substr(1);
-    if (!value.empty()) return value;
-  }
-  return user.config.empty() ? "" : user.config + "/git/ignore";
-}
-
-}  // namespace
-
-GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFolders& user) {
-  // The top of the work tree: the nearest folder at or above `directory` that holds ".git".
-  std::string absolute = fs.CanonicalPath(directory);
-  if (!absolute.ends_with('/')) absolute += '/';
-  std::string top;
-  for (std::string at = absolute; !at.empty();) {
-    if (fs.Exists(at + ".git")) {
-      top = at;
-      break;
-    }
-    if (at == "/") break;
-    at = at.substr(0, at.find_last_of('/', at.size() - 2) + 1);
-  }
-  const std::string gitDir = !top.empty() && fs.Exists(top + ".git/HEAD") ? top + ".git/" : "";
-  if (top.empty()) top = absolute;
-  prefix_ = absolute.substr(top.size());
-
-  if (const std::string excludes = UserExcludesFile(fs, gitDir, user); !excludes.empty()) {
-    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, excludes), ""));
-  }
-  if (!gitDir.empty()) {
-    files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, gitDir + "info/exclude"), ""));
-    // Tracked files are listed whatever the rules say.
-    const std::string format =
-        ConfigValue(ReadIgnoreText(fs, gitDir + "config"), "extensions", "objectformat");
-    tracked_ = TrackedPaths(ReadIgnoreText(fs, gitDir + "index"), format == "sha256" ? 32 : 20);
-  }
+  rules_.push_back(ReadOwnRules(absolute_));
   // The .gitignore files of the folders from the top down to the base's parent; the base's
   // own is read when the walk enters it. Below an ignored folder git lists nothing.
+  Rules& rules = rules_.back();
+  const std::string top = absolute_.substr(0, absolute_.size() - rules.prefix.size());
   std::string folder;
-  files_.push_back(std::make_unique<IgnoreFile>(ReadIgnoreText(fs, top + ".gitignore"), ""));
-  for (std::string_view rest = prefix_; !rest.empty() && !all_;) {
+  if (!rules.prefix.empty()) {
+    rules.files.push_back(std::make_unique<IgnoreFile>(
+        ReadGitFile(fs, top + ".gitignore", kIgnoreFileLimit, problems_), ""));
+  }
+  for (std::string_view rest = rules.prefix; !rest.empty() && !all_;) {
     folder += std::string(TakePart(rest)) + "/";
-    all_ = JudgeFromTop(std::string_view(folder).substr(0, folder.size() - 1), true);
+    all_ = JudgeFromTop(rules, std::string_view(folder).substr(0, folder.size() - 1), true);
     if (!rest.empty()) {
-      files_.push_back(
-          std::make_unique<IgnoreFile>(ReadIgnoreText(fs, top + folder + ".gitignore"), folder));
+      rules.files.push_back(std::make_unique<IgnoreFile>(
+          ReadGitFile(fs, top + folder + ".gitignore", kIgnoreFileLimit, problems_), folder));
     }
   }
-  if (prefix_.empty()) files_.pop_back();  // the base's own, read again on entering
 }
 
-void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText) {
-  entered_.push_back(files_.size());
+void GitIgnore::Said(const std::string& path, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    IoError error = IoError::Described(EIO, line);
+    error.SetPath(path);
+    problems_.push_back(std::move(error));
+  }
+}
+
+GitIgnore::Rules GitIgnore::ReadOwnRules(const std::string& absolute) {
+  Rules rules;
+  const GitPlaces places = FindWorkTree(fs_, absolute, problems_);
+  const std::string top = places.top.empty() ? absolute : places.top;
+  rules.prefix = absolute.substr(top.size());
+
+  const std::string config = places.commonDir.empty() ? "" : places.commonDir + "config";
+  std::string excludes = GitConfigValue(fs_, user_, config, "core", "excludesfile", problems_);
+  if (excludes.starts_with("~/") && !user_.home.empty()) {
+    excludes = user_.home + excludes.substr(1);
+  }
+  if (excludes.empty() && !user_.config.empty()) excludes = user_.config + "/git/ignore";
+  if (!excludes.empty()) {
+    // A core.excludesFile that names no file ignores nothing, as with git.
+    rules.files.push_back(
+        std::make_unique<IgnoreFile>(ReadGitFile(fs_, excludes, kIgnoreFileLimit, problems_), ""));
+  }
+  if (places.gitDir.empty()) return rules;
+  rules.files.push_back(std::make_unique<IgnoreFile>(
+      ReadGitFile(fs_, places.commonDir + "info/exclude", kIgnoreFileLimit, problems_), ""));
+  // Tracked files are listed whatever the rules say.
+  std::vector<IoError> named;  // the repository's config was named above already
+  const std::string format =
+      GitConfigValue(fs_, UserFolders{}, config, "extensions", "objectformat", named);
+  const std::string indexPath = places.gitDir + "index";
+  std::vector<IoError> unread;
+  const std::string index = ReadGitFile(fs_, indexPath, kIndexLimit, unread);
+  if (!unread.empty()) {
+    problems_.insert(problems_.end(), unread.begin(), unread.end());
+  } else if (!index.empty() || fs_.Exists(indexPath)) {
+    IndexPaths read = TrackedPaths(index, format == "sha256" ? 32 : 20);
+    if (!read.problem.empty()) {
+      IoError error = IoError::Described(EIO, read.problem);
+      error.SetPath(indexPath);
+      problems_.push_back(std::move(error));
+    }
+    rules.tracked = std::move(read.paths);
+  }
+  return rules;
+}
+
+void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText, bool holdsGit) {
+  Level level{rules_.empty() ? 0 : rules_.back().files.size(), InIgnored(), false, false};
+  if (!listings_.empty()) {
+    // A repository inside the tree lists its own files.
+    std::string_view folder = relative.substr(listings_.back().prefix);
+    if (!folder.empty()) folder.remove_suffix(1);
+    if (!folder.empty() && listings_.back().listing.IsRepository(folder)) {
+      level.listed = AskGitBelow(relative);
+    }
+    levels_.push_back(level);
+    return;
+  }
+  if (holdsGit && !relative.empty()) {
+    // A repository inside the tree has rules of its own: git's listing where git is there to
+    // ask, else its own files read here.
+    if (native_ && AskGitBelow(relative)) {
+      level.listed = true;
+      level.ignored = false;
+      levels_.push_back(level);
+      return;
+    }
+    Rules inner = ReadOwnRules(absolute_ + std::string(relative));
+    inner.offset = relative.size();
+    rules_.push_back(std::move(inner));
+    level.ruled = true;
+    level.ignored = false;
+  }
+  Rules& rules = rules_.back();
   // A folder entered although ignored holds tracked files, and lists only those. Without
   // tracked files the walk enters no ignored folder, so there is nothing to judge.
-  bool ignored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
-  if (!ignored && !ignoredFolders_.empty() && !tracked_.empty()) {
-    path_.assign(prefix_).append(relative);
+  if (!level.ignored && !level.ruled && !levels_.empty() && !rules.tracked.empty()) {
+    path_.assign(rules.prefix).append(relative.substr(rules.offset));
     if (path_.ends_with('/')) path_.pop_back();
-    ignored = JudgeFromTop(path_, true);
+    level.ignored = JudgeFromTop(rules, path_, true);
   }
-  ignoredFolders_.push_back(ignored);
-  if (ignored || gitignoreText.empty()) return;
-  auto file = std::make_unique<IgnoreFile>(gitignoreText, prefix_ + std::string(relative));
-  if (!file->empty()) files_.push_back(std::move(file));
+  levels_.push_back(level);
+  if (level.ignored || gitignoreText.empty()) return;
+  auto file = std::make_unique<IgnoreFile>(
+      gitignoreText, rules.prefix + std::string(relative.substr(rules.offset)));
+  if (!file->empty()) rules.files.push_back(std::move(file));
+}
+
+bool GitIgnore::AskGitBelow(std::string_view relative) {
+  const std::string path = absolute_ + std::string(relative);
+  std::vector<std::string> said;
+  bool failed = false;
+  std::optional<GitListing> listing = AskGit(path, said, failed);
+  Said(path, said);
+  // Without a listing the rules read here go on, named where git failed; below a listing,
+  // nothing is taken where git failed.
+  if (!listing && listings_.empty()) return false;
+  listings_.push_back(
+      Listed{listing ? std::move(*listing) : GitListing(std::string_view()), relative.size()});
+  return true;
 }
 
 void GitIgnore::Leave() {
-  files_.resize(entered_.back());
-  entered_.pop_back();
-  ignoredFolders_.pop_back();
+  const Level level = levels_.back();
+  levels_.pop_back();
+  if (level.listed) listings_.pop_back();
+  if (level.ruled) {
+    rules_.pop_back();
+  } else if (!rules_.empty()) {
+    rules_.back().files.resize(level.files);
+  }
 }
 
 bool GitIgnore::Ignored(std::string_view relative, bool isDirectory) const {
-  const bool inIgnored = ignoredFolders_.empty() ? all_ : ignoredFolders_.back();
-  if (!inIgnored && files_.empty()) return false;
-  path_.assign(prefix_).append(relative);
-  if (!inIgnored && !JudgeFromTop(path_, isDirectory)) return false;
-  if (tracked_.empty()) return true;
-  if (!isDirectory) return !std::binary_search(tracked_.begin(), tracked_.end(), path_);
+  if (!isDirectory && NameOf(relative) == ".git") return true;
+  if (!listings_.empty()) {
+    const Listed& listed = listings_.back();
+    const std::string_view path = relative.substr(listed.prefix);
+    return isDirectory ? !listed.listing.ListsFolder(path) : !listed.listing.ListsFile(path);
+  }
+  const Rules& rules = rules_.back();
+  const bool inIgnored = InIgnored();
+  if (!inIgnored && rules.files.empty()) return false;
+  path_.assign(rules.prefix).append(relative.substr(rules.offset));
+  if (!inIgnored && !JudgeFromTop(rules, path_, isDirectory)) return false;
+  if (rules.tracked.empty()) return true;
+  const std::vector<std::string>& tracked = rules.tracked;
+  if (!isDirectory) return !std::binary_search(tracked.begin(), tracked.end(), path_);
   path_ += '/';
-  const auto below = std::lower_bound(tracked_.begin(), tracked_.end(), path_);
-  return below == tracked_.end() || !below->starts_with(path_);
+  const auto below = std::lower_bound(tracked.begin(), tracked.end(), path_);
+  return below == tracked.end() || !below->starts_with(path_);
 }
 
-bool GitIgnore::JudgeFromTop(std::string_view path, bool isDirectory) const {
-  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+bool GitIgnore::JudgeFromTop(const Rules& rules, std::string_view path, bool isDirectory) const {
+  for (auto it = rules.files.rbegin(); it != rules.files.rend(); ++it) {
     const IgnoreFile::Verdict verdict = (*it)->Judge(path, isDirectory);
     if (verdict != IgnoreFile::Verdict::kNone) return verdict == IgnoreFile::Verdict::kIgnored;
   }

@@ -8,6 +8,11 @@ bool IsAccessDenied(const IoError& error) noexcept {
   return error.systemError() == EACCES || error.systemError() == EPERM;
 }
 
+void FailurePolicy::Apply(Outcome outcome, IoError error, ReportSink& sink) {
+  if (outcome == Outcome::kEndRun) throw std::move(error);
+  if (outcome == Outcome::kReport) sink.AddFailure(error);
+}
+
 FailurePolicy::Outcome FailurePolicy::ForFile(const IoError& /*error*/) const noexcept {
   return keepGoing_ ? Outcome::kReport : Outcome::kEndRun;
 }

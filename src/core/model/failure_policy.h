@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/count_options.h"
+#include "core/model/report_sink.h"
 #include "platform/io_error.h"
 
 namespace tallisk {
@@ -25,6 +26,13 @@ class FailurePolicy {
   // silence unless the run goes on past errors or names such folders, and never ends the run;
   // any other error is treated as a file's.
   Outcome ForFolder(const IoError& error) const noexcept;
+
+  // A file of git's rules that cannot be used (unreadable, too big, damaged), or what git said
+  // when asked: reported, and the run goes on without it, as git itself only warns.
+  Outcome ForGitRules(const IoError& /*error*/) const noexcept { return Outcome::kReport; }
+
+  // Does what `outcome` says with `error`: throws it to end the run, tells `sink`, or nothing.
+  static void Apply(Outcome outcome, IoError error, ReportSink& sink);
 
  private:
   bool keepGoing_;

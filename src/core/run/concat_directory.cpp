@@ -33,6 +33,7 @@ class WatchedOutput final : public OutputFile {
   }
   FileId Id() const override { return output_.Id(); }
   bool Is(const FileId& id) const override { return output_.Is(id); }
+  bool IsTemporary(const FileId& id) const override { return output_.IsTemporary(id); }
   std::int64_t Size() const override { return output_.Size(); }
   void TruncateTo(std::int64_t size) override {
     Watch([&] { output_.TruncateTo(size); });
@@ -67,6 +68,8 @@ class FileAppender final : public WalkVisitor {
     const std::int64_t start = output_.Size();
     try {
       const std::unique_ptr<InputFile> input = directory ? directory->OpenFile(name) : nullptr;
+      // The output's own temporary is no file of the tree.
+      if (input && output_.IsTemporary(input->Id())) return;
       if (input) {
         AppendStream(*input, output_);
         file.Size = input->Size();
@@ -87,17 +90,15 @@ class FileAppender final : public WalkVisitor {
   }
 
   void DirectoryFailed(IoError error) override {
-    if (FailurePolicy(options_).ForFolder(error) == FailurePolicy::Outcome::kEndRun) {
-      throw std::move(error);
-    }
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(FailurePolicy(options_).ForFolder(error), std::move(error), sink_);
+  }
+
+  void RulePassedOver(IoError error) override {
+    FailurePolicy::Apply(FailurePolicy(options_).ForGitRules(error), std::move(error), sink_);
   }
 
   void Fail(IoError error) {
-    if (FailurePolicy(options_).ForFile(error) == FailurePolicy::Outcome::kEndRun) {
-      throw std::move(error);
-    }
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(FailurePolicy(options_).ForFile(error), std::move(error), sink_);
   }
 
  private:

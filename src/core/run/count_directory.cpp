@@ -25,6 +25,9 @@ class StepAdder final : public WalkVisitor {
   }
 
   void DirectoryFailed(IoError error) override { pool_.Add(DirectoryFailure{std::move(error)}); }
+  void RulePassedOver(IoError error) override {
+    pool_.Add(DirectoryFailure{std::move(error), true});
+  }
 
  private:
   CountPool& pool_;

@@ -5,15 +5,21 @@
 
 #include "core/model/run_progress.h"
 #include "core/run/count_file.h"
+#include "platform/descriptor_limit.h"
 
 namespace tallisk {
 namespace {
 
-// Files a thread takes at once, and that must wait before a sleeping worker is woken.
-constexpr std::size_t kBatch = 16;
+PoolFaults faults;
 
 unsigned Resolve(unsigned threads) {
   return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// How the run's descriptors are shared out for `threads` threads.
+DescriptorShares Shares(unsigned threads) {
+  const unsigned resolved = Resolve(threads);
+  return ShareDescriptors(DescriptorLimit(), resolved, 64 + 16 * std::size_t{resolved});
 }
 
 // The file a step counts; nullptr for a step that counts none.
@@ -37,6 +43,10 @@ bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::m
 }
 
 }  // namespace
+
+void SetPoolFaults(PoolFaults set) {
+  faults = set;
+}
 
 void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
                 CountScratch& scratch, PartSharer* sharer) {
@@ -70,11 +80,16 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const Co
 
 CountPool::CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
                      std::function<void(RunStep&)> emit)
+    : CountPool(fs, Shares(threads), options, std::move(emit)) {}
+
+CountPool::CountPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& options,
+                     std::function<void(RunStep&)> emit)
     : fs_(fs),
       options_(options),
       emit_(std::move(emit)),
-      threads_(Resolve(threads)),
-      limit_(64 + 16 * std::size_t{threads_}),
+      threads_(shares.threads),
+      limit_(shares.pending),
+      batch_(shares.batch),
       tools_{fs.NewOpener(), {}} {
   // The calling thread is one of the threads: it walks, reports, and counts when files pile
   // up. Workers are started once there is work for them.
@@ -101,9 +116,11 @@ void CountPool::Add(RunStep step) {
     const std::lock_guard lock(mutex_);
     if (!pending->done) {
       work_.push_back(pending.get());
-      if (work_.size() >= kBatch) wake = Recruit(work_.size() / kBatch);
+      pending_.push_back(std::move(pending));
+      if (work_.size() >= batch_) wake = Recruit(work_.size() / batch_);
+    } else {
+      pending_.push_back(std::move(pending));
     }
-    pending_.push_back(std::move(pending));
   }
   Wake(wake);
   EmitReady(limit_);
@@ -155,7 +172,7 @@ void CountPool::EmitReady(std::size_t keep) {
 }
 
 std::vector<CountPool::Pending*> CountPool::TakeBatch() {
-  const std::size_t take = std::min(kBatch, work_.size());
+  const std::size_t take = std::min(batch_, work_.size());
   std::vector<Pending*> jobs(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
   work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
   return jobs;
@@ -178,9 +195,16 @@ std::size_t CountPool::Recruit(std::size_t wanted) {
   // Workers started before that have not looked for work yet will take some of it.
   const std::size_t unmet = wanted - wake;
   for (std::size_t more = unmet > starting_ ? unmet - starting_ : 0;
-       more > 0 && workers_.size() + 1 < threads_; --more) {
-    ++starting_;
-    workers_.emplace_back([this] { Work(); });
+       more > 0 && !cannotStart_ && workers_.size() + 1 < threads_; --more) {
+    try {
+      if (faults.startThread) faults.startThread();
+      workers_.emplace_back([this] { Work(); });
+      ++starting_;
+    } catch (const std::exception&) {
+      // No more threads (a process limit, no room for a stack): those there are do the work,
+      // the calling thread at least.
+      cannotStart_ = true;
+    }
   }
   return wake;
 }
@@ -203,14 +227,37 @@ void CountPool::Count(const std::vector<Pending*>& jobs, Tools& tools) {
   if (notify) stepDone_.notify_one();
 }
 
+// Ends `jobs` with `error`, which the run meets when the first of them is handed back.
+void CountPool::FailJobs(const std::vector<Pending*>& jobs, const std::exception_ptr& error) {
+  bool notify = false;
+  {
+    const std::lock_guard lock(mutex_);
+    for (Pending* job : jobs) {
+      if (job->done) continue;
+      job->count->error = error;
+      job->done = true;
+    }
+    notify = waiting_;
+  }
+  if (notify) stepDone_.notify_one();
+}
+
 void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
-  (*parts.count)(part, scratch);
+  std::exception_ptr error;
+  try {
+    if (faults.countPart) faults.countPart();
+    (*parts.count)(part, scratch);
+  } catch (...) {
+    // Raised again on the thread that shares the file, once every part is through.
+    error = std::current_exception();
+  }
   const std::lock_guard lock(mutex_);
+  if (error && !parts.error) parts.error = error;
   if (++parts.done == parts.total) partsDone_.notify_all();
 }
 
 void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
-  Parts parts{&count, total};
+  Parts parts{&count, total, 0, 0, nullptr};
   std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
@@ -236,12 +283,27 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
     RunProgress::Tick();
     lock.lock();
   }
+  if (parts.error) std::rethrow_exception(parts.error);
 }
 
 void CountPool::Work() {
-  Tools tools{fs_.NewOpener(), {}};
+  std::unique_ptr<Tools> tools;
+  try {
+    tools = std::make_unique<Tools>();
+    tools->opener = fs_.NewOpener();
+  } catch (...) {
+    tools.reset();  // nothing to count with: the files are left to the threads there are
+  }
   std::unique_lock lock(mutex_);
   --starting_;
+  if (!tools || !tools->opener) {
+    cannotStart_ = true;
+    return;
+  }
+  WorkOn(*tools, lock);
+}
+
+void CountPool::WorkOn(Tools& tools, std::unique_lock<std::mutex>& lock) {
   for (;;) {
     while (!stopping_ && parts_.empty() && work_.empty()) {
       ++sleeping_;
@@ -256,12 +318,23 @@ void CountPool::Work() {
       lock.lock();
       continue;
     }
-    const std::vector<Pending*> jobs = TakeBatch();
+    std::vector<Pending*> jobs;
+    try {
+      jobs = TakeBatch();
+    } catch (...) {
+      // No room for the list: the files stay for another thread.
+      return;
+    }
     // Another worker is worth waking only when this one leaves a batch behind.
-    const std::size_t wake = work_.size() >= kBatch ? Recruit(work_.size() / kBatch) : 0;
+    const std::size_t wake = work_.size() >= batch_ ? Recruit(work_.size() / batch_) : 0;
     lock.unlock();
     Wake(wake);
-    Count(jobs, tools);
+    try {
+      if (faults.countBatch) faults.countBatch();
+      Count(jobs, tools);
+    } catch (...) {
+      FailJobs(jobs, std::current_exception());
+    }
     lock.lock();
   }
 }

@@ -19,6 +19,7 @@
 #include "core/run/count_scratch.h"
 #include "core/run/part_sharer.h"
 #include "core/walk/counted_ahead.h"
+#include "core/walk/descriptor_shares.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -58,12 +59,26 @@ struct ReusedCount {
   std::size_t type = 0;
   AheadPlace place;
 };
-// A directory that could not be read.
+// A directory that could not be read; with `passedOver`, a file of git's rules that the walk
+// went on without, which never ends the run.
 struct DirectoryFailure {
   IoError error;
+  bool passedOver = false;
 };
 
 using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount, DirectoryFailure>;
+
+// Stand-ins for the failures a pool must survive, for tests: `startThread` runs where a worker
+// thread is about to be started and may throw as std::thread's constructor does; `countBatch`
+// runs on a worker before it counts a batch, and `countPart` on any thread before it counts a
+// part of a big file, and may throw as an allocation does. Null: none.
+struct PoolFaults {
+  void (*startThread)() = nullptr;
+  void (*countBatch)() = nullptr;
+  void (*countPart)() = nullptr;
+};
+// Sets the faults every pool made from now on meets; not for use while a pool runs.
+void SetPoolFaults(PoolFaults faults);
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
 // on the calling thread, strictly in the order the steps were added (so a step that takes an
@@ -78,11 +93,17 @@ using RunStep = std::variant<LogStep, FileToCount, FileCountedAhead, ReusedCount
 //
 // A thread that meets a big file puts its parts up for the others, counts parts itself, and
 // waits only for the parts others took; a thread looking for work takes a part before a batch.
-// Each thread has its own opener and scratch, kept from batch to batch.
+// Each thread has its own opener and scratch, kept from batch to batch. A worker that cannot be
+// started leaves the work to the threads there are, down to the calling thread alone. Whatever
+// a worker meets beyond a file's own errors (no memory) fails the files it took and comes out
+// of Add() or Drain() when the first of them is handed back.
 class CountPool final : private PartSharer {
  public:
   // `threads` 0 means one per core, the calling thread included.
   CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
+            std::function<void(RunStep&)> emit);
+  // A pool with its threads, batches and steps waiting as `shares` says.
+  CountPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // Stops the workers; steps not yet handed back are dropped.
   ~CountPool() override;
@@ -113,12 +134,15 @@ class CountPool final : private PartSharer {
     unsigned total = 0;
     unsigned taken = 0;
     unsigned done = 0;
+    std::exception_ptr error;  // what the first part that failed raised
   };
 
   unsigned Threads() const override { return threads_; }
   void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
 
   void Work();
+  void WorkOn(Tools& tools, std::unique_lock<std::mutex>& lock);
+  void FailJobs(const std::vector<Pending*>& jobs, const std::exception_ptr& error);
   void EmitReady(std::size_t keep);
   void Count(const std::vector<Pending*>& jobs, Tools& tools);
   void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
@@ -134,7 +158,8 @@ class CountPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t limit_;
-  Tools tools_;  // the calling thread's
+  const std::size_t batch_;  // files a thread takes at once
+  Tools tools_;              // the calling thread's
 
   std::mutex mutex_;
   std::condition_variable workReady_, stepDone_, partsDone_;
@@ -145,6 +170,7 @@ class CountPool final : private PartSharer {
   unsigned starting_ = 0;                         // workers started that have not looked yet
   bool waiting_ = false;                          // the calling thread waits for a step
   bool stopping_ = false;
+  bool cannotStart_ = false;  // a worker could not be started: no more are tried
   std::vector<std::thread> workers_;
 };
 

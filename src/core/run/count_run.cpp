@@ -42,6 +42,8 @@ class CountReporter {
 
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
+    // Read again for a later type, a file that failed was named under the first already.
+    if (step.count.error && Repeated(step.path, step.type)) return;
     Report(step.path, step.type, step.count.stats, step.count.error);
   }
 
@@ -49,10 +51,16 @@ class CountReporter {
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    Report(step.path, step.type, numbers.Stats(step.place.index), numbers.Error(step.place.index));
+    const std::exception_ptr& error = numbers.Error(step.place.index);
+    // A file that failed is named once, under the first type that admits it.
+    if (error && Repeated(step.path, step.type)) return;
+    Report(step.path, step.type, numbers.Stats(step.place.index), error);
   }
 
-  void Take(DirectoryFailure& step) { Fail(std::move(step.error), true); }
+  void Take(DirectoryFailure& step) {
+    if (step.passedOver) return FailGitRules(std::move(step.error));
+    Fail(std::move(step.error), true);
+  }
 
   static void Keep(AheadPlace place, const FileCount& count) {
     place.numbers->Put(place.index, count.stats, count.error);
@@ -63,7 +71,9 @@ class CountReporter {
     if (error) {
       try {
         std::rethrow_exception(error);
-      } catch (IoError& failure) {
+      } catch (const IoError& raised) {
+        // The error may be kept for a later type: it stays as it was raised.
+        IoError failure = raised;
         failure.SetPath(path);
         return Fail(std::move(failure), false);
       }
@@ -91,11 +101,14 @@ class CountReporter {
     sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
   }
 
+  void FailGitRules(IoError error) {
+    FailurePolicy::Apply(FailurePolicy(options_).ForGitRules(error), std::move(error), sink_);
+  }
+
   void Fail(IoError error, bool folder) {
     const FailurePolicy policy(options_);
     const auto outcome = folder ? policy.ForFolder(error) : policy.ForFile(error);
-    if (outcome == FailurePolicy::Outcome::kEndRun) throw std::move(error);
-    sink_.AddFailure(error);
+    FailurePolicy::Apply(outcome, std::move(error), sink_);
   }
 
   ReportSink& sink_;

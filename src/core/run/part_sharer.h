@@ -18,7 +18,8 @@ class PartSharer {
 
   // Calls `count` once for each part from 0 to `parts` - 1, on the calling thread with `mine`
   // and on whichever other threads are free, each with its own scratch, and returns when all
-  // are done. `count` must not throw.
+  // are done. `count` is not to throw; what it throws all the same (no memory) comes out of
+  // here once all are done.
   virtual void Share(unsigned parts, const PartCount& count, CountScratch& mine) = 0;
 };
 

@@ -3,32 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/git/git_config.h"
 #include "core/model/run_progress.h"
+#include "core/walk/descriptor_shares.h"
 #include "core/walk/trailing_delimiter.h"
+#include "platform/descriptor_limit.h"
 #include "platform/mask_match.h"
 #include "platform/name_order.h"
 
 namespace tallisk {
 namespace {
-
-// How many directories down from the base a walk keeps open while it walks below them. Deeper
-// ones are closed while their subdirectories are walked and opened again by name from the
-// deepest one kept, so a tree of any depth needs a bounded number of descriptors.
-constexpr std::size_t kOpenLevels = 16;
-
-// The text of the folder's .gitignore; empty when it cannot be read, as git has it.
-std::string ReadGitignore(Directory& dir) {
-  std::string text;
-  try {
-    if (const std::unique_ptr<InputFile> file = dir.OpenFile(".gitignore")) {
-      char buffer[16384];
-      while (const std::size_t got = file->Read(buffer, sizeof buffer)) text.append(buffer, got);
-    }
-  } catch (const IoError&) {
-    text.clear();
-  }
-  return text;
-}
 
 // Whether `packed` (names with a NUL after each) holds `name`.
 bool Holds(std::string_view packed, std::string_view name) {
@@ -81,7 +65,7 @@ class TreeWalk::Reopened {
         dir_ = walk_.Open(parent, name_, path_, visitor_);
         // Deep down only the directory at hand stays open; its parent is opened again from
         // its own when needed.
-        if (depth_ > kOpenLevels) parent_->Release();
+        if (depth_ > walk_.openLevels_) parent_->Release();
       }
     }
     return dir_;
@@ -108,7 +92,8 @@ TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLi
     : fs_(fs),
       options_(options),
       base_(IncludeTrailingDelimiter(options.directory)),
-      keepLimit_(keepLimit) {
+      keepLimit_(keepLimit),
+      openLevels_(ShareDescriptors(DescriptorLimit(), 1, 0).openLevels) {
   for (const std::string& pattern : options.excludes) {
     (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_).push_back(pattern);
   }
@@ -123,8 +108,10 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
     kept_ = 0;
     names_.clear();
     anchor_.reset();
-    if (options_.gitignore)
+    if (options_.gitignore) {
       gitIgnore_ = std::make_unique<GitIgnore>(fs_, base_, UserFolders::FromEnvironment());
+      ReportProblems(visitor);
+    }
     if (std::shared_ptr<Directory> dir = Open(nullptr, base_, base_, visitor)) {
       ListAndVisit(*root_, std::move(dir), base_, visitor);
     } else {
@@ -149,10 +136,17 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   std::vector<DirEntry> entries = std::move(*listed);
   if (gitIgnore_) {
     std::string text;
+    std::vector<IoError> problems;
+    bool holdsGit = false;
     for (const DirEntry& entry : entries) {
-      if (entry.name == ".gitignore") text = ReadGitignore(*dir);
+      if (entry.name == ".gitignore" && gitIgnore_->ReadsIgnoreFiles()) {
+        text = ReadGitFile(*dir, entry.name, base + entry.name, kIgnoreFileLimit, problems);
+      }
+      holdsGit = holdsGit || entry.name == ".git";
     }
-    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text);
+    for (IoError& problem : problems) visitor.RulePassedOver(std::move(problem));
+    gitIgnore_->Enter(std::string_view(base).substr(base_.size()), text, holdsGit);
+    ReportProblems(visitor);
   }
 
   const std::vector<std::string>& types = options_.fileTypes;
@@ -183,7 +177,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     EntryKind kind = entry.kind;
     if ((kind == EntryKind::kLink && wanted) ||
         (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
-      kind = dir->Resolve(name);
+      kind = Resolve(*dir, base, name, visitor);
     }
     if (kind == EntryKind::kFile && wanted) {
       if (PathExcluded(base, name, false)) continue;
@@ -223,7 +217,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   entries = {};
 
   const std::size_t depth = names_.size();
-  if (depth == kOpenLevels) anchor_ = dir;
+  if (depth == openLevels_) anchor_ = dir;
   bool gone = false;
   for (Node& child : node.children) {
     if (!dir && !gone) {
@@ -233,7 +227,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     const std::string path = base + child.name + "/";
     std::shared_ptr<Directory> sub = dir ? Open(dir.get(), child.name, path, visitor) : nullptr;
     if (sub) {
-      if (depth > kOpenLevels) dir.reset();  // opened again from the anchor when needed
+      if (depth > openLevels_) dir.reset();  // opened again from the anchor when needed
       names_.push_back(&child.name);
       ListAndVisit(child, std::move(sub), path, visitor);
       names_.pop_back();
@@ -242,13 +236,13 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     }
     if (!keep) child = Node{};  // nothing later needs it
   }
-  if (depth == kOpenLevels) anchor_.reset();
+  if (depth == openLevels_) anchor_.reset();
   if (gitIgnore_) gitIgnore_->Leave();
 }
 
 std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
   std::shared_ptr<Directory> dir = anchor_;
-  for (std::size_t level = kOpenLevels; dir && level < names_.size(); ++level) {
+  for (std::size_t level = openLevels_; dir && level < names_.size(); ++level) {
     dir = Open(dir.get(), *names_[level], path, visitor);
   }
   return dir;
@@ -296,7 +290,9 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
     if (!last.empty() && !NameLess(last, name)) continue;
     if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
     EntryKind kind = entry.kind;
-    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) kind = open->Resolve(name);
+    if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) {
+      kind = Resolve(*open, dir.path(), name, visitor);
+    }
     if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
         Holds(node.ignored, name)) {
       continue;
@@ -336,6 +332,21 @@ std::shared_ptr<Directory> TreeWalk::Open(Directory* parent, const std::string& 
     }
     return nullptr;
   }
+}
+
+EntryKind TreeWalk::Resolve(Directory& dir, const std::string& base, const std::string& name,
+                            WalkVisitor& visitor) {
+  try {
+    return dir.Resolve(name);
+  } catch (IoError& error) {
+    error.SetPath(base + name);
+    visitor.DirectoryFailed(std::move(error));
+    return EntryKind::kOther;
+  }
+}
+
+void TreeWalk::ReportProblems(WalkVisitor& visitor) {
+  for (IoError& problem : gitIgnore_->TakeProblems()) visitor.RulePassedOver(std::move(problem));
 }
 
 bool TreeWalk::Excluded(const std::string& name) const {

@@ -34,11 +34,15 @@ class WalkVisitor {
                             const std::string& /*name*/, AheadPlace /*keep*/) {}
   // An admitted file whose numbers were counted ahead into `place`: nothing needs to open it.
   virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/) {}
-  // A directory that could not be opened or read; `error.path()` names it. Not called for one
-  // that has gone or is no directory, nor, without RunOptions::keepGoing or
-  // RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
+  // A directory that could not be opened or read, or an entry of it whose kind could not be
+  // learnt; `error.path()` names it. Not
+  // called for a directory that has gone or is no directory, nor, without RunOptions::keepGoing
+  // or RunOptions::nameDeniedFolders, for one that may not be read: those yield no entries
   // silently.
   virtual void DirectoryFailed(IoError error) = 0;
+  // A file of git's rules that the walk passed over and went on without (unreadable, too big,
+  // damaged), or what git said when asked; `error.path()` names it. The walk goes on.
+  virtual void RulePassedOver(IoError error) = 0;
 };
 
 // The walk of a run. Each directory is listed once per run and that listing serves every type:
@@ -87,6 +91,12 @@ class TreeWalk {
                                             WalkVisitor& visitor);
   std::shared_ptr<Directory> Open(Directory* parent, const std::string& name,
                                   const std::string& path, WalkVisitor& visitor);
+  // Where the entry `name` of `dir` (at `base`) leads; kOther, reported, when that cannot be
+  // learnt.
+  EntryKind Resolve(Directory& dir, const std::string& base, const std::string& name,
+                    WalkVisitor& visitor);
+  // Hands what the ignore rules passed over to `visitor`.
+  void ReportProblems(WalkVisitor& visitor);
   bool Excluded(const std::string& name) const;
   bool PathExcluded(const std::string& base, const std::string& name, bool folder) const;
   bool GitIgnored(const std::string& base, const std::string& name, bool folder) const;
@@ -98,6 +108,10 @@ class TreeWalk {
   std::vector<std::string> pathExcludes_;  // with a "/": matched once the kind is known
   std::unique_ptr<Node> root_;             // what later types need of the tree
   const std::size_t keepLimit_;
+  // How many directories down from the base the walk keeps open while it walks below them.
+  // Deeper ones are closed while their subdirectories are walked and opened again by name from
+  // the deepest one kept, so a tree of any depth needs a bounded number of descriptors.
+  const std::size_t openLevels_;
   std::size_t kept_ = 0;                  // files kept in the nodes of `root_`
   CountedAhead ahead_;                    // the numbers of its files counted ahead
   mutable std::string relative_;          // reused for the path below the base

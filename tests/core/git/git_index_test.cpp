@@ -25,7 +25,7 @@ struct IndexCase {
 class GitIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
 // The paths read from an index git wrote are those `git ls-files` lists; an index cut short
-// anywhere gives them all or nothing, never a wrong path.
+// anywhere gives none and says so.
 TEST_P(GitIndexTest, ReadsWhatGitWrote) {
   if (!testing::HaveGit()) GTEST_SKIP() << "no git";
   testing::TempTree tree;
@@ -51,12 +51,13 @@ TEST_P(GitIndexTest, ReadsWhatGitWrote) {
   }
   std::ifstream file(repo + "/.git/index", std::ios::binary);
   const std::string index{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_EQ(TrackedPaths(index, c.hashSize), expected);
+  const IndexPaths whole = TrackedPaths(index, c.hashSize);
+  EXPECT_EQ(whole.paths, expected);
+  EXPECT_EQ(whole.problem, "");
   for (std::size_t size = 0; size < index.size(); ++size) {
-    const std::vector<std::string> read = TrackedPaths(index.substr(0, size), c.hashSize);
-    if (!read.empty()) {
-      ASSERT_EQ(read, expected) << "cut at " << size;
-    }
+    const IndexPaths read = TrackedPaths(index.substr(0, size), c.hashSize);
+    ASSERT_TRUE(read.paths.empty()) << "cut at " << size;
+    ASSERT_EQ(read.problem, "Git-Index beschädigt oder abgeschnitten") << "cut at " << size;
   }
 }
 
@@ -72,9 +73,32 @@ INSTANTIATE_TEST_SUITE_P(Table, GitIndexTest, ::testing::ValuesIn(kIndexCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GitIndexTest, RefusesWhatIsNoIndex) {
-  EXPECT_TRUE(TrackedPaths("").empty());
-  EXPECT_TRUE(TrackedPaths("DIRC\0\0\0\x05\0\0\0\x01").empty());  // an unknown version
-  EXPECT_TRUE(TrackedPaths(std::string(64, '\xff')).empty());
+  EXPECT_NE(TrackedPaths("").problem, "");
+  EXPECT_NE(TrackedPaths(std::string("DIRC\0\0\0\x05\0\0\0\x01", 12)).problem, "");
+  EXPECT_NE(TrackedPaths(std::string(64, '\xff')).problem, "");
+}
+
+// A split index or a sparse one holds its entries elsewhere: it is not taken for the whole.
+TEST(GitIndexTest, ASplitOrSparseIndexIsNotReadAsIfWhole) {
+  if (!testing::HaveGit()) GTEST_SKIP() << "no git";
+  for (const char* make : {"git update-index --split-index",
+                           "git sparse-checkout set --cone a && git config index.sparse true && "
+                           "git sparse-checkout reapply"}) {
+    SCOPED_TRACE(make);
+    testing::TempTree tree;
+    const std::string repo = tree.Dir("repo");
+    tree.File("repo/a/x.txt", "x\n");
+    tree.File("repo/b/y.txt", "y\n");
+    const std::string in =
+        "cd '" + repo + "' && HOME='" + tree.Dir("home") + "' GIT_CONFIG_NOSYSTEM=1 ";
+    ASSERT_TRUE(CommandOutput(in + "git init -q && " + in + "git add . && " + in +
+                              "git -c user.name=t -c user.email=t@t commit -qm x && " + in + make));
+    std::ifstream file(repo + "/.git/index", std::ios::binary);
+    const std::string index{std::istreambuf_iterator<char>(file), {}};
+    const IndexPaths read = TrackedPaths(index);
+    EXPECT_TRUE(read.paths.empty());
+    EXPECT_NE(read.problem.find("nur git selbst"), std::string::npos) << read.problem;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,8 @@
 #include "core/run/count_run.h"
 #include "platform/posix_file_system.h"
 #include "support/command_output.h"
+#include "support/git_fixture.h"
+#include "support/hooked_file_system.h"
 #include "support/recording_sink.h"
 #include "support/run_options.h"
 #include "support/temp_tree.h"
@@ -25,67 +30,14 @@
 namespace tallisk {
 namespace {
 
+using testing::GitEnvironment;
+using testing::GitListed;
+using testing::GitReader;
 using testing::HaveGit;
+using testing::Walked;
 
 std::optional<std::string> Output(const std::string& command) {
   return testing::CommandOutput(command);
-}
-
-// Sets HOME to a folder of the test's own for as long as it lives, so neither git nor the
-// walk reads the real user's settings.
-class TestHome {
- public:
-  explicit TestHome(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) oldHome_ = old;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  ~TestHome() {
-    if (oldHome_) setenv("HOME", oldHome_->c_str(), 1);
-    if (oldXdg_) setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
-  }
-
- private:
-  std::optional<std::string> oldHome_, oldXdg_;
-};
-
-// The files below `root` that git lists, relative, as the walk would admit them.
-std::vector<std::string> GitListed(const std::string& root) {
-  const std::optional<std::string> out =
-      Output("cd '" + root +
-             "' && GIT_CONFIG_NOSYSTEM=1 git ls-files --cached --others --exclude-standard -z");
-  std::vector<std::string> files;
-  if (!out) return files;
-  for (std::size_t at = 0; at < out->size();) {
-    const std::size_t end = out->find('\0', at);
-    std::string path = out->substr(at, end - at);
-    at = end + 1;
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    bool hiddenFolder = path.starts_with('.') && slash != std::string::npos;
-    for (std::size_t at = path.find("/."); at != std::string::npos && at < slash;
-         at = path.find("/.", at + 1)) {
-      hiddenFolder = true;
-    }
-    if (name.size() > 2 && !hiddenFolder) files.push_back(path);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The files below `root` a --gitignore walk of `directory` admits, relative to `root`.
-std::vector<std::string> Walked(const std::string& root, const std::string& directory,
-                                bool gitignore = true) {
-  RunOptions options = testing::Options(directory, {"*"});
-  options.gitignore = gitignore;
-  PosixFileSystem fs;
-  testing::RecordingSink sink;
-  RunCount(fs, sink, options);
-  std::vector<std::string> files;
-  for (const std::string& path : sink.Paths()) files.push_back(path.substr(root.size() + 1));
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 struct IgnoreCase {
@@ -181,17 +133,20 @@ TEST_P(GitIgnoreTest, WalksWhatGitLists) {
   for (const auto& [path, content] : GetParam().files) {
     tree.File(path.starts_with("home/") ? path : "repo/" + path, content);
   }
-  const TestHome home(tree.Dir("home"));
+  const GitEnvironment home(tree.Dir("home"));
   const std::vector<std::string> listed = GitListed(repo);
-  EXPECT_EQ(Walked(repo, repo), listed);
-  // Walked from a folder below the top, the top's rules still hold.
-  for (const std::string& sub : {std::string("sub"), std::string("dir")}) {
-    if (!std::filesystem::is_directory(repo + "/" + sub)) continue;
-    std::vector<std::string> below;
-    for (const std::string& path : listed) {
-      if (path.starts_with(sub + "/")) below.push_back(path);
+  for (const GitReader reader : {GitReader::kGit, GitReader::kOwn}) {
+    SCOPED_TRACE(reader == GitReader::kGit ? "git asked" : "read here");
+    EXPECT_EQ(Walked(repo, repo, reader), listed);
+    // Walked from a folder below the top, the top's rules still hold.
+    for (const std::string& sub : {std::string("sub"), std::string("dir")}) {
+      if (!std::filesystem::is_directory(repo + "/" + sub)) continue;
+      std::vector<std::string> below;
+      for (const std::string& path : listed) {
+        if (path.starts_with(sub + "/")) below.push_back(path);
+      }
+      EXPECT_EQ(Walked(repo, repo + "/" + sub, reader), below) << sub;
     }
-    EXPECT_EQ(Walked(repo, repo + "/" + sub), below) << sub;
   }
 }
 
@@ -245,17 +200,108 @@ TEST(GitIgnoreRandomTest, WalksWhatGitLists) {
       if (random() % 9 == 0) intend += " '" + path + "'";
     }
     const std::string version = std::to_string(2 + round % 3);
-    const TestHome home(tree.Dir("home"));
+    const GitEnvironment home(tree.Dir("home"));
     ASSERT_TRUE(Output("cd '" + repo + "' && git add -f --" + add + " && git add -f -N --" +
                        intend + " && git update-index --index-version " + version));
     const std::vector<std::string> listed = GitListed(repo);
-    EXPECT_EQ(Walked(repo, repo), listed);
-    ignored += Walked(repo, repo, false).size() - listed.size();
+    EXPECT_EQ(Walked(repo, repo, GitReader::kGit), listed);
+    EXPECT_EQ(Walked(repo, repo, GitReader::kOwn), listed);
+    ignored += Walked(repo, repo, GitReader::kOwn, false).size() - listed.size();
     kept += listed.size();
   }
   // The trees are worth comparing: git ignores some files and keeps others.
   EXPECT_GT(ignored, 50u);
   EXPECT_GT(kept, 50u);
+}
+
+// What the rules cannot use is named, with its path, and the walk goes on without it: a file
+// too big to be a sane ignore file or index, one that cannot be read, an index that is cut or
+// damaged. The walk reads git's files itself here (the file system is not the system's own).
+TEST(GitIgnoreLimitsTest, WhatIsPassedOverIsNamedAndTheWalkGoesOn) {
+  struct Case {
+    const char* name;
+    const char* file;     // below the tree
+    std::size_t size;     // a sparse file of that size, unless `content`
+    std::string content;  // empty: sparse
+    bool failRead;        // reading it fails with an I/O error
+    const char* message;
+  };
+  const Case cases[] = {
+      {"BigIgnoreFile", ".gitignore", (std::size_t{100} << 20) + 1, "", false,
+       "Datei größer als 100 MiB, übergangen"},
+      {"UnreadableIgnoreFile", "sub/.gitignore", 0, "*.log\n", true, "E/A-Fehler 5"},
+      {"BigIndex", ".git/index", (std::size_t{256} << 20) + 1, "", false,
+       "Datei größer als 256 MiB, übergangen"},
+      {"DamagedIndex", ".git/index", 0,
+       std::string("DIRC\0\0\0\x02\0\0\0\0", 12) + std::string(20, 'x'), false,
+       "Git-Index beschädigt oder abgeschnitten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempTree tree;
+    tree.File(".git/HEAD", "ref: refs/heads/main\n");
+    tree.File("a.cpp", "a\n");
+    tree.File("sub/b.log", "b\n");
+    const std::string path = tree.Path(c.file);
+    if (!c.content.empty()) {
+      tree.File(c.file, c.content);
+    } else {
+      tree.File(c.file);
+      std::filesystem::resize_file(path, c.size);
+    }
+    testing::HookedFileSystem fs;
+    fs.beforeOpen = [&](const std::string& opened) {
+      if (c.failRead && opened == path) throw IoError::FromErrno(EIO);
+    };
+    class Sink final : public ReportSink {
+     public:
+      void AddLogEntry(std::string_view) override {}
+      void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
+      void AddFailure(const IoError& error) override {
+        failures.push_back(error.path() + ": " + error.what());
+      }
+      std::vector<std::string> paths, failures;
+    } sink;
+    RunOptions options = testing::Options(tree.Root(), {"*.cpp", "*.log"});
+    options.gitignore = true;
+    RunCount(fs, sink, options);
+    EXPECT_EQ(sink.failures, std::vector<std::string>{path + ": " + c.message});
+    EXPECT_EQ(sink.paths, (std::vector<std::string>{tree.Path("a.cpp"), tree.Path("sub/b.log")}));
+  }
+}
+
+// An entry whose kind cannot be learnt for an I/O error is an error of the run, as an
+// unreadable file is: it ends the run, or with keepGoing is named and passed over.
+TEST(GitIgnoreLimitsTest, AnEntryThatCannotBeStattedIsNamed) {
+  testing::TempTree tree;
+  tree.File("a.cpp", "a\n");
+  tree.File("target.cpp", "t\n");
+  ASSERT_EQ(symlink("target.cpp", tree.Path("link.cpp").c_str()), 0);
+  testing::HookedFileSystem fs;
+  fs.beforeResolve = [&](const std::string& path) {
+    if (path == tree.Path("link.cpp")) throw IoError::FromErrno(EIO);
+  };
+  testing::RecordingSink sink;
+  RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
+  try {
+    RunCount(fs, sink, options);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.path(), tree.Path("link.cpp"));
+    EXPECT_EQ(error.systemError(), EIO);
+  }
+}
+
+// A ".git" file links a worktree or a submodule to its repository: it is git's, never counted.
+TEST(GitIgnoreLimitsTest, AGitLinkFileIsNeverCounted) {
+  testing::TempTree tree;
+  tree.File(".git/HEAD", "ref: refs/heads/main\n");
+  tree.File("sm/.git", "gitdir: ../.git/modules/sm\n");
+  tree.File("sm/x.cpp", "x\n");
+  for (const GitReader reader : {GitReader::kGit, GitReader::kOwn}) {
+    const std::vector<std::string> walked = Walked(tree.Root(), tree.Root(), reader);
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), "sm/.git"), 0);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST(FailurePolicyTest, DecidesFilesAndFoldersByTheRunsOptions) {
     const IoError error = IoError::FromErrno(c.error);
     EXPECT_EQ(policy.ForFile(error), c.file);
     EXPECT_EQ(policy.ForFolder(error), c.folder);
+    EXPECT_EQ(policy.ForGitRules(error), Outcome::kReport);  // as git warns and goes on
   }
 }
 

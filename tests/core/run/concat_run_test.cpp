@@ -103,6 +103,44 @@ TEST(RunConcatTest, ReachingItsOwnOutputStopsWithSharingViolation) {
   EXPECT_THAT(Names(tree.Root()), ElementsAre("a.txt", "c.txt"));
 }
 
+// An output in the walked folder that the walk passes over leaves no trace of its temporary
+// either: the join goes through, with or without a file there before.
+TEST(RunConcatTest, AnOutputTheWalkPassesOverIsNeverMetUnderItsTemporaryName) {
+  struct Case {
+    const char* what;
+    const char* output;
+    std::vector<std::string> types;
+    std::vector<std::string> excludes;
+    bool gitignore;
+  };
+  const Case cases[] = {
+      {"excluded", "all.txt", {"*"}, {"all.txt"}, false},
+      {"ignored by git", "all.txt", {"*"}, {}, true},
+      {"a name of two characters", "al", {"*"}, {}, false},
+      {"matched by no mask", "all.txt", {"*.cpp", "a*.cpp"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (before ? ", there before" : ""));
+      testing::TempTree tree;
+      tree.File("a.cpp", "int a;\n");
+      if (c.gitignore) tree.File(".gitignore", "all.txt\n.gitignore\n");
+      if (before) tree.File(c.output, "old\n");
+      PosixFileSystem fs;
+      testing::RecordingSink sink;
+      RunOptions options = Options(tree.Root(), c.types);
+      options.excludes = c.excludes;
+      options.gitignore = c.gitignore;
+      RunConcat(fs, sink, options, tree.Path(c.output));
+      const std::string once = "int a;\r\n";
+      EXPECT_EQ(testing::ReadBytes(tree.Path(c.output)), c.types.size() == 1 ? once : once + once);
+      std::vector<std::string> names = {"a.cpp", c.output};
+      if (c.gitignore) names.insert(names.begin(), ".gitignore");
+      EXPECT_EQ(Names(tree.Root()), names);
+    }
+  }
+}
+
 // Each way a join can fail, with the chosen output standing in the walked folder, matched by
 // the mask or not, there before or not.
 TEST(RunConcatTest, FailedJoinLeavesTheChosenFileAsItWas) {

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -256,6 +259,86 @@ TEST(CountPoolThreadsTest, ASmallRunStartsNoWorkerAndASingleFileNoRing) {
     RunCount(fs, sink, options);
     EXPECT_EQ(most, before);
     EXPECT_EQ(ring, c.ring);
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
+
+namespace tallisk {
+namespace {
+
+// The rows of a count of `root` on `jobs` threads.
+std::vector<std::string> CountedRows(const std::string& root, unsigned jobs) {
+  testing::HookedFileSystem fs;
+  testing::RecordingSink sink;
+  RunOptions options = testing::Options(root, {"*.cpp", "*.h"});
+  options.jobs = jobs;
+  RunCount(fs, sink, options);
+  std::vector<std::string> rows;
+  for (const ResultRow& row : sink.rows) rows.push_back(row.path + " " + row.lines);
+  return rows;
+}
+
+void ManyFiles(const testing::TempTree& tree) {
+  for (int i = 0; i < 400; ++i) {
+    tree.File("d" + std::to_string(i % 9) + "/f" + std::to_string(i) + (i % 3 ? ".cpp" : ".h"),
+              std::string(static_cast<std::size_t>(i % 7), '\n'));
+  }
+}
+
+std::atomic<int> startsLeft;
+
+// A thread that cannot be started, at the first worker or after some, leaves the work to the
+// threads there are: the count is whole, as on one thread.
+TEST(CountPoolFaultsTest, AThreadThatCannotBeStartedMeansFewerThreads) {
+  testing::TempTree tree;
+  ManyFiles(tree);
+  const std::vector<std::string> expected = CountedRows(tree.Root(), 1);
+  for (const int starts : {0, 1, 3}) {
+    SCOPED_TRACE(starts);
+    startsLeft = starts;
+    SetPoolFaults(PoolFaults{.startThread = [] {
+      if (startsLeft-- <= 0) throw std::system_error(EAGAIN, std::generic_category());
+    }});
+    const std::vector<std::string> rows = CountedRows(tree.Root(), 8);
+    SetPoolFaults({});
+    EXPECT_EQ(rows, expected);
+  }
+}
+
+// No memory on a worker ends the run with bad_alloc, coming out of the run on the calling
+// thread, after the rows before the files that worker took.
+TEST(CountPoolFaultsTest, NoMemoryOnAWorkerEndsTheRunOnTheCallingThread) {
+  testing::TempTree tree;
+  ManyFiles(tree);
+  SetPoolFaults(PoolFaults{.countBatch = [] { throw std::bad_alloc(); }});
+  testing::HookedFileSystem fs;
+  testing::RecordingSink sink;
+  RunOptions options = testing::Options(tree.Root(), {"*.cpp", "*.h"});
+  options.jobs = 4;
+  options.keepGoing = true;
+  EXPECT_THROW(RunCount(fs, sink, options), std::bad_alloc);
+  SetPoolFaults({});
+  EXPECT_FALSE(sink.log.empty());
+}
+
+// No memory while counting a part of a big file ends the run once every part is through,
+// whichever thread met it: no thread is left waiting for a part that never ends.
+TEST(CountPoolFaultsTest, NoMemoryInAPartOfABigFileEndsTheRun) {
+  testing::TempTree tree;
+  std::string big;
+  while (big.size() < (std::size_t{32} << 20)) big += "int x;   // a line of a big file\n";
+  tree.File("big.cpp", big);
+  for (const unsigned jobs : {2u, 4u}) {
+    SCOPED_TRACE(jobs);
+    SetPoolFaults(PoolFaults{.countPart = [] { throw std::bad_alloc(); }});
+    testing::HookedFileSystem fs;
+    testing::RecordingSink sink;
+    RunOptions options = testing::Options(tree.Root(), {"*.cpp"});
+    options.jobs = jobs;
+    EXPECT_THROW(RunCount(fs, sink, options), std::bad_alloc);
+    SetPoolFaults({});
   }
 }
 

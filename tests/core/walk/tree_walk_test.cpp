@@ -215,6 +215,7 @@ class CallLog final : public WalkVisitor {
     ++taken;
   }
   void DirectoryFailed(IoError error) override { calls.push_back("failed " + error.path()); }
+  void RulePassedOver(IoError error) override { calls.push_back("passed over " + error.path()); }
   std::vector<std::string> calls, paths;
   int taken = 0;
 };
@@ -338,8 +339,8 @@ TEST(TreeWalkTest, KeepGoingReportsUnreadableFilesAndDirectoriesAndCountsTheRest
   RunCount(fs, sink, options);
   EXPECT_THAT(sink.paths, ElementsAre(tree.Path("a.cpp"), tree.Path("z/d.cpp"), tree.Path("a.cpp"),
                                       tree.Path("z/d.cpp")));
-  // A file that fails is reported once per type that finds it; a directory once per run.
-  EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/"), tree.Path("b.cpp")));
+  // A file that fails is read once and reported once, as a directory is.
+  EXPECT_THAT(sink.failed, ElementsAre(tree.Path("b.cpp"), tree.Path("sub/")));
 }
 
 // Paths of the rows of a count (one type or two, any number of threads) and of a join.
