@@ -12,7 +12,9 @@ namespace tallisk {
 
 // What a command line of tallisk-count asks for.
 struct CountArguments {
-  enum class Action { kRun, kHelp, kVersion };
+  enum class Action { kRun, kHelp, kVersion, kListLanguages };
+  // The order of the table per language: as first met, or by a column (a number most first).
+  enum class Sort { kFirstMet, kName, kFiles, kLines, kCode, kComments, kBlanks };
   Action action = Action::kRun;
   RunOptions options;                   // the directory is empty
   std::vector<std::string> paths;       // PATH... as typed; empty when none was given
@@ -25,6 +27,11 @@ struct CountArguments {
   std::optional<std::string> revision;  // --git REVISION, without --diff
   std::vector<std::string> diff;        // --diff OLD [NEW]; empty without --diff
   bool findRenames = false;             // --find-renames
+  // --by-language without -t: every file that has a language, as git lists them, hidden
+  // folders too (options.count.languagesOnly, options.gitignore unless --no-gitignore).
+  bool repository = false;
+  bool typesGiven = false;      // -t given at least once
+  Sort sort = Sort::kFirstMet;  // --sort; kCode by default in the repository mode
 };
 
 // A command line that cannot be carried out; what() is the German message, without the
@@ -36,8 +43,8 @@ class UsageError : public std::runtime_error {
 
 // Reads a command line (argv[0] is the program's name, the rest its arguments). Throws
 // UsageError for an unknown option, a missing or wrong value, a value given to an option that
-// takes none, an empty PATH, or --by-type, --git, --diff or --find-renames where it does not
-// apply.
+// takes none, an empty PATH, or --by-type, --by-language, --sort, --git, --diff or
+// --find-renames where it does not apply.
 CountArguments ParseCountArguments(int argc, const char* const* argv);
 
 // The German text of "tallisk-count --help", laid out as help2man reads it.

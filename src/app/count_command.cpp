@@ -9,6 +9,7 @@
 #include "app/count_arguments.h"
 #include "app/git_command.h"
 #include "app/git_diff_texts.h"
+#include "app/language_list.h"
 #include "app/run_printer.h"
 #include "core/model/totals_by_key.h"
 #include "core/run/concat_run.h"
@@ -17,7 +18,9 @@
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/error_text.h"
+#include "core/text/report_text.h"
 #include "core/walk/trailing_delimiter.h"
+#include "platform/ascii_case.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_reason.h"
@@ -110,6 +113,61 @@ PathCheck CheckPath(FileSystem& fs, const std::string& path) {
   return {};
 }
 
+// Orders the table per language as --sort asks: a number most first, names A to Z in any
+// case; ties by name.
+void SortLanguages(TotalsByKey& table, CountArguments::Sort sort) {
+  using enum CountArguments::Sort;
+  if (sort == kFirstMet) return;
+  const auto folded = [](const std::string& text) {
+    std::string out(text);
+    for (char& c : out) c = AsciiLower(c);
+    return out;
+  };
+  const auto number = [sort](const TCountStats& stats) {
+    switch (sort) {
+      case kFiles:
+        return stats.Files;
+      case kLines:
+        return stats.Lines;
+      case kComments:
+        return stats.Comments;
+      case kBlanks:
+        return stats.Blanks;
+      default:
+        return stats.Code;
+    }
+  };
+  table.SortRows([&](const TotalsByKey::Row& a, const TotalsByKey::Row& b) {
+    if (sort != kName && number(a.stats) != number(b.stats)) {
+      return number(a.stats) > number(b.stats);
+    }
+    return folded(a.key) < folded(b.key);
+  });
+}
+
+// What a count left out, and a count of the default masks that found nothing, said in one line
+// each on `err`.
+void SayWhatWasMissed(const CountArguments& arguments, const RunOptions& options,
+                      const CountSummary& summary, std::ostream& err) {
+  if (summary.leftOut.withoutLanguage > 0) {
+    PrintMessage(
+        err, "",
+        Grouped(summary.leftOut.withoutLanguage) + " Dateien ohne bekannte Sprache nicht gezählt");
+  }
+  if (summary.leftOut.generated > 0) {
+    PrintMessage(err, "",
+                 Grouped(summary.leftOut.generated) +
+                     " erzeugte oder verkleinerte Dateien nicht gezählt (--no-generated)");
+  }
+  if (summary.totals.Files == 0 && !arguments.typesGiven && !arguments.byLanguage) {
+    std::string masks;
+    for (const std::string& type : options.fileTypes) masks += (masks.empty() ? "" : ", ") + type;
+    PrintMessage(err, "",
+                 "Keine Datei gefunden; gesucht wurde nach " + masks +
+                     ". --by-language ohne --type zählt jede Datei mit bekannter Sprache");
+  }
+}
+
 }  // namespace
 
 int RunCountOn(const CountArguments& arguments, std::ostream& out, std::ostream& err,
@@ -178,7 +236,10 @@ int RunCountOn(const CountArguments& arguments, std::ostream& out, std::ostream&
       byKey.push_back(&byLanguage);
     }
     const CountSummary summary = RunCount(fs, sink, options, targets);
+    SortLanguages(byLanguage, arguments.sort);
     printer->EndCount(summary, byKey);
+    out.flush();
+    SayWhatWasMissed(arguments, options, summary, err);
   }
   out.flush();
   if (tree) tree->Finish(err);
@@ -221,6 +282,9 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
         return kExitOk;
       case CountArguments::Action::kVersion:
         out << CountVersionText() << '\n' << std::flush;
+        return kExitOk;
+      case CountArguments::Action::kListLanguages:
+        out << LanguageListText() << std::flush;
         return kExitOk;
       case CountArguments::Action::kRun:
         return Run(arguments, argc, argv, out, err, fs);

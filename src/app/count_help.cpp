@@ -89,7 +89,7 @@ std::string CountHelp(const CLI::App& app) {
       "  csv     RFC 4180 mit dem Zeilenende LF: die Kopfzeile\n"
       "          type,path,lines,chars,bytes,comments,hits,blanks, dann eine Zeile je\n"
       "          Datei; blanks zählt die Leerzeilen, auch mit --no-blank-lines; mit\n"
-      "          --syntax danach language,code (leer ohne bekannte Sprache)\n"
+      "          --syntax danach language,code (leer ohne bekannte Sprache),generated\n"
       "  json    ein Dokument {\"directory\", \"types\", \"files\": [...], \"totals\"}\n"
       "          (bei mehreren PFADen oder einer Datei \"paths\": [...] statt\n"
       "          \"directory\"); ein Name, der kein gültiges UTF-8 ist, steht dort als\n"
@@ -123,7 +123,10 @@ std::string CountHelp(const CLI::App& app) {
       "  tallisk-count --git --diff v1.2 v1.3\n"
       "                      was sich von v1.2 zu v1.3 geändert hat, je Sprache\n"
       "  tallisk-count --diff alt neu\n"
-      "                      zwei Verzeichnisse vergleichen\n";
+      "                      zwei Verzeichnisse vergleichen\n"
+      "  tallisk-count --by-language\n"
+      "                      jede Datei mit bekannter Sprache, die git nicht übergeht,\n"
+      "                      Summen je Sprache nach Codezeilen geordnet\n";
   return help;
 }
 

@@ -42,6 +42,7 @@ void CsvPrinter::Begin(const RunOptions& options, const std::vector<std::string>
   if (syntax_) {
     header.append(",").append(kLanguageName).append(",");
     AppendNames(header, kCode);
+    header.append(",").append(kGeneratedName);
   }
   header += '\n';
   Print(header);
@@ -65,6 +66,7 @@ void CsvPrinter::AddFile(const FileReport& file) {
     } else {
       record_ += ',';
     }
+    record_ += file.generated ? ",true" : ",false";
   }
   record_ += '\n';
   Print(record_);

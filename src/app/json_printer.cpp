@@ -61,6 +61,7 @@ void JsonPrinter::AddFile(const FileReport& file) {
     // A file of no known language has no language and no code lines.
     record[kLanguageName] = file.language ? Json(file.language->name) : Json(nullptr);
     record[kCodeField.name] = file.language ? Json(file.stats.*kCodeField.member) : Json(nullptr);
+    record[kGeneratedName] = file.generated;
   }
   Print(anyFile_ ? ",\n    " : "\n    ");
   Print(Text(record));

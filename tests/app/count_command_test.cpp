@@ -335,9 +335,9 @@ TEST_F(FormatsTest, SummaryPrintsOnlyTheTotals) {
 TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
   testing::TempTree tree;
   tree.File("a.cpp", "// c\n\nx = \"//\"; /* y */\n");
-  tree.File("n.txt", "x\n");  // no known language: counted as without --syntax
-  const std::vector<std::string> args = {"-t", "*.cpp", "-t", "*.txt", tree.Root()};
-  const std::string a = tree.Path("a.cpp"), n = tree.Path("n.txt");
+  tree.File("n.zzz", "x\n");  // no known language: counted as without --syntax
+  const std::vector<std::string> args = {"-t", "*.cpp", "-t", "*.zzz", tree.Root()};
+  const std::string a = tree.Path("a.cpp"), n = tree.Path("n.zzz");
   const Result report = RunTool(Plus(args, {"--syntax"}));
   EXPECT_EQ(report.status, kExitOk);
   EXPECT_NE(
@@ -355,8 +355,8 @@ TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
             std::string::npos)
       << report.out;
   EXPECT_EQ(RunTool(Plus(args, {"--syntax", "--format", "csv"})).out,
-            "type,path,lines,chars,bytes,comments,hits,blanks,language,code\n*.cpp," + a +
-                ",3,21,24,1,0,1,C++,1\n*.txt," + n + ",1,1,2,0,0,0,,\n");
+            "type,path,lines,chars,bytes,comments,hits,blanks,language,code,generated\n*.cpp," + a +
+                ",3,21,24,1,0,1,C++,1,false\n*.zzz," + n + ",1,1,2,0,0,0,,,false\n");
   EXPECT_EQ(RunTool(Plus(args, {"--by-language", "--format", "csv", "--summary"})).out,
             "language,files,lines,chars,bytes,comments,hits,blanks,code\n"
             "C++,1,3,21,24,1,0,1,1\n,2,4,22,26,1,0,1,1\n");
@@ -367,11 +367,13 @@ TEST(CountCommandTest, SyntaxAddsLanguageCodeAndBlanksInEveryFormat) {
             "\"code\":1},{\"language\":\"\",\"files\":2,\"lines\":4,\"chars\":22,\"bytes\":26,"
             "\"comments\":1,\"hits\":0,\"blanks\":1,\"code\":1}]}}\n");
   const std::string json = RunTool(Plus(args, {"--syntax", "--format", "json"})).out;
-  EXPECT_NE(json.find("\"hits\":0,\"blanks\":1,\"language\":\"C++\",\"code\":1}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"hits\":0,\"blanks\":1,\"language\":\"C++\",\"code\":1,\"generated\":false}"),
+      std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"hits\":0,\"blanks\":0,\"language\":null,\"code\":null}"),
-            std::string::npos);
+  EXPECT_NE(
+      json.find("\"hits\":0,\"blanks\":0,\"language\":null,\"code\":null,\"generated\":false}"),
+      std::string::npos);
 }
 
 TEST_F(FormatsTest, JoinListsTheCopiedFiles) {

@@ -191,10 +191,10 @@ class DiffCommandTest : public ::testing::Test {
   void SetUp() override {
     tree_.File("old/a.cpp", "int a;\n// note\n\nint b;\n");
     tree_.File("old/gone.py", "x = 1\n");
-    tree_.File("old/same.txt", "same\n");
+    tree_.File("old/same.dat", "same\n");  // of no known language
     tree_.File("new/a.cpp", "int a;\n/* new */\n\nint c;\nint d;\n");
     tree_.File("new/added.cpp", "\n");
-    tree_.File("new/same.txt", "same\n");
+    tree_.File("new/same.dat", "same\n");
   }
   Result Diff(std::vector<std::string> more) {
     std::vector<std::string> args = {"--diff", tree_.Path("old"), tree_.Path("new")};

@@ -43,10 +43,11 @@ class LanguagesTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     // Beside the C++ files: Pascal with a comment over two lines, Perl with a heredoc, and a
-    // text file of no known language.
+    // file of no known language.
     WriteFile(tree_ + "m.pas", "{ zwei\n  Zeilen }\nbegin\nend.\n\n");
     WriteFile(tree_ + "sub/p.pl", "# eins\nmy $x = 1;\n\nprint <<END;\n# kein Kommentar\nEND\n");
-    WriteFile(tree_ + "liesmich.txt", "Text\n\n");
+    // A NUL byte makes it a binary file, which never has a language.
+    WriteFile(tree_ + "liesmich.txt", QByteArray("Te\0t\n\n", 6));
   }
 
   // Counts the tree for the C++, Pascal and Perl files and the text file.

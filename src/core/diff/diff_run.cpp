@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/model/failure_policy.h"
+#include "core/syntax/language_detect.h"
 #include "core/walk/trailing_delimiter.h"
 #include "core/walk/tree_walk.h"
 
@@ -87,6 +88,7 @@ struct Pair {
   bool inNew = false;
   bool renamed = false;
   FileChange change;
+  const Language* language = nullptr;  // found once, from the newer state's name and bytes
   std::exception_ptr error;
   std::string errorPath;
 };
@@ -193,7 +195,10 @@ void Compare(Pair& pair, const DiffSide& before, const DiffSide& after) {
     std::optional<std::string_view> oldView, newView;
     if (oldBytes) oldView = *oldBytes;
     if (newBytes) newView = *newBytes;
-    pair.change = CompareFile(oldView, newView, LanguageOfFile(pair.path));
+    const std::string_view reported = pair.inNew ? pair.path : pair.oldPath;
+    const std::string_view bytes = newView ? *newView : oldView ? *oldView : std::string_view();
+    pair.language = DetectLanguage(reported, bytes, true).language;
+    pair.change = CompareFile(oldView, newView, pair.language);
   } catch (...) {
     pair.error = std::current_exception();
   }
@@ -258,7 +263,7 @@ void RunDiff(const DiffSide& before, const DiffSide& after, const RunOptions& op
     }
     const std::string_view path = pair.inNew ? pair.path : pair.oldPath;
     sink.AddFile(FileDiffReport{path, pair.renamed ? std::string_view(pair.oldPath) : "",
-                                LanguageOfFile(path), pair.change});
+                                pair.language, pair.change});
     pair = Pair{};  // its memory goes now
   }
 }

@@ -6,6 +6,8 @@
 
 namespace tallisk {
 
+struct Language;
+
 // The comment kinds in the order of their list: index 0 "/* ... */", 1 "// ...", 2 "{ ... }".
 enum CommentKind { kBlockComment = 0, kLineComment = 1, kBraceComment = 2 };
 
@@ -17,6 +19,13 @@ struct CountOptions {
   // Judge a file of a known language by its syntax across lines: its code, comment and blank
   // lines.
   bool syntax = false;
+  // With syntax: judge every file as this language instead of finding its own.
+  const Language* forcedLanguage = nullptr;
+  // With syntax: count only the files that have a language, and with skipGenerated only those
+  // that do not say they are generated; the others are read no further than their first block,
+  // and reported as left out (tallisk-count --by-language without -t, --no-generated).
+  bool languagesOnly = false;
+  bool skipGenerated = false;
   // Lines holding this text (A to Z in either case) are counted as hits; empty for none. A run
   // sets it from RunOptions::searchEnabled and RunOptions::searchText.
   std::string search;
@@ -38,6 +47,8 @@ struct RunOptions {
   bool keepGoing = false;          // report a file or folder that cannot be read, go on
   bool nameDeniedFolders = false;  // report a folder that may not be entered, go on
   bool gitignore = false;          // pass over what git ignores (.gitignore and the rest)
+  // Enter folders whose names begin with "." too, all but .git, .hg and .svn.
+  bool hiddenFolders = false;
 };
 
 }  // namespace tallisk

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/model/count_stats.h"
+#include "core/model/file_language.h"
 #include "platform/io_error.h"
 
 namespace tallisk {
@@ -18,7 +19,8 @@ struct FileReport {
   bool repeated = false;     // reported before under an earlier type of the run
   // With CountOptions::syntax, the file's language; nullptr for none known or without it.
   const Language* language = nullptr;
-  bool joined = false;  // copied by a join, not counted: the log and the table show no numbers
+  bool joined = false;     // copied by a join, not counted: the log and the table show no numbers
+  bool generated = false;  // with CountOptions::syntax: it says it is generated, or is minified
 };
 
 // Where a run reports: the Log list and the result table of the window, the command-line

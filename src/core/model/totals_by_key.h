@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,9 @@ class TotalsByKey {
   // Adds one reported file to the row of `key`, made when missing (none for an empty key: a
   // file named as a PATH has no type), and to the total unless the file was reported before.
   void AddFile(std::string_view key, const FileReport& file);
+
+  // Puts the rows in the order `before` gives (a strict weak order), ties as they stand.
+  void SortRows(const std::function<bool(const Row&, const Row&)>& before);
 
   const TotalsKeyNames& names() const { return names_; }
   const std::vector<Row>& rows() const { return rows_; }

@@ -11,13 +11,14 @@ class StepAdder final : public WalkVisitor {
 
   void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
             std::optional<AheadPlace> keep) override {
-    pool_.Add(FileToCount{FileCount{directory, name, {}, {}}, std::move(path), type_, keep});
+    pool_.Add(
+        FileToCount{FileCount{directory, name, {}, {}, {}, false}, std::move(path), type_, keep});
   }
 
   // Counted now, while its directory is open, and reported when its type's turn comes.
   void FileForLater(const std::shared_ptr<Directory>& directory, const std::string& name,
                     AheadPlace keep) override {
-    pool_.Add(FileCountedAhead{FileCount{directory, name, {}, {}}, keep});
+    pool_.Add(FileCountedAhead{FileCount{directory, name, {}, {}, {}, false}, keep});
   }
 
   void CountedFile(std::string path, AheadPlace place) override {

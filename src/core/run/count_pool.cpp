@@ -65,8 +65,15 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const Co
     try {
       if (opening->error) std::rethrow_exception(opening->error);
       if (InputFile* file = opening->file.get()) {
-        const Language* language = options.syntax ? LanguageOfFile(count->name) : nullptr;
-        CountStream(*file, options, count->stats, language, &scratch, sharer);
+        if (options.syntax) {
+          // The language is found here, once, and travels with the file to the report.
+          const DetectedCount detected =
+              CountDetected(*file, count->name, options, count->stats, &scratch, sharer);
+          count->language = detected.language;
+          count->leftOut = detected.leftOut;
+        } else {
+          CountStream(*file, options, count->stats, nullptr, &scratch, sharer);
+        }
         count->stats.Size = file->Size();
       }
     } catch (...) {

@@ -16,6 +16,7 @@
 
 #include "core/model/count_options.h"
 #include "core/model/count_stats.h"
+#include "core/model/file_language.h"
 #include "core/run/count_scratch.h"
 #include "core/run/part_sharer.h"
 #include "core/walk/counted_ahead.h"
@@ -31,6 +32,8 @@ struct FileCount {
   std::string name;
   TCountStats stats;         // the file's numbers, once counted
   std::exception_ptr error;  // what counting the file raised
+  FileLanguage language;     // with CountOptions::syntax, found once as it is counted
+  bool leftOut = false;      // not counted: CountOptions::languagesOnly or skipGenerated
 };
 
 // The kinds of step of a run's report, in report order.

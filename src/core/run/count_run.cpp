@@ -7,7 +7,6 @@
 
 #include "core/run/count_directory.h"
 #include "core/run/count_pool.h"
-#include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/report_text.h"
 #include "core/walk/tree_walk.h"
@@ -36,6 +35,7 @@ class CountReporter {
   }
 
   const TCountStats& totals() const { return totals_; }
+  const LeftOut& leftOut() const { return leftOut_; }
 
  private:
   void Take(LogStep& step) { sink_.AddLogEntry(step.entry); }
@@ -44,17 +44,20 @@ class CountReporter {
     if (step.keep) Keep(*step.keep, step.count);
     // Read again for a later type, a file that failed was named under the first already.
     if (step.count.error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, step.count.stats, step.count.error);
+    Report(step.path, step.type, step.count.stats, step.count.error, step.count.language,
+           step.count.leftOut);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
 
   void Take(ReusedCount& step) {
     const CountedAhead& numbers = *step.place.numbers;
-    const std::exception_ptr& error = numbers.Error(step.place.index);
+    const CountedAhead::Index at = step.place.index;
+    const std::exception_ptr& error = numbers.Error(at);
     // A file that failed is named once, under the first type that admits it.
     if (error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, numbers.Stats(step.place.index), error);
+    Report(step.path, step.type, numbers.Stats(at), error, numbers.Language(at),
+           numbers.LeftOut(at));
   }
 
   void Take(DirectoryFailure& step) {
@@ -63,11 +66,11 @@ class CountReporter {
   }
 
   static void Keep(AheadPlace place, const FileCount& count) {
-    place.numbers->Put(place.index, count.stats, count.error);
+    place.numbers->Put(place.index, count.stats, count.error, count.language, count.leftOut);
   }
 
   void Report(const std::string& path, std::size_t type, const TCountStats& file,
-              const std::exception_ptr& error) {
+              const std::exception_ptr& error, FileLanguage language, bool leftOut) {
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -78,9 +81,13 @@ class CountReporter {
         return Fail(std::move(failure), false);
       }
     }
+    if (leftOut) {
+      ++(language.language ? leftOut_.generated : leftOut_.withoutLanguage);
+      return;
+    }
     totals_ += file;
     totals_.Files += 1;
-    Deliver(path, type, file);
+    Deliver(path, type, file, language);
   }
 
   // A file found under `type` that an earlier type found too: every type admits by the same
@@ -95,10 +102,12 @@ class CountReporter {
   }
 
   // Hands a counted file to the sink.
-  void Deliver(const std::string& path, std::size_t type, const TCountStats& file) {
-    const Language* language = options_.count.syntax ? LanguageOfFile(path) : nullptr;
+  void Deliver(const std::string& path, std::size_t type, const TCountStats& file,
+               FileLanguage language) {
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
-    sink_.AddFile(FileReport{mask, path, file, Repeated(path, type), language});
+    FileReport report{mask, path, file, Repeated(path, type), language.language};
+    report.generated = language.generated;
+    sink_.AddFile(report);
   }
 
   void FailGitRules(IoError error) {
@@ -114,11 +123,14 @@ class CountReporter {
   ReportSink& sink_;
   const RunOptions& options_;
   TCountStats totals_;
+  LeftOut leftOut_;
 };
 
-CountSummary Summarize(const TCountStats& totals, const RunOptions& options) {
+CountSummary Summarize(const TCountStats& totals, const LeftOut& leftOut,
+                       const RunOptions& options) {
   CountSummary summary;
   summary.totals = totals;
+  summary.leftOut = leftOut;
   summary.linesCaption = Grouped(totals.Lines) + " Zeilen";
   summary.charactersCaption = Grouped(totals.Chars) + " Zeichen";
   summary.commentsCaption = Grouped(totals.Comments) + " Kommentare";
@@ -188,7 +200,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
     }
     pool.Drain();
   }
-  const CountSummary summary = Summarize(reporter.totals(), options);
+  const CountSummary summary = Summarize(reporter.totals(), reporter.leftOut(), options);
   WriteSummary(sink, summary);
   return summary;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 
 namespace tallisk {
 
+// The files a count read but did not report (CountOptions::languagesOnly, skipGenerated).
+struct LeftOut {
+  std::int64_t withoutLanguage = 0;  // no language known, or binary
+  std::int64_t generated = 0;        // generated or minified
+};
+
 // What a finished count shows besides its log and rows: the totals, the five result-label
 // captions and, when the search was on, the search message for the message box.
 struct CountSummary {
@@ -22,6 +29,7 @@ struct CountSummary {
   std::string sizeCaption;        // labResultSize
   std::string filesCaption;       // labResultFiles
   std::optional<std::string> searchMessage;
+  LeftOut leftOut;
 };
 
 // Runs a whole count: for each ticked type the "Suche " header, an empty entry, the walk and

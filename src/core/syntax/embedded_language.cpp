@@ -30,7 +30,7 @@ bool TagAt(const char* at, std::string_view name) {
 std::size_t SyntaxCounter::EmbeddedStart(const char* data, std::size_t q) {
   for (const EmbeddedLanguage& part : language_.embedded) {
     if (!TagAt(data + q + 1, part.tag)) continue;
-    const Language* other = NamedLanguage(part.language);
+    const Language* other = LanguageWithId(part.language);
     if (!other) return 0;
     startTag_ = &part;
     partLanguage_ = other;

@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace tallisk {
 
@@ -65,7 +64,7 @@ struct StringLiteral {
   bool multiline = false;  // a line end inside goes on; else it ends the literal
   Delimiting delimiting = Delimiting::kFixed;
   // Text that must stand right before `open` (one of them), e.g. "R" or "@"; empty for none.
-  std::vector<std::string_view> prefixes = {};
+  std::span<const std::string_view> prefixes = {};
   // Whether `open` (or its prefix) must not follow a letter, a digit or "_".
   bool wordStart = false;
   // Whether `close` written twice stands for itself inside (C#'s @"a""b").
@@ -79,35 +78,54 @@ struct StringLiteral {
 // name) to its closing tag, in any case, as HTML's parser ends it.
 struct EmbeddedLanguage {
   std::string_view tag;       // lower case, without "<"
-  std::string_view language;  // a Language's name in the table
+  std::string_view language;  // a Language's id
 };
 
 // One language of the table: how files are known as its own, and its comment and literal syntax.
 // Where two rules could match at one place, block comments are tried first, then line comments,
 // then literals, each in the order given. A first line "#!" where "#" opens a line comment names
-// the program to run the file: it is code, as a compiler directive is.
+// the program to run the file: it is code, as a compiler directive is. The table is written at
+// build time from data/languages.json (generate_languages.py); `id` is a language's identity,
+// `name` what reports show, shared only by the variants of one language (Free Pascal's files and
+// Delphi's are both "Pascal").
 struct Language {
   std::string_view name;
-  std::vector<std::string_view> extensions;  // lower case, without the dot
-  std::vector<std::string_view> fileNames;   // whole names, exact case
-  std::vector<LineComment> lineComments;
-  std::vector<BlockComment> blockComments;
-  std::vector<StringLiteral> strings;
+  std::span<const std::string_view> extensions = {};  // lower case, without the dot
+  std::span<const std::string_view> fileNames = {};   // whole names, exact case
+  std::span<const LineComment> lineComments = {};
+  std::span<const BlockComment> blockComments = {};
+  std::span<const StringLiteral> strings = {};
   // Outside literals, takes the next byte as it is (the shells' \", a Perl regex's \"); 0: none.
   char codeEscape = 0;
   // Whether "$" before a quote makes a variable of it (Perl's and Ruby's $" and $'), not a literal.
   bool dollarQuotes = false;
   // The words after which a kRegex or kPercent literal may open (JavaScript's `return /x/`).
-  std::vector<std::string_view> wordsBeforeRegex = {};
+  std::span<const std::string_view> wordsBeforeRegex = {};
   // The parts of a file in other languages (HTML's scripts and styles).
-  std::vector<EmbeddedLanguage> embedded = {};
+  std::span<const EmbeddedLanguage> embedded = {};
+
+  // How a file is known as this language's (language_detect.h).
+  std::string_view id;   // unique, lower case
+  bool variant = false;  // a dialect of the language of the same name, which lookups by name give
+  std::span<const std::string_view> extensionsExactCase = {};  // matched before the folded ones
+  std::span<const std::string_view> interpreters = {};         // a shebang's program, unversioned
+  std::span<const std::string_view> modes = {};                // Emacs modes, Vim filetypes
+
+  // The bytes the block scan marks for the judge, found once when the table was written: those
+  // that may open a comment or a literal, and those that may close or escape inside one, its
+  // embedded languages' too (syntax_pattern.h tells which). Only with masksGiven; a language
+  // made by hand leaves them to the judge.
+  std::string_view codeBytes, innerBytes;
+  bool masksGiven = false;
 };
 
 // Every language known, in the table's order.
 std::span<const Language> Languages();
 
-// The language of a file by its name (the last path component; a path is cut at its last "/"):
-// a well-known name first, then its extension in any case. nullptr when none is known.
+// The language of a file by its name alone (the last path component; a path is cut at its last
+// "/"): its whole name, then its extension (exact case first, then any case), where an extension
+// that several languages share gives the one its content rule picks from no content. nullptr when
+// none is known. DetectLanguage (language_detect.h) also reads the file's first bytes.
 const Language* LanguageOfFile(std::string_view fileName);
 
 }  // namespace tallisk

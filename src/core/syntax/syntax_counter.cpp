@@ -17,16 +17,15 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxS
       kinds_(kinds),
       ownScratch_(scratch ? nullptr : std::make_unique<SyntaxScratch>()),
       scratch_(scratch ? *scratch : *ownScratch_) {
-  lineStartBlocks_ = AddSyntaxBytes(language, pattern_);
-  for (const EmbeddedLanguage& part : language.embedded) {
-    if (const Language* other = NamedLanguage(part.language)) {
-      lineStartBlocks_ = AddSyntaxBytes(*other, pattern_) || lineStartBlocks_;
-      // The part's end is looked for in its code, literals and comments alike; its start tag's
-      // end in the file's own code.
-      AddPatternByte('<', pattern_.codeBytes, pattern_.codeCount);
-      AddPatternByte('<', pattern_.innerBytes, pattern_.innerCount);
-      AddPatternByte('>', pattern_.codeBytes, pattern_.codeCount);
-    }
+  if (language.masksGiven) {
+    // Found once, when the table was written.
+    std::copy(language.codeBytes.begin(), language.codeBytes.end(), pattern_.codeBytes);
+    pattern_.codeCount = language.codeBytes.size();
+    std::copy(language.innerBytes.begin(), language.innerBytes.end(), pattern_.innerBytes);
+    pattern_.innerCount = language.innerBytes.size();
+    lineStartBlocks_ = HasLineStartBlocks(language);
+  } else {
+    lineStartBlocks_ = AddSyntaxBytes(language, pattern_);
   }
   for (const StringLiteral& literal : language.strings) {
     countIndent_ = countIndent_ || literal.delimiting == Delimiting::kBlockScalar;

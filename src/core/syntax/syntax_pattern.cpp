@@ -9,7 +9,10 @@ void AddPatternByte(char c, char* bytes, std::size_t& count) {
   if (count < 16) bytes[count++] = c;
 }
 
-bool AddSyntaxBytes(const Language& language, MaskPattern& p) {
+namespace {
+
+// The bytes of `language`'s own comments and literals.
+bool AddOwnBytes(const Language& language, MaskPattern& p) {
   const auto code = [&p](char c) { AddPatternByte(c, p.codeBytes, p.codeCount); };
   const auto inner = [&p](char c) { AddPatternByte(c, p.innerBytes, p.innerCount); };
   bool lineStartBlocks = false;
@@ -65,9 +68,31 @@ bool AddSyntaxBytes(const Language& language, MaskPattern& p) {
   return lineStartBlocks;
 }
 
-const Language* NamedLanguage(std::string_view name) {
+}  // namespace
+
+bool AddSyntaxBytes(const Language& language, MaskPattern& pattern) {
+  bool lineStartBlocks = AddOwnBytes(language, pattern);
+  for (const EmbeddedLanguage& part : language.embedded) {
+    if (const Language* other = LanguageWithId(part.language)) {
+      lineStartBlocks = AddOwnBytes(*other, pattern) || lineStartBlocks;
+      // The part's end is looked for in its code, literals and comments alike; its start tag's
+      // end in the file's own code.
+      AddPatternByte('<', pattern.codeBytes, pattern.codeCount);
+      AddPatternByte('<', pattern.innerBytes, pattern.innerCount);
+      AddPatternByte('>', pattern.codeBytes, pattern.codeCount);
+    }
+  }
+  return lineStartBlocks;
+}
+
+bool HasLineStartBlocks(const Language& language) {
+  MaskPattern ignored;
+  return AddSyntaxBytes(language, ignored);
+}
+
+const Language* LanguageWithId(std::string_view id) {
   for (const Language& language : Languages()) {
-    if (language.name == name) return &language;
+    if (language.id == id) return &language;
   }
   return nullptr;
 }

@@ -14,11 +14,15 @@ namespace tallisk {
 void AddPatternByte(char c, char* bytes, std::size_t& count);
 
 // Adds the bytes where `language`'s comments and literals may begin (`code`) and where they may
-// end, escape or nest (`inner`). Returns whether it has blocks that open at a line's start,
-// which the scan cannot mark.
+// end, escape or nest (`inner`), and those of its embedded languages with "<" (in both) and ">"
+// (in code) for their tags. Returns whether any of them has blocks that open at a line's start,
+// which the scan cannot mark. The table's generator finds the same bytes.
 bool AddSyntaxBytes(const Language& language, MaskPattern& pattern);
 
-// The table's first language of that name; nullptr for none.
-const Language* NamedLanguage(std::string_view name);
+// Whether `language` or one of its embedded languages has blocks that open at a line's start.
+bool HasLineStartBlocks(const Language& language);
+
+// The table's language of that id; nullptr for none.
+const Language* LanguageWithId(std::string_view id);
 
 }  // namespace tallisk

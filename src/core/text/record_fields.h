@@ -16,11 +16,13 @@ struct NumberField {
 };
 
 // The names of a file record's texts: its type and path come first, its language (with
-// --syntax) after its numbers, then its code lines (kCodeField).
+// --syntax) after its numbers, then its code lines (kCodeField) and kGeneratedName.
 inline constexpr std::string_view kTypeName = "type";
 inline constexpr std::string_view kPathName = "path";
 inline constexpr std::string_view kLanguageName = "language";
 inline constexpr NumberField kCodeField{"code", &TCountStats::Code};
+// With --syntax, after the code lines: whether the file says it is generated or is minified.
+inline constexpr std::string_view kGeneratedName = "generated";
 
 // The numbers of a record of totals in their order, after its key when it has one: "files",
 // "lines", "chars", "bytes", "comments", "hits", "blanks", with `syntax` then "code"; a join's

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/model/count_stats.h"
+#include "core/model/file_language.h"
 
 namespace tallisk {
 
@@ -23,18 +24,24 @@ class CountedAhead {
     return static_cast<Index>(entries_.size() - 1);
   }
 
-  // Keeps what counting the file at `index` gave.
-  void Put(Index index, const TCountStats& stats, std::exception_ptr error) {
-    entries_[index] = Entry{stats, std::move(error)};
+  // Keeps what counting the file at `index` gave: its numbers, its language, whether it was
+  // left out uncounted (CountOptions::languagesOnly), and what counting it raised.
+  void Put(Index index, const TCountStats& stats, std::exception_ptr error,
+           FileLanguage language = {}, bool leftOut = false) {
+    entries_[index] = Entry{stats, std::move(error), language, leftOut};
   }
 
   const TCountStats& Stats(Index index) const { return entries_[index].stats; }
   const std::exception_ptr& Error(Index index) const { return entries_[index].error; }
+  FileLanguage Language(Index index) const { return entries_[index].language; }
+  bool LeftOut(Index index) const { return entries_[index].leftOut; }
 
  private:
   struct Entry {
     TCountStats stats;
     std::exception_ptr error;  // what counting the file raised
+    FileLanguage language;
+    bool leftOut = false;
   };
   std::vector<Entry> entries_;
 };

@@ -88,6 +88,15 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
+namespace {
+
+// The folders where version control keeps its own records: never walked.
+bool IsVersionControlFolder(std::string_view name) {
+  return name == ".git" || name == ".hg" || name == ".svn";
+}
+
+}  // namespace
+
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
     : fs_(fs),
       options_(options),
@@ -163,7 +172,9 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     RunProgress::Tick();
     const std::string& name = entry.name;
     const bool mayBeFile = name.size() > 2;
-    const bool mayBeDirectory = options_.searchSubdirectories && name[0] != '.';
+    const bool mayBeDirectory =
+        options_.searchSubdirectories &&
+        (name[0] != '.' || (options_.hiddenFolders && !IsVersionControlFolder(name)));
     if (!mayBeFile && !mayBeDirectory) continue;
     if (Excluded(name)) continue;
 

@@ -54,7 +54,8 @@ class WalkVisitor {
 // searching subdirectories, each real subdirectory in the same order, depth-first. A file is
 // admitted when it is a regular file or a link to one, its name is longer than two bytes,
 // matches the type and matches no exclude; a subdirectory is entered when its name does not
-// begin with "." and matches no exclude. Links to directories are never entered. With
+// begin with "." (with RunOptions::hiddenFolders: is not .git, .hg or .svn) and matches no
+// exclude. Links to directories are never entered. With
 // RunOptions::gitignore, what git ignores is neither admitted nor entered.
 class TreeWalk {
  public:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -255,11 +256,24 @@ TEST(SyntaxCounterTest, EachLanguageJudgesItsTrickyLines) {
   }
 }
 
-TEST(SyntaxCounterTest, EveryLanguageHasACase) {
-  for (const Language& language : Languages()) {
+// The languages known before the table was data.
+constexpr std::string_view kKnownLong[] = {
+    "C",          "C++",        "Objective-C", "Objective-C++", "Java",   "C#",
+    "JavaScript", "TypeScript", "Go",          "Rust",          "Swift",  "Kotlin",
+    "Scala",      "PHP",        "CSS",         "Pascal",        "Python", "Shell",
+    "Perl",       "Ruby",       "CMake",       "Makefile",      "YAML",   "TOML",
+    "SQL",        "Lua",        "HTML",        "XML",           "Haskell"};
+
+bool KnownLong(std::string_view name) {
+  return std::find(std::begin(kKnownLong), std::end(kKnownLong), name) != std::end(kKnownLong);
+}
+
+// They keep their tricky cases; the others have their fixtures (language_fixtures_test.cpp).
+TEST(SyntaxCounterTest, EachLanguageKnownLongHasACase) {
+  for (std::string_view name : kKnownLong) {
     bool found = false;
-    for (const Case& c : kCases) found = found || c.language == language.name;
-    EXPECT_TRUE(found) << language.name;
+    for (const Case& c : kCases) found = found || c.language == name;
+    EXPECT_TRUE(found) << name;
   }
 }
 
@@ -280,19 +294,60 @@ std::string RandomContent(std::mt19937& random) {
   return data;
 }
 
+bool SameSyntax(const Language& a, const Language& b) {
+  const auto lines = [](const LineComment& x, const LineComment& y) {
+    return x.marker == y.marker && x.start == y.start;
+  };
+  const auto blocks = [](const BlockComment& x, const BlockComment& y) {
+    return x.open == y.open && x.close == y.close && x.nests == y.nests &&
+           x.delimiting == y.delimiting && x.directive == y.directive &&
+           x.nestsByMode == y.nestsByMode;
+  };
+  const auto strings = [](const StringLiteral& x, const StringLiteral& y) {
+    return x.open == y.open && x.close == y.close && x.escape == y.escape &&
+           x.multiline == y.multiline && x.delimiting == y.delimiting &&
+           std::equal(x.prefixes.begin(), x.prefixes.end(), y.prefixes.begin(), y.prefixes.end()) &&
+           x.wordStart == y.wordStart;
+  };
+  return std::equal(a.lineComments.begin(), a.lineComments.end(), b.lineComments.begin(),
+                    b.lineComments.end(), lines) &&
+         std::equal(a.blockComments.begin(), a.blockComments.end(), b.blockComments.begin(),
+                    b.blockComments.end(), blocks) &&
+         std::equal(a.strings.begin(), a.strings.end(), b.strings.begin(), b.strings.end(),
+                    strings) &&
+         a.codeEscape == b.codeEscape && a.dollarQuotes == b.dollarQuotes;
+}
+
+// One language of each syntax in the table: the others read every text alike.
+std::vector<const Language*> DistinctSyntaxes() {
+  std::vector<const Language*> distinct;
+  for (const Language& language : Languages()) {
+    if (std::none_of(distinct.begin(), distinct.end(),
+                     [&](const Language* seen) { return SameSyntax(*seen, language); })) {
+      distinct.push_back(&language);
+    }
+  }
+  return distinct;
+}
+
 TEST(SyntaxCounterTest, PiecesAddUpToTheWholeAndToTheLines) {
+  // The contents favour the bytes of the languages known long; those get every round, the
+  // other syntaxes the first ones, so the test stays quick.
+  constexpr int kRounds = 300, kRoundsEach = 20;
+  const std::vector<const Language*> syntaxes = DistinctSyntaxes();
   std::mt19937 random(20);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     const std::string data = RandomContent(random);
     const auto lines = static_cast<std::int64_t>(testing::ModelLines(data).size());
-    for (const Language& language : Languages()) {
-      SCOPED_TRACE(::testing::Message() << language.name << " round " << round << ": "
+    for (const Language* language : syntaxes) {
+      if (round >= kRoundsEach && !KnownLong(language->name)) continue;
+      SCOPED_TRACE(::testing::Message() << language->name << " round " << round << ": "
                                         << ::testing::PrintToString(data));
-      const LineKinds whole = Judged(language, data);
+      const LineKinds whole = Judged(*language, data);
       ASSERT_EQ(whole.Code + whole.Comments + whole.Blanks, lines);
       for (std::size_t piece :
            {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100}}) {
-        ASSERT_EQ(Judged(language, data, piece), whole) << "pieces of " << piece;
+        ASSERT_EQ(Judged(*language, data, piece), whole) << "pieces of " << piece;
       }
     }
   }
@@ -318,8 +373,8 @@ TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
                {"a.b.h", "C"},
                {"u.pas", "Pascal"},
                {"u.pp", "Pascal"},
-               {"x.txt", ""},
-               {"Makefile.am", ""},
+               {"x.txt", "Text"},
+               {"Makefile.am", "Automake"},
                {".h", ""},
                {"noext", ""}};
   for (const auto& c : cases) {

@@ -1,0 +1,93 @@
+// Both sides of every extension that several languages share, decided by the file's start.
+#include "core/syntax/content_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/syntax/language_detect.h"
+#include "core/syntax/language_table.h"
+
+namespace tallisk {
+namespace {
+
+struct Case {
+  std::string name, start, id;
+};
+
+const Case kCases[] = {
+    {"a.h", "#include <stdio.h>\nint f(void);\n", "c"},
+    {"a.h", "#include <vector>\nint f();\n", "cpp"},
+    {"a.h", "namespace x {\n}\n", "cpp"},
+    {"a.h", "#import <Foundation/Foundation.h>\n@interface A\n@end\n", "objc"},
+    {"a.h", "", "c"},
+    {"a.m", "#import \"A.h\"\n@implementation A\n@end\n", "objc"},
+    {"a.m", "% a comment\nfunction y = f(x)\n", "matlab"},
+    {"a.m", ":- module a.\n", "mercury"},
+    {"a.pl", "use strict;\nmy $x = 1;\n", "perl"},
+    {"a.pl", "parent(a, b).\nanc(X, Y) :- parent(X, Y).\n", "prolog"},
+    {"a.t", "use Test::More;\nok(1);\n", "perl"},
+    {"a.t", "use v6;\nuse Test;\n", "raku"},
+    {"a.inc", "<?php\necho 1;\n", "php"},
+    {"a.inc", "<div>x</div>\n", "html"},
+    {"a.inc", "#define X 1\n", "cpp"},
+    {"a.inc", "{$IFDEF X}\nprocedure P;\n", "pascal"},
+    {"a.inc", "; NASM\n%macro m 0\n", "assembly"},
+    {"a.inc", "something\n", ""},
+    {"a.ts", "const x: number = 1;\n", "typescript"},
+    {"a.ts", "<?xml version=\"1.0\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n", "qt-linguist"},
+    {"a.v", "module top(input a);\nendmodule\n", "verilog"},
+    {"a.v", "Require Import Arith.\nTheorem t : True.\n", "coq"},
+    {"a.v", "fn main() {\n}\n", "v"},
+    {"a.fs", "let x = 1\n", "fsharp"},
+    {"a.fs", "#version 330\nvoid main() {}\n", "glsl"},
+    {"a.fs", ": square dup * ;\n", "forth"},
+    {"a.pro", "QT += core\nSOURCES += a.cpp\n", "qmake"},
+    {"a.pro", "a :- b.\n", "prolog"},
+    {"a.pro", "pro hello\nend\n", "idl"},
+    {"a.cls", "\\NeedsTeXFormat{LaTeX2e}\n", "tex"},
+    {"a.cls", "public with sharing class A {\n}\n", "apex"},
+    {"a.cls", "VERSION 1.0 CLASS\nAttribute VB_Name = \"A\"\n", "vba"},
+    {"a.r", "x <- 1\n", "r"},
+    {"a.r", "REBOL [Title: \"x\"]\n", "rebol"},
+    {"a.cl", "(defun f () 1)\n", "common-lisp"},
+    {"a.cl", "__kernel void k(__global int* a) {}\n", "opencl"},
+    {"a.l", "%{\n%}\n%%\n", "lex"},
+    {"a.l", "(setq x 1)\n", "common-lisp"},
+    {"a.d", "main.o: main.c main.h \\\n", "makefile"},
+    {"a.d", "import std.stdio;\n", "d"},
+    {"a.pp", "unit A;\ninterface\n", "free-pascal"},
+    {"a.pp", "class nginx {\n  package { 'nginx': ensure => installed }\n}\n", "puppet"},
+    {"a.bb", "SUMMARY = \"x\"\n", "bitbake"},
+    {"a.bb", "(println 1)\n", "clojure"},
+    {"a.as", "package {\nimport flash.display.Sprite;\n", "actionscript"},
+    {"a.as", "void main() {\n}\n", "angelscript"},
+    {"a.pde", "void setup() {}\nvoid draw() {}\n", "processing"},
+    {"a.pde", "void setup() {}\nvoid loop() {}\n", "arduino"},
+    {"a.f", "      PROGRAM P\n      END\n", "fortran"},
+    {"a.f", ": hello .\" hi\" ;\n", "forth"},
+    {"a.tpl", "{{ define \"x\" }}{{ end }}\n", "go-template"},
+    {"a.tpl", "{$title}\n", "smarty"},
+};
+
+TEST(ContentRulesTest, PickEachSideOfASharedExtension) {
+  std::set<std::string> covered;
+  for (const Case& c : kCases) {
+    const FileLanguage found = DetectLanguage(c.name, c.start, true);
+    EXPECT_EQ(found.language ? std::string(found.language->id) : "", c.id)
+        << c.name << ": " << c.start;
+    covered.insert(c.name.substr(c.name.find('.') + 1) + "/" + c.id);
+  }
+  // Every language of every shared extension is reached by a case.
+  for (const SharedExtension& shared : TheLanguageTable().shared) {
+    for (std::uint16_t index : shared.languages) {
+      const std::string key =
+          std::string(shared.extension) + "/" + std::string(TheLanguageTable().languages[index].id);
+      EXPECT_TRUE(covered.count(key)) << key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallisk
