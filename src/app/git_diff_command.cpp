@@ -35,7 +35,7 @@ std::string ExistingFolder(const std::string& path) {
 class PathCollector final : public WalkVisitor {
  public:
   void File(const std::shared_ptr<Directory>&, const std::string&, std::string path,
-            std::optional<AheadPlace>) override {
+            std::optional<AheadPlace>, bool) override {
     paths.insert(std::move(path));
   }
   // The run itself reports these.

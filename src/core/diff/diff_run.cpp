@@ -40,7 +40,7 @@ class FileLister final : public WalkVisitor {
       : baseSize_(baseSize), policy_(options), sink_(sink) {}
 
   void File(const std::shared_ptr<Directory>& /*directory*/, const std::string& /*name*/,
-            std::string path, std::optional<AheadPlace> /*keep*/) override {
+            std::string path, std::optional<AheadPlace> /*keep*/, bool /*repeated*/) override {
     files_.insert(path.substr(baseSize_));
   }
   void DirectoryFailed(IoError error) override {

@@ -63,7 +63,7 @@ class FileAppender final : public WalkVisitor {
 
   // Each type copies its files anew, in its own turn: nothing is kept.
   void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
-            std::optional<AheadPlace> /*keep*/) override {
+            std::optional<AheadPlace> /*keep*/, bool /*repeated*/) override {
     TCountStats file;
     const std::int64_t start = output_.Size();
     try {

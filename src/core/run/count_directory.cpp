@@ -10,9 +10,9 @@ class StepAdder final : public WalkVisitor {
   bool CountsAhead() const override { return true; }
 
   void File(const std::shared_ptr<Directory>& directory, const std::string& name, std::string path,
-            std::optional<AheadPlace> keep) override {
-    pool_.Add(
-        FileToCount{FileCount{directory, name, {}, {}, {}, false}, std::move(path), type_, keep});
+            std::optional<AheadPlace> keep, bool repeated) override {
+    pool_.Add(FileToCount{FileCount{directory, name, {}, {}, {}, false}, std::move(path), type_,
+                          keep, repeated});
   }
 
   // Counted now, while its directory is open, and reported when its type's turn comes.
@@ -21,8 +21,8 @@ class StepAdder final : public WalkVisitor {
     pool_.Add(FileCountedAhead{FileCount{directory, name, {}, {}, {}, false}, keep});
   }
 
-  void CountedFile(std::string path, AheadPlace place) override {
-    pool_.Add(ReusedCount{std::move(path), type_, place});
+  void CountedFile(std::string path, AheadPlace place, bool repeated) override {
+    pool_.Add(ReusedCount{std::move(path), type_, place, repeated});
   }
 
   void DirectoryFailed(IoError error) override { pool_.Add(DirectoryFailure{std::move(error)}); }

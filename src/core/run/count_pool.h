@@ -49,6 +49,7 @@ struct FileToCount {
   std::string path;
   std::size_t type = 0;
   std::optional<AheadPlace> keep;
+  bool repeated = false;  // an earlier type of the run admitted it too
 };
 // A file that only later types admit, counted now while its directory is open: its numbers go
 // to `keep`, and nothing is reported.
@@ -61,6 +62,7 @@ struct ReusedCount {
   std::string path;
   std::size_t type = 0;
   AheadPlace place;
+  bool repeated = false;  // an earlier type of the run admitted it too
 };
 // A directory that could not be read; with `passedOver`, a file of git's rules that the walk
 // went on without, which never ends the run.

@@ -43,9 +43,9 @@ class CountReporter {
   void Take(FileToCount& step) {
     if (step.keep) Keep(*step.keep, step.count);
     // Read again for a later type, a file that failed was named under the first already.
-    if (step.count.error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, step.count.stats, step.count.error, step.count.language,
-           step.count.leftOut);
+    if (step.count.error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, step.count.stats, step.count.error,
+           step.count.language, step.count.leftOut);
   }
 
   void Take(FileCountedAhead& step) { Keep(step.keep, step.count); }
@@ -55,8 +55,8 @@ class CountReporter {
     const CountedAhead::Index at = step.place.index;
     const std::exception_ptr& error = numbers.Error(at);
     // A file that failed is named once, under the first type that admits it.
-    if (error && Repeated(step.path, step.type)) return;
-    Report(step.path, step.type, numbers.Stats(at), error, numbers.Language(at),
+    if (error && step.repeated) return;
+    Report(step.path, step.type, step.repeated, numbers.Stats(at), error, numbers.Language(at),
            numbers.LeftOut(at));
   }
 
@@ -69,7 +69,7 @@ class CountReporter {
     place.numbers->Put(place.index, count.stats, count.error, count.language, count.leftOut);
   }
 
-  void Report(const std::string& path, std::size_t type, const TCountStats& file,
+  void Report(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
               const std::exception_ptr& error, FileLanguage language, bool leftOut) {
     if (error) {
       try {
@@ -87,25 +87,14 @@ class CountReporter {
     }
     totals_ += file;
     totals_.Files += 1;
-    Deliver(path, type, file, language);
-  }
-
-  // A file found under `type` that an earlier type found too: every type admits by the same
-  // rules but its mask, and a file counted once gives each type the same numbers, so it was
-  // reported there.
-  bool Repeated(const std::string& path, std::size_t type) const {
-    if (type >= options_.fileTypes.size()) return false;
-    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
-    return std::any_of(options_.fileTypes.begin(),
-                       options_.fileTypes.begin() + static_cast<std::ptrdiff_t>(type),
-                       [name](const std::string& mask) { return MaskMatches(mask, name); });
+    Deliver(path, type, repeated, file, language);
   }
 
   // Hands a counted file to the sink.
-  void Deliver(const std::string& path, std::size_t type, const TCountStats& file,
+  void Deliver(const std::string& path, std::size_t type, bool repeated, const TCountStats& file,
                FileLanguage language) {
     const std::string& mask = type < options_.fileTypes.size() ? options_.fileTypes[type] : kNoType;
-    FileReport report{mask, path, file, Repeated(path, type), language.language};
+    FileReport report{mask, path, file, repeated, language.language};
     report.generated = language.generated;
     sink_.AddFile(report);
   }

@@ -6,6 +6,7 @@
 #include "core/git/git_config.h"
 #include "core/model/run_progress.h"
 #include "core/walk/descriptor_shares.h"
+#include "core/walk/kept_files.h"
 #include "core/walk/trailing_delimiter.h"
 #include "platform/descriptor_limit.h"
 #include "platform/mask_match.h"
@@ -32,9 +33,9 @@ bool Holds(std::string_view packed, std::string_view name) {
 // names before that point only, and later types list it again for the files after them.
 struct TreeWalk::Node {
   std::string name;
-  std::string files;
+  KeptFiles files;
   bool cut = false;     // later types list the files after the last in `files` again
-  std::string ignored;  // when cut, names that git ignores, packed as `files`
+  std::string ignored;  // when cut, names that git ignores, each followed by a NUL
   // The place of the first file's numbers, the others' following it; none when they were not
   // counted ahead.
   std::optional<CountedAhead::Index> ahead;
@@ -132,7 +133,7 @@ void TreeWalk::Walk(std::size_t type, WalkVisitor& visitor) {
   }
   if (!root_ || root_->failed) return;
   Reopened dir(*this, nullptr, base_, base_, visitor);
-  VisitAgain(*root_, dir, options_.fileTypes[type], visitor);
+  VisitAgain(*root_, dir, type, visitor);
 }
 
 void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const std::string& base,
@@ -166,6 +167,10 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     bool first;  // the first type admits it
     bool later;  // a later type may admit it
   };
+  // Several types finding one file count it once, under the first.
+  const auto firstTypeOf = [&](const Admitted& file) {
+    return static_cast<std::uint32_t>(file.first ? 0 : FirstTypeOf(*file.name, 1, types.size()));
+  };
   std::vector<Admitted> files;
   std::vector<const std::string*> ignored;  // files that git ignores and a later type may admit
   for (DirEntry& entry : entries) {
@@ -179,10 +184,7 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     if (Excluded(name)) continue;
 
     const bool first = mayBeFile && MaskMatches(types[0], name);
-    const bool later =
-        mayBeFile && keep &&
-        std::any_of(types.begin() + 1, types.end(),
-                    [&name](const std::string& mask) { return MaskMatches(mask, name); });
+    const bool later = mayBeFile && keep && FirstTypeOf(name, 1, types.size()) < types.size();
     // Only an entry the walk may take is worth a stat to learn where it leads.
     const bool wanted = first || later;
     EntryKind kind = entry.kind;
@@ -208,14 +210,14 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
     if (file.later && !node.cut && kept_ == keepLimit_) node.cut = true;
     if (file.later && !node.cut) {
       ++kept_;
-      node.files.append(*file.name).push_back('\0');
+      node.files.Add(*file.name, firstTypeOf(file));
       if (countAhead) {
         place = AheadPlace{&ahead_, ahead_.Reserve()};
         if (!node.ahead) node.ahead = place->index;
       }
     }
     if (file.first) {
-      visitor.File(dir, *file.name, base + *file.name, place);
+      visitor.File(dir, *file.name, base + *file.name, place, false);
     } else if (place) {
       visitor.FileForLater(dir, *file.name, *place);
     }
@@ -259,42 +261,38 @@ std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor
   return dir;
 }
 
-void TreeWalk::VisitAgain(Node& node, Reopened& dir, const std::string& mask,
-                          WalkVisitor& visitor) {
+void TreeWalk::VisitAgain(Node& node, Reopened& dir, std::size_t type, WalkVisitor& visitor) {
+  const std::string& mask = options_.fileTypes[type];
   std::size_t index = 0;
-  for (std::size_t at = 0; at < node.files.size(); ++index) {
-    const std::size_t end = node.files.find('\0', at);
-    const std::string name = node.files.substr(at, end - at);
-    at = end + 1;
-    if (!MaskMatches(mask, name)) continue;
+  node.files.ForEach([&](std::string_view kept, std::uint32_t firstType) {
+    const std::size_t at = index++;
+    if (firstType > type || !MaskMatches(mask, kept)) return;
+    const std::string name(kept);
+    const bool repeated = firstType < type;
     if (node.ahead) {
-      const auto place = static_cast<CountedAhead::Index>(*node.ahead + index);
-      visitor.CountedFile(dir.path() + name, AheadPlace{&ahead_, place});
+      const auto place = static_cast<CountedAhead::Index>(*node.ahead + at);
+      visitor.CountedFile(dir.path() + name, AheadPlace{&ahead_, place}, repeated);
     } else {
-      visitor.File(dir.Get(), name, dir.path() + name, std::nullopt);
+      visitor.File(dir.Get(), name, dir.path() + name, std::nullopt, repeated);
     }
-  }
-  if (node.cut) VisitListedAgain(node, dir, mask, visitor);
+  });
+  if (node.cut) VisitListedAgain(node, dir, type, visitor);
   for (Node& child : node.children) {
     if (child.failed) continue;
     Reopened sub(*this, &dir, child.name, dir.path() + child.name + "/", visitor);
-    VisitAgain(child, sub, mask, visitor);
+    VisitAgain(child, sub, type, visitor);
   }
 }
 
-void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
+void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, std::size_t type,
                                 WalkVisitor& visitor) {
+  const std::string& mask = options_.fileTypes[type];
   const std::shared_ptr<Directory>& open = dir.Get();
   if (!open) return;
   const std::optional<std::vector<DirEntry>> entries = List(*open, dir.path(), visitor);
   if (!entries) return;
   // The names kept are the first of the directory's: the files to visit now follow them.
-  std::string_view last;
-  if (!node.files.empty()) {
-    const std::size_t start = node.files.rfind('\0', node.files.size() - 2);
-    last = std::string_view(node.files).substr(start == std::string::npos ? 0 : start + 1);
-    last.remove_suffix(1);
-  }
+  const std::string_view last = node.files.Last();
   for (const DirEntry& entry : *entries) {
     RunProgress::Tick();
     const std::string& name = entry.name;
@@ -308,8 +306,16 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, const std::stri
         Holds(node.ignored, name)) {
       continue;
     }
-    visitor.File(open, name, dir.path() + name, std::nullopt);
+    visitor.File(open, name, dir.path() + name, std::nullopt, FirstTypeOf(name, 0, type) < type);
   }
+}
+
+std::size_t TreeWalk::FirstTypeOf(std::string_view name, std::size_t from, std::size_t to) const {
+  const std::vector<std::string>& types = options_.fileTypes;
+  for (std::size_t type = from; type < to; ++type) {
+    if (MaskMatches(types[type], name)) return type;
+  }
+  return to;
 }
 
 std::optional<std::vector<DirEntry>> TreeWalk::List(Directory& dir, const std::string& base,

@@ -25,15 +25,17 @@ class WalkVisitor {
   virtual bool CountsAhead() const { return false; }
   // An admitted file to deal with now: `directory` holds it (nullptr when that directory has
   // gone since it was listed), `path` is its full path. `keep` is set when a visitor that
-  // counts ahead is to keep the file's numbers there for a later type.
+  // counts ahead is to keep the file's numbers there for a later type. `repeated` is set when
+  // an earlier type of the run admitted the file too.
   virtual void File(const std::shared_ptr<Directory>& directory, const std::string& name,
-                    std::string path, std::optional<AheadPlace> keep) = 0;
+                    std::string path, std::optional<AheadPlace> keep, bool repeated) = 0;
   // A file that only later types admit, found by the first walk while its directory is open:
   // to be counted now into `keep`. Only for a visitor that counts ahead.
   virtual void FileForLater(const std::shared_ptr<Directory>& /*directory*/,
                             const std::string& /*name*/, AheadPlace /*keep*/) {}
   // An admitted file whose numbers were counted ahead into `place`: nothing needs to open it.
-  virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/) {}
+  // `repeated` as for File().
+  virtual void CountedFile(std::string /*path*/, AheadPlace /*place*/, bool /*repeated*/) {}
   // A directory that could not be opened or read, or an entry of it whose kind could not be
   // learnt; `error.path()` names it. Not
   // called for a directory that has gone or is no directory, nor, without RunOptions::keepGoing
@@ -82,10 +84,11 @@ class TreeWalk {
   // The directory being walked, opened again from the anchor by the names on the way down;
   // nullptr when it has gone (reported as Open reports).
   std::shared_ptr<Directory> Reopen(const std::string& path, WalkVisitor& visitor);
-  void VisitAgain(Node& node, Reopened& dir, const std::string& mask, WalkVisitor& visitor);
+  void VisitAgain(Node& node, Reopened& dir, std::size_t type, WalkVisitor& visitor);
   // Visits the files of `node` past those it kept, listed anew.
-  void VisitListedAgain(const Node& node, Reopened& dir, const std::string& mask,
-                        WalkVisitor& visitor);
+  // The first of the types from `from` up to `to` whose mask matches `name`; `to` for none.
+  std::size_t FirstTypeOf(std::string_view name, std::size_t from, std::size_t to) const;
+  void VisitListedAgain(const Node& node, Reopened& dir, std::size_t type, WalkVisitor& visitor);
   // The entries of `dir` by name, as a walk visits them; none when the listing failed (reported
   // as ListAndVisit reports it).
   std::optional<std::vector<DirEntry>> List(Directory& dir, const std::string& base,

@@ -201,22 +201,26 @@ class CallLog final : public WalkVisitor {
  public:
   bool CountsAhead() const override { return true; }
   void File(const std::shared_ptr<Directory>& directory, const std::string& /*name*/,
-            std::string path, std::optional<AheadPlace> keep) override {
-    calls.push_back(path + (keep ? " counted, kept" : " counted") + (directory ? "" : ", gone"));
+            std::string path, std::optional<AheadPlace> keep, bool repeated) override {
+    calls.push_back(path + (keep ? " counted, kept" : " counted") + (directory ? "" : ", gone") +
+                    (repeated ? ", again" : ""));
     paths.push_back(path);
+    if (repeated) again.push_back(path);
   }
   void FileForLater(const std::shared_ptr<Directory>& /*directory*/, const std::string& name,
                     AheadPlace /*keep*/) override {
     calls.push_back(name + " counted ahead");
   }
-  void CountedFile(std::string path, AheadPlace /*place*/) override {
-    calls.push_back(path + " taken");
+  void CountedFile(std::string path, AheadPlace /*place*/, bool repeated) override {
+    calls.push_back(path + " taken" + (repeated ? ", again" : ""));
     paths.push_back(path);
+    if (repeated) again.push_back(path);
     ++taken;
   }
   void DirectoryFailed(IoError error) override { calls.push_back("failed " + error.path()); }
   void RulePassedOver(IoError error) override { calls.push_back("passed over " + error.path()); }
   std::vector<std::string> calls, paths;
+  std::vector<std::string> again;  // the files an earlier type admitted too
   int taken = 0;
 };
 
@@ -245,11 +249,16 @@ TEST(TreeWalkTest, WhatLaterTypesNeedIsKeptUpToALimitAndListedAgainPastIt) {
   const std::vector<std::string> later = {"a.cpp",      "a.h",       "b.h",     "c.cpp",
                                           "sub/d.h",    "sub/e.cpp", "sub/f.h", "sub/g.h",
                                           "sub/link.h", "sub/z/h.h"};
+  // "*.*" admits every file that "*.cpp" or "*.h" admitted before it; "*.h" none of "*.cpp".
+  std::vector<std::string> again;
+  for (const std::string& file : later) again.push_back(tree.Path(file));
+  EXPECT_EQ(unlimited.again, again);
   for (std::size_t limit = 0; limit <= later.size(); ++limit) {
     SCOPED_TRACE(limit);
     testing::HookedFileSystem fs;
     const CallLog limited = walk(limit, fs);
     EXPECT_EQ(limited.paths, unlimited.paths);
+    EXPECT_EQ(limited.again, again);
     int taken = 0;
     for (std::size_t i = 0; i < limit; ++i) taken += later[i].ends_with(".h") ? 2 : 1;
     EXPECT_EQ(limited.taken, taken);
