@@ -365,6 +365,13 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
 }  // namespace
 
 CountArguments ParseCountArguments(int argc, const char* const* argv) {
+  // CLI11 answers --version with an exception, and the first one a static program throws
+  // spends milliseconds reading its unwinding tables: the version alone is answered here.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    CountArguments version;
+    version.action = CountArguments::Action::kVersion;
+    return version;
+  }
   return CommandLine().Parse(argc, argv);
 }
 

@@ -25,8 +25,10 @@ class PosixFileSystem final : public FileSystem {
     return ring.ReadTogether(files);
   }
 
-  // `together` false: the openers open one by one, as on a kernel without io_uring.
-  explicit PosixFileSystem(bool together = true, BatchReader readTogether = &ReadWithRing)
+  // `together` true: the openers open, read and close batches of files through io_uring;
+  // false (the default): one by one with plain calls, which measured faster at every thread
+  // count from one to fifteen, on small files and on headers alike.
+  explicit PosixFileSystem(bool together = false, BatchReader readTogether = &ReadWithRing)
       : together_(together), readTogether_(readTogether) {}
 
   bool Native() const override { return true; }

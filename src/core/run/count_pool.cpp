@@ -1,19 +1,31 @@
 #include "core/run/count_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/model/run_progress.h"
 #include "core/run/count_file.h"
 #include "platform/descriptor_limit.h"
+#include "platform/usable_cores.h"
 
 namespace tallisk {
 namespace {
 
 PoolFaults faults;
 
+// How long a worker that finds nothing to do keeps looking before it sleeps. Waking a sleeping
+// thread costs the waker about as much as counting a few small files, and the sleeper far
+// more before it runs, so a worker that is needed again soon is cheaper awake.
+constexpr std::chrono::microseconds kLookBeforeSleep{1000};
+
+// Steps the calling thread keeps to itself at most before it hands them over.
+constexpr std::size_t kStagedSteps = 64;
+
+// One per core the process may run on, not one per core of the machine: threads beyond those
+// only take turns.
 unsigned Resolve(unsigned threads) {
-  return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  return threads != 0 ? threads : UsableCores();
 }
 
 // How the run's descriptors are shared out for `threads` threads.
@@ -97,6 +109,8 @@ CountPool::CountPool(FileSystem& fs, const DescriptorShares& shares, const Count
       threads_(shares.threads),
       limit_(shares.pending),
       batch_(shares.batch),
+      // Staged steps count among those waiting, whose directories the shares bound.
+      staging_(std::min(kStagedSteps, limit_ / 2)),
       tools_{fs.NewOpener(), {}} {
   // The calling thread is one of the threads: it walks, reports, and counts when files pile
   // up. Workers are started once there is work for them.
@@ -108,6 +122,7 @@ CountPool::~CountPool() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     work_.clear();
+    Queued();
   }
   workReady_.notify_all();
   // No worker is started once stopping_ is set.
@@ -117,55 +132,71 @@ CountPool::~CountPool() {
 void CountPool::Add(RunStep step) {
   auto pending = std::make_unique<Pending>(Pending{std::move(step)});
   pending->count = CountOf(pending->step);
-  if (!pending->count) pending->done = true;
-  std::size_t wake = 0;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!pending->done) {
-      work_.push_back(pending.get());
-      pending_.push_back(std::move(pending));
-      if (work_.size() >= batch_) wake = Recruit(work_.size() / batch_);
-    } else {
-      pending_.push_back(std::move(pending));
-    }
+  if (!pending->count) {
+    pending->done = true;
+  } else {
+    ++stagedFiles_;
   }
-  Wake(wake);
-  EmitReady(limit_);
+  staged_.push_back(std::move(pending));
+  // The steps go to the other threads a batch at a time, so that the lock is taken, and
+  // workers woken, once a batch rather than once a file.
+  if (stagedFiles_ < batch_ && staged_.size() < staging_) return;
+  Publish();
+  EmitReady(limit_ - staging_);
 }
 
 void CountPool::Drain() {
+  Publish();
   EmitReady(0);
+}
+
+void CountPool::Publish() {
+  if (staged_.empty()) return;
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    for (std::unique_ptr<Pending>& pending : staged_) {
+      if (!pending->done) work_.push_back(pending.get());
+      pending_.push_back(std::move(pending));
+    }
+    Queued();
+    if (work_.size() >= batch_) wake = Recruit(work_.size() / batch_);
+  }
+  staged_.clear();
+  stagedFiles_ = 0;
+  Wake(wake);
 }
 
 // Hands back the ready steps at the front; while more than `keep` are pending, counts parts or
 // waiting files here or waits for the front one.
 void CountPool::EmitReady(std::size_t keep) {
+  std::vector<std::unique_ptr<Pending>> ready;
   for (;;) {
-    std::unique_ptr<Pending> front;
     std::vector<Pending*> jobs;
     Parts* parts = nullptr;
     unsigned part = 0;
     {
       std::unique_lock lock(mutex_);
-      if (pending_.empty()) return;
-      if (!pending_.front()->done) {
+      // Every ready step at the front is taken at once.
+      while (!pending_.empty() && pending_.front()->done) {
+        ready.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+      }
+      if (ready.empty()) {
         if (pending_.size() <= keep) return;
         parts = TakePart(part);
         if (!parts && !work_.empty()) jobs = TakeBatch();
         if (!parts && jobs.empty()) {
           waiting_ = true;
-          const bool ready = WaitAtMostABeat(
+          const bool woken = WaitAtMostABeat(
               stepDone_, lock, [this] { return pending_.front()->done || !parts_.empty(); });
           waiting_ = false;
-          if (!ready) {
+          if (!woken) {
             lock.unlock();
             RunProgress::Tick();
           }
           continue;
         }
-      } else {
-        front = std::move(pending_.front());
-        pending_.pop_front();
       }
     }
     if (parts) {
@@ -173,7 +204,8 @@ void CountPool::EmitReady(std::size_t keep) {
     } else if (!jobs.empty()) {
       Count(jobs, tools_);
     } else {
-      emit_(front->step);
+      for (std::unique_ptr<Pending>& step : ready) emit_(step->step);
+      ready.clear();
     }
   }
 }
@@ -182,6 +214,7 @@ std::vector<CountPool::Pending*> CountPool::TakeBatch() {
   const std::size_t take = std::min(batch_, work_.size());
   std::vector<Pending*> jobs(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
   work_.erase(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(take));
+  Queued();
   return jobs;
 }
 
@@ -190,6 +223,7 @@ CountPool::Parts* CountPool::TakePart(unsigned& part) {
   Parts* parts = parts_.front();
   part = parts->taken++;
   if (parts->taken == parts->total) parts_.pop_front();
+  Queued();
   return parts;
 }
 
@@ -198,6 +232,8 @@ CountPool::Parts* CountPool::TakePart(unsigned& part) {
 // only to wait for it.
 std::size_t CountPool::Recruit(std::size_t wanted) {
   if (stopping_) return 0;
+  // A worker still looking for work takes it without being woken.
+  wanted -= std::min<std::size_t>(wanted, looking_);
   const std::size_t wake = std::min<std::size_t>(wanted, sleeping_);
   // Workers started before that have not looked for work yet will take some of it.
   const std::size_t unmet = wanted - wake;
@@ -269,6 +305,7 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
   {
     const std::lock_guard lock(mutex_);
     parts_.push_back(&parts);
+    Queued();
     wake = Recruit(total - 1);
     if (waiting_) stepDone_.notify_one();
   }
@@ -279,7 +316,10 @@ void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine
       const std::lock_guard lock(mutex_);
       if (parts.taken == parts.total) break;
       part = parts.taken++;
-      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+      if (parts.taken == parts.total) {
+        parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+        Queued();
+      }
     }
     CountPartOf(parts, part, mine);
   }
@@ -310,8 +350,36 @@ void CountPool::Work() {
   WorkOn(*tools, lock);
 }
 
+void CountPool::Queued() {
+  lookNow_.store(stopping_ || !work_.empty() || !parts_.empty(), std::memory_order_relaxed);
+}
+
+// Lets the lock go and watches for work for a while; returns with the lock held again. The
+// lock is only tried while watching, so that the workers who see the same batch do not queue
+// on it, nor the walking thread behind them.
+void CountPool::LookForWork(std::unique_lock<std::mutex>& lock) {
+  ++looking_;
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+  for (;;) {
+    if (lookNow_.load(std::memory_order_relaxed) && lock.try_lock()) {
+      if (stopping_ || !work_.empty() || !parts_.empty()) break;
+      lock.unlock();
+    }
+    if (std::chrono::steady_clock::now() >= until) {
+      lock.lock();
+      break;
+    }
+    std::this_thread::yield();  // a thread with work on this core goes first
+  }
+  --looking_;
+}
+
 void CountPool::WorkOn(Tools& tools, std::unique_lock<std::mutex>& lock) {
   for (;;) {
+    // A single worker shares the work with the calling thread, which counts what waits
+    // itself: watching only got in its way (measured slower at two threads).
+    if (threads_ > 2 && !stopping_ && parts_.empty() && work_.empty()) LookForWork(lock);
     while (!stopping_ && parts_.empty() && work_.empty()) {
       ++sleeping_;
       workReady_.wait(lock);

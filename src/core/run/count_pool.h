@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -91,10 +92,12 @@ void SetPoolFaults(PoolFaults faults);
 // one and the others are workers; with one thread the calling thread counts the waiting files,
 // a batch at a time, once enough steps are pending.
 //
-// Small files are counted faster than a thread wakes, and cost fewer system calls when opened
-// together, so a thread takes up to a batch of waiting files at once, a worker is woken (or
-// started, the first time) only once a batch waits, and the calling thread, rather than sleep
-// on a step, counts the oldest waiting files itself. A run of a few files starts no worker.
+// Small files are counted faster than a thread wakes, so the calling thread hands its steps
+// over a batch at a time, a thread takes up to a batch of waiting files at once, a worker is
+// woken (or started, the first time) only once a batch waits, a worker that runs out of work
+// watches for more a while before it sleeps (where there are two or more), and the calling
+// thread, rather than sleep on a step, counts the oldest waiting files itself. A run of a few
+// files starts no worker.
 //
 // A thread that meets a big file puts its parts up for the others, counts parts itself, and
 // waits only for the parts others took; a thread looking for work takes a part before a batch.
@@ -104,7 +107,7 @@ void SetPoolFaults(PoolFaults faults);
 // of Add() or Drain() when the first of them is handed back.
 class CountPool final : private PartSharer {
  public:
-  // `threads` 0 means one per core, the calling thread included.
+  // `threads` 0 means one per core the process may run on, the calling thread included.
   CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
             std::function<void(RunStep&)> emit);
   // A pool with its threads, batches and steps waiting as `shares` says.
@@ -115,8 +118,9 @@ class CountPool final : private PartSharer {
   CountPool(const CountPool&) = delete;
   CountPool& operator=(const CountPool&) = delete;
 
-  // Adds a step, then hands back the steps that are ready. Blocks while too many are pending.
-  // Whatever `emit` throws comes out of here.
+  // Adds a step; once a batch of steps has been added, hands them to the other threads and
+  // hands back the steps that are ready. Blocks while too many are pending. Whatever `emit`
+  // throws comes out of here.
   void Add(RunStep step);
 
   // Waits for every pending step and hands it back.
@@ -148,6 +152,8 @@ class CountPool final : private PartSharer {
   void Work();
   void WorkOn(Tools& tools, std::unique_lock<std::mutex>& lock);
   void FailJobs(const std::vector<Pending*>& jobs, const std::exception_ptr& error);
+  // Hands the staged steps over to the other threads.
+  void Publish();
   void EmitReady(std::size_t keep);
   void Count(const std::vector<Pending*>& jobs, Tools& tools);
   void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
@@ -155,6 +161,10 @@ class CountPool final : private PartSharer {
   std::vector<Pending*> TakeBatch();
   Parts* TakePart(unsigned& part);
   std::size_t Recruit(std::size_t wanted);
+  // Tells looking workers whether there is anything to see, after work_, parts_ or stopping_
+  // changed.
+  void Queued();
+  void LookForWork(std::unique_lock<std::mutex>& lock);
   // Without it:
   void Wake(std::size_t workers);
 
@@ -163,8 +173,12 @@ class CountPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t limit_;
-  const std::size_t batch_;  // files a thread takes at once
-  Tools tools_;              // the calling thread's
+  const std::size_t batch_;    // files a thread takes at once
+  const std::size_t staging_;  // steps the calling thread keeps to itself at most
+  Tools tools_;                // the calling thread's
+  // Steps added and not yet handed over, and the files among them; the calling thread's.
+  std::vector<std::unique_ptr<Pending>> staged_;
+  std::size_t stagedFiles_ = 0;
 
   std::mutex mutex_;
   std::condition_variable workReady_, stepDone_, partsDone_;
@@ -172,6 +186,8 @@ class CountPool final : private PartSharer {
   std::deque<Pending*> work_;                     // files no thread has taken yet
   std::deque<Parts*> parts_;                      // big files with parts no thread has taken
   unsigned sleeping_ = 0;                         // workers waiting for work
+  unsigned looking_ = 0;                          // workers watching for work, awake
+  std::atomic<bool> lookNow_ = false;             // work waits, or stopping: see Queued()
   unsigned starting_ = 0;                         // workers started that have not looked yet
   bool waiting_ = false;                          // the calling thread waits for a step
   bool stopping_ = false;
