@@ -30,6 +30,7 @@ struct File {
   std::string path;
   tallisk::TCountStats stats;
   const tallisk::Language* language = nullptr;
+  bool generated = false;
 };
 
 // RFC 4180 with LF record ends: fields separated by ",", a field in quotes may hold anything,
@@ -130,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       file.language =
           &languages[input.ConsumeIntegralInRange<std::size_t>(0, languages.size() - 1)];
     }
+    if (options.count.syntax) file.generated = input.ConsumeBool();
     options.fileTypes.push_back(file.mask);
   }
 
@@ -138,7 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       json ? tallisk::OutputFormat::kJson : tallisk::OutputFormat::kCsv, {}, out);
   printer->Begin(options, {});
   for (const File& file : files) {
-    printer->AddFile({file.mask, file.path, file.stats, false, file.language});
+    tallisk::FileReport report{file.mask, file.path, file.stats, false, file.language};
+    report.generated = file.generated;
+    printer->AddFile(report);
   }
   tallisk::CountSummary summary;
   printer->EndCount(summary, {});
@@ -165,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(known ? record["code"].get<std::int64_t>() == files[i].stats.Code
                     : record["code"].is_null(),
               "json code");
+        Check(record["generated"].get<bool>() == files[i].generated, "json generated");
       }
     }
   } else {
@@ -176,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.count.syntax) {
       header.push_back("language");
       header.push_back("code");
+      header.push_back("generated");
     }
     Check((*records)[0] == header, "csv header");
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -189,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool known = files[i].language != nullptr;
         Check(record[8] == (known ? std::string(files[i].language->name) : ""), "csv language");
         Check(record[9] == (known ? std::to_string(files[i].stats.Code) : ""), "csv code");
+        Check(record[10] == (files[i].generated ? "true" : "false"), "csv generated");
       }
     }
   }
