@@ -17,16 +17,20 @@ A language's keys:
   interpreters        program names of a shebang, without a version ("python" for python3.11)
   modes               Emacs mode and Vim filetype names, lower case
   like                the id of a language whose lexing keys this one takes where it has none
-  lineComments        a marker, or {"marker", "start": anywhere | wordStart | notAfterDollar}
+  lineComments        a marker, or {"marker", "start": anywhere | wordStart | notAfterDollar,
+                       "notBefore": a byte after the marker that makes it no comment}
   blockComments       {"open", "close", "nests": never | always, "modeDirective", "directive",
                        "lexer"}, or the name of a piece
   strings             {"open", "close", "escape", "multiline", "prefixes", "wordStart",
-                       "lexer"}, or the name of a piece
+                       "doubledClose", "codeOpen", "codeClose", "lexer"}, or the name of a piece
   codeEscape          a byte that takes the next one as it is, outside literals
   dollarQuotes        whether "$" before a quote makes a variable of it (Perl)
+  wordsBeforeRegex    the keywords after which a regex or percent literal may open
+  embedded            [{"tag", "language": an id}]: parts in another language (HTML's <script>)
   comment             free text for the reader
 The named lexers, for what data cannot say: cppRaw, rustRaw, longBracket, shortChar,
-lineStartWord, heredoc, perlQuote.
+lineStartWord, heredoc, shellHeredoc, phpHeredoc, perlQuote, percent, regex, quoteRun,
+blockScalar, quasiQuote.
 
 The generator refuses (exit status 1, one message per fault) what would be a silent mistake:
 a key it does not know, an id or name twice, an extension that two languages claim without a
@@ -38,6 +42,8 @@ than the block scanner can mark (16 that may open something, 16 inside).
 import json
 import sys
 
+from language_table_writer import write_header, write_table
+
 LEXERS = {
     "cppRaw": "kCppRaw",
     "rustRaw": "kRustRaw",
@@ -45,19 +51,31 @@ LEXERS = {
     "shortChar": "kShortChar",
     "lineStartWord": "kLineStartWord",
     "heredoc": "kHeredoc",
+    "shellHeredoc": "kShellHeredoc",
+    "phpHeredoc": "kPhpHeredoc",
     "perlQuote": "kPerlQuote",
+    "percent": "kPercent",
+    "regex": "kRegex",
+    "quoteRun": "kQuoteRun",
+    "blockScalar": "kBlockScalar",
+    "quasiQuote": "kQuasiQuote",
 }
+# The lexers whose closing byte the scan does not mark.
+UNMARKED_CLOSE = ("shortChar", "heredoc", "shellHeredoc", "phpHeredoc", "perlQuote", "percent",
+                  "regex", "blockScalar")
 STARTS = {"anywhere": "kAnywhere", "wordStart": "kWordStart", "notAfterDollar": "kNotAfterDollar"}
 NESTS = {"never": False, "always": True}
 LANGUAGE_KEYS = {
     "id", "name", "variantOf", "extensions", "extensionsExactCase", "fileNames", "interpreters",
     "modes", "like", "lineComments", "blockComments", "strings", "codeEscape", "dollarQuotes",
-    "comment",
+    "wordsBeforeRegex", "embedded", "comment",
 }
-LEXING_KEYS = ("lineComments", "blockComments", "strings", "codeEscape", "dollarQuotes")
+LEXING_KEYS = ("lineComments", "blockComments", "strings", "codeEscape", "dollarQuotes",
+               "wordsBeforeRegex", "embedded")
 BLOCK_KEYS = {"open", "close", "nests", "modeDirective", "directive", "lexer"}
-STRING_KEYS = {"open", "close", "escape", "multiline", "prefixes", "wordStart", "lexer"}
-LINE_KEYS = {"marker", "start"}
+STRING_KEYS = {"open", "close", "escape", "multiline", "prefixes", "wordStart", "lexer",
+               "doubledClose", "codeOpen", "codeClose"}
+LINE_KEYS = {"marker", "start", "notBefore"}
 MASK_ROOM = 16
 
 errors = []
@@ -65,29 +83,6 @@ errors = []
 
 def fail(where, text):
     errors.append(f"{where}: {text}")
-
-
-def cpp_string(text):
-    """A C++ string literal of the UTF-8 bytes of `text`, every unusual byte as three octal digits."""
-    out = []
-    for byte in text.encode("utf-8"):
-        c = chr(byte)
-        if c in "\\\"":
-            out.append("\\" + c)
-        elif 32 <= byte < 127 and c != "?":
-            out.append(c)
-        else:
-            out.append(f"\\{byte:03o}")
-    return '"' + "".join(out) + '"'
-
-
-def cpp_char(text):
-    if not text:
-        return "0"
-    if len(text.encode("utf-8")) != 1:
-        raise ValueError(text)
-    byte = text.encode("utf-8")[0]
-    return f"'\\{byte:03o}'"
 
 
 def resolve(entry, pieces, where, kind):
@@ -183,7 +178,8 @@ def lexing_of(language, pieces, where):
             fail(where, "a line comment needs a marker")
             continue
         mask.add(line["marker"][0], "code")
-        lines.append({"marker": line["marker"], "start": STARTS[start]})
+        lines.append({"marker": line["marker"], "start": STARTS[start],
+                      "notBefore": line.get("notBefore", "")})
     escape = language.get("codeEscape", "")
     mask.add(escape, "code")
     for entry in language.get("strings", []):
@@ -203,13 +199,18 @@ def lexing_of(language, pieces, where):
             fail(where, f"the string {opening!r} needs a closing")
         mask.add(opening[:1] or "[", "code")
         mask.add(literal.get("escape", ""), "inner")
+        if bool(literal.get("codeOpen")) != bool(literal.get("codeClose")):
+            fail(where, f"the string {opening!r} needs both codeOpen and codeClose or neither")
+        mask.add(literal.get("codeOpen", "")[:1], "inner")
         if lexer == "cppRaw":
             mask.add(")", "inner")
-        elif lexer == "rustRaw":
+        elif lexer in ("rustRaw", "quoteRun"):
             mask.add('"', "inner")
         elif lexer == "longBracket":
             mask.add("]", "inner")
-        elif lexer in ("shortChar", "heredoc", "perlQuote"):
+        elif lexer == "quasiQuote":
+            mask.add("|", "inner")
+        elif lexer in UNMARKED_CLOSE:
             pass
         else:
             mask.add(closing[:1], "inner")
@@ -217,8 +218,10 @@ def lexing_of(language, pieces, where):
                         "multiline": bool(literal.get("multiline")),
                         "delimiting": LEXERS.get(lexer, "kFixed"),
                         "prefixes": literal.get("prefixes", []),
-                        "wordStart": bool(literal.get("wordStart"))})
-    mask.check()
+                        "wordStart": bool(literal.get("wordStart")),
+                        "doubledClose": bool(literal.get("doubledClose")),
+                        "codeOpen": literal.get("codeOpen", ""),
+                        "codeClose": literal.get("codeClose", "")})
     return lines, blocks, strings, escape, bool(language.get("dollarQuotes")), mask
 
 
@@ -324,6 +327,24 @@ def main():
     lexings = []
     for language in languages:
         lexings.append(lexing_of(language, pieces, f"{data_path}: language {language['id']!r}"))
+    # A language's embedded parts are judged with its masks: their bytes, and its tags'.
+    index_of = {language["id"]: index for index, language in enumerate(languages)}
+    for index, language in enumerate(languages):
+        mask = lexings[index][5]
+        for part in language.get("embedded", []):
+            other = index_of.get(part.get("language"))
+            if other is None or not part.get("tag") or set(part) != {"tag", "language"}:
+                fail(mask.where, f"embedded {part!r}: a tag and the id of a language")
+                continue
+            for byte in lexings[other][5].code:
+                mask.add(chr(byte), "code")
+            for byte in lexings[other][5].inner:
+                mask.add(chr(byte), "inner")
+            mask.add("<", "code")
+            mask.add("<", "inner")
+            mask.add(">", "code")
+    for lexing in lexings:
+        lexing[5].check()
 
     binary = sorted(set(data.get("binaryExtensions", [])))
     for extension in binary:
@@ -337,171 +358,6 @@ def main():
 
     write_header(out_header, rules)
     write_table(out_cpp, languages, lexings, claims, shared, rules, lookups, binary, by_id)
-
-
-def rule_enum(rule):
-    return "k" + "".join(part.capitalize() for part in rule.replace("_", "-").split("-"))
-
-
-def write_header(path, rules):
-    lines = [
-        "// Written by generate_languages.py from data/languages.json: do not edit.",
-        "#pragma once",
-        "",
-        "#include <cstdint>",
-        "",
-        "namespace tallisk {",
-        "",
-        "// The content rules that pick among the languages of a shared extension.",
-        "enum class ContentRule : std::uint8_t {",
-    ]
-    lines += [f"  {rule_enum(rule)}," for rule in rules]
-    lines += ["};", "", "}  // namespace tallisk", ""]
-    write_if_changed(path, "\n".join(lines))
-
-
-def views(items):
-    return "{" + ", ".join(cpp_string(item) for item in items) + "}"
-
-
-def write_table(path, languages, lexings, claims, shared, rules, lookups, binary, by_id):
-    out = [
-        "// Written by generate_languages.py from data/languages.json: do not edit.",
-        '#include "core/syntax/language_table.h"',
-        "",
-        "namespace tallisk {",
-        "namespace {",
-        "",
-        "using enum Delimiting;",
-        "using enum MarkerStart;",
-        "",
-    ]
-    for index, language in enumerate(languages):
-        lines, blocks, strings, escape, dollar, mask = lexings[index]
-        n = f"L{index}"
-        for key, values in (("Ext", language.get("extensions", [])),
-                            ("Exact", language.get("extensionsExactCase", [])),
-                            ("Names", language.get("fileNames", [])),
-                            ("Interp", language.get("interpreters", [])),
-                            ("Modes", language.get("modes", []))):
-            if values:
-                out.append(f"constexpr std::string_view k{n}{key}[] = {views(values)};")
-        if lines:
-            items = ", ".join(f"{{{cpp_string(l['marker'])}, {l['start']}}}" for l in lines)
-            out.append(f"constexpr LineComment k{n}Line[] = {{{items}}};")
-        if blocks:
-            items = ", ".join(
-                f"{{{cpp_string(b['open'])}, {cpp_string(b['close'])}, "
-                f"{str(b['nests']).lower()}, {b['delimiting']}, {str(b['directive']).lower()}, "
-                f"{str(b['nestsByMode']).lower()}}}" for b in blocks)
-            out.append(f"constexpr BlockComment k{n}Block[] = {{{items}}};")
-        for s_index, s in enumerate(strings):
-            if s["prefixes"]:
-                out.append(f"constexpr std::string_view k{n}Prefix{s_index}[] = "
-                           f"{views(s['prefixes'])};")
-        if strings:
-            items = []
-            for s_index, s in enumerate(strings):
-                prefixes = f"k{n}Prefix{s_index}" if s["prefixes"] else "{}"
-                items.append(f"{{{cpp_string(s['open'])}, {cpp_string(s['close'])}, "
-                             f"{cpp_char(s['escape'])}, {str(s['multiline']).lower()}, "
-                             f"{s['delimiting']}, {prefixes}, {str(s['wordStart']).lower()}}}")
-            out.append(f"constexpr StringLiteral k{n}String[] = {{{', '.join(items)}}};")
-    out.append("")
-    out.append("constexpr Language kLanguages[] = {")
-    for index, language in enumerate(languages):
-        lines, blocks, strings, escape, dollar, mask = lexings[index]
-        n = f"L{index}"
-
-        def span(key, present):
-            return f"k{n}{key}" if present else "{}"
-
-        out.append("    {")
-        out.append(f"        .name = {cpp_string(language['name'])},")
-        out.append(f"        .extensions = {span('Ext', language.get('extensions'))},")
-        out.append(f"        .fileNames = {span('Names', language.get('fileNames'))},")
-        out.append(f"        .lineComments = {span('Line', lines)},")
-        out.append(f"        .blockComments = {span('Block', blocks)},")
-        out.append(f"        .strings = {span('String', strings)},")
-        out.append(f"        .codeEscape = {cpp_char(escape)},")
-        out.append(f"        .dollarQuotes = {str(dollar).lower()},")
-        out.append(f"        .id = {cpp_string(language['id'])},")
-        out.append(f"        .variant = {str('variantOf' in language).lower()},")
-        out.append(f"        .extensionsExactCase = "
-                   f"{span('Exact', language.get('extensionsExactCase'))},")
-        out.append(f"        .interpreters = {span('Interp', language.get('interpreters'))},")
-        out.append(f"        .modes = {span('Modes', language.get('modes'))},")
-        code = bytes(mask.code).decode("latin-1")
-        inner = bytes(mask.inner).decode("latin-1")
-        out.append(f"        .codeBytes = {cpp_bytes(mask.code)},")
-        out.append(f"        .innerBytes = {cpp_bytes(mask.inner)},")
-        out.append("        .masksGiven = true,")
-        out.append("    },")
-        del code, inner
-    out.append("};")
-    out.append("")
-
-    def index_table(name, entries):
-        entries = sorted(entries, key=lambda e: e[0].encode("utf-8"))
-        items = ",\n    ".join(f"{{{cpp_string(k)}, {v}}}" for k, v in entries)
-        out.append(f"constexpr NamedIndex {name}[] = {{\n    {items}}};")
-
-    index_table("kExactFileNames", lookups["names"].items())
-    index_table("kFoldedFileNames", lookups["folded"].items())
-    index_table("kExtensions", [(e, c[0]) for e, c in claims.items() if len(c) == 1])
-    index_table("kExactExtensions", lookups["exact"].items())
-    index_table("kInterpreters", lookups["interpreters"].items())
-    index_table("kModes", lookups["modes"].items())
-    named = {}
-    for index, language in enumerate(languages):
-        if "variantOf" not in language:
-            named[language["name"].lower()] = index
-    for index, language in enumerate(languages):
-        named.setdefault(language["id"], index)
-    index_table("kNames", named.items())
-
-    shared_items = []
-    for extension in sorted(shared, key=lambda e: e.encode("utf-8")):
-        members = claims[extension]
-        array = "kShared" + str(len(shared_items))
-        out.append(f"constexpr std::uint16_t {array}[] = {{{', '.join(map(str, members))}}};")
-        shared_items.append(f"{{{cpp_string(extension)}, ContentRule::{rule_enum(shared[extension])}, "
-                            f"{array}}}")
-    out.append(f"constexpr SharedExtension kShared[] = {{\n    {', '.join(shared_items)}}};")
-    out.append(f"constexpr std::string_view kBinary[] = {views(binary)};")
-    out += [
-        "",
-        "}  // namespace",
-        "",
-        "const LanguageTable& TheLanguageTable() {",
-        "  static constexpr LanguageTable table{kLanguages, kExactFileNames, kFoldedFileNames,",
-        "                                      kExtensions, kExactExtensions, kShared,",
-        "                                      kInterpreters, kModes, kNames, kBinary};",
-        "  return table;",
-        "}",
-        "",
-        "}  // namespace tallisk",
-        "",
-    ]
-    write_if_changed(path, "\n".join(out))
-
-
-def cpp_bytes(values):
-    text = "".join(f"\\{b:03o}" for b in values)
-    return f'std::string_view("{text}", {len(values)})'
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path + ".tmp", "w", encoding="utf-8") as f:
-        f.write(text)
-    import os
-    os.replace(path + ".tmp", path)
 
 
 if __name__ == "__main__":

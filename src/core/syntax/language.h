@@ -21,14 +21,30 @@ enum class Delimiting {
   kShortChar,      // 'x' or '\n' only; a lone "'" (Rust's lifetimes, Haskell's primes) is code
   kLineStartWord,  // `open` and `close` each stand at a line's start (Perl's POD, Ruby's =begin);
                    // an empty `close` never comes (Perl's __END__)
-  kHeredoc,        // <<WORD, <<~WORD, <<'WORD': the lines after this one, up to one that is WORD
-  kPerlQuote       // Perl's q qq qw qr m s tr y with their own delimiters, and the /regex/ after
+  kHeredoc,        // <<WORD, <<~WORD, <<-WORD, <<'WORD': the lines after this one, up to one
+                   // that is WORD (after blanks for ~ and -)
+  kShellHeredoc,   // <<WORD, <<-WORD with the word quoted or escaped in part (<<\EOF, <<'E'):
+                   // up to a line that is WORD (after tabs for -)
+  kPhpHeredoc,     // <<<WORD, <<<"WORD", <<<'WORD': up to a line of blanks and WORD that no
+                   // letter, digit or "_" follows (PHP 7.3's flexible closing)
+  kPerlQuote,      // Perl's q qq qw qr m s tr y with their own delimiters, and the /regex/ after
                    // =~; `open` is "=~" or "q" (any of the words)
+  kPercent,        // Ruby's %w() %W() %i() %I() %q() %Q() %r{} %s() %x() %(): any delimiter,
+                   // brackets nesting inside, where an operand may stand
+  kRegex,          // /.../ where an operand may stand (after an operator, "(", ",", a keyword of
+                   // Language::wordsBeforeRegex, or a line's start), not a division; one that
+                   // is not `multiline` keeps its "/" inside [...] (JavaScript's)
+  kQuoteRun,       // three or more of `open`'s byte, closed by as many (C#'s raw strings)
+  kBlockScalar,    // YAML's | and > block scalars: the lines indented deeper than the key's
+  kQuasiQuote      // Haskell's [name| ... |], in a file that enables QuasiQuotes
 };
 
 struct LineComment {
   std::string_view marker;
   MarkerStart start = MarkerStart::kAnywhere;
+  // A byte that must not follow the marker for it to open a comment (PHP 8's "#[" attributes);
+  // 0 for none.
+  char notBefore = 0;
 };
 
 struct BlockComment {
@@ -49,9 +65,20 @@ struct StringLiteral {
   Delimiting delimiting = Delimiting::kFixed;
   // Text that must stand right before `open` (one of them), e.g. "R" or "@"; empty for none.
   std::span<const std::string_view> prefixes = {};
-  // Whether `open` (or its prefix) must not follow a letter, a digit or "_"; for a heredoc,
-  // whether blanks may stand between `open` and its word (the shells').
+  // Whether `open` (or its prefix) must not follow a letter, a digit or "_".
   bool wordStart = false;
+  // Whether `close` written twice stands for itself inside (C#'s @"a""b").
+  bool doubledClose = false;
+  // Where code stands inside the literal, up to its matching close (JavaScript's `${ x }`, the
+  // shells' "$( cmd )"); literals and comments nest in it. Empty for none.
+  std::string_view codeOpen = {}, codeClose = {};
+};
+
+// A part of a file in another language: from a tag such as <script> (its attributes after the
+// name) to its closing tag, in any case, as HTML's parser ends it.
+struct EmbeddedLanguage {
+  std::string_view tag;       // lower case, without "<"
+  std::string_view language;  // a Language's id
 };
 
 // One language of the table: how files are known as its own, and its comment and literal syntax.
@@ -70,8 +97,12 @@ struct Language {
   std::span<const StringLiteral> strings = {};
   // Outside literals, takes the next byte as it is (the shells' \", a Perl regex's \"); 0: none.
   char codeEscape = 0;
-  // Whether "$" before a quote makes a variable of it (Perl's $" and $'), not a literal.
+  // Whether "$" before a quote makes a variable of it (Perl's and Ruby's $" and $'), not a literal.
   bool dollarQuotes = false;
+  // The words after which a kRegex or kPercent literal may open (JavaScript's `return /x/`).
+  std::span<const std::string_view> wordsBeforeRegex = {};
+  // The parts of a file in other languages (HTML's scripts and styles).
+  std::span<const EmbeddedLanguage> embedded = {};
 
   // How a file is known as this language's (language_detect.h).
   std::string_view id;   // unique, lower case
@@ -81,8 +112,9 @@ struct Language {
   std::span<const std::string_view> modes = {};                // Emacs modes, Vim filetypes
 
   // The bytes the block scan marks for the judge, found once when the table was written: those
-  // that may open a comment or a literal, and those that may close or escape inside one. Only
-  // with masksGiven; a language made by hand leaves them to the judge.
+  // that may open a comment or a literal, and those that may close or escape inside one, its
+  // embedded languages' too (syntax_pattern.h tells which). Only with masksGiven; a language
+  // made by hand leaves them to the judge.
   std::string_view codeBytes, innerBytes;
   bool masksGiven = false;
 };

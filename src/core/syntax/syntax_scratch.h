@@ -33,7 +33,7 @@ struct BlockScratch {
 // fault in fresh pages. Each holds bytes or masks that are in use while another is filled.
 struct SyntaxScratch {
   BlockScratch own;          // a block fed without its masks
-  BlockScratch filtered;     // a block as the line rules leave it
+  BlockScratch filtered;     // a block as the line splitter leaves it
   BlockScratch scanned;      // the masks of bytes judged from a copy
   BlockScratch joined;       // carried bytes and the start of the next block
   BlockScratch joinedMasks;  // their masks

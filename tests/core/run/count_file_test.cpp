@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <memory>
+
+#include "core/syntax/language.h"
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
+#include "platform/started_file.h"
 #include "support/count_file.h"
 #include "support/line_model.h"
+#include "support/memory_file.h"
 #include "support/memory_file_system.h"
 #include "support/temp_tree.h"
 
@@ -161,6 +167,36 @@ TEST(CountFileTest, SkippedLinesAreNeverSearched) {
   // A search text with a leading blank only matches inside a line.
   const CountOptions all = Options(true, true, false, false, false);
   EXPECT_EQ(Count(" class\nx class\n", all, " class").SearchHits, 1);
+}
+
+// A file's kinds by its syntax are the same whether it is read alone or as a batch reads it, its
+// start on opening, and they add up to its lines: an escape before CR LF and a lone CR later
+// on lost a line in either way.
+TEST(CountFileTest, SyntaxKindsAddUpToTheLinesAloneAndInABatch) {
+  const std::string content = "let c = '\\\r\n';\nlet d = 1;\r";
+  const Language* rust = LanguageOfFile("b.rs");
+  ASSERT_NE(rust, nullptr);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{4}, content.size()}) {
+    testing::MemoryInputFile alone(content, piece);
+    TCountStats read;
+    CountStream(alone, CountOptions{}, read, rust);
+
+    const auto spares = std::make_shared<StartBlocks>();
+    StartBlock block = spares->Take();
+    const std::size_t start = std::min(content.size(), piece * 3);
+    std::memcpy(block.get(), content.data(), start);
+    StartedFile started(spares, std::move(block), start, FileId{},
+                        static_cast<std::int64_t>(content.size()),
+                        std::make_unique<testing::MemoryInputFile>(content, piece));
+    TCountStats batched;
+    CountStream(started, CountOptions{}, batched, rust);
+
+    for (const TCountStats& stats : {read, batched}) {
+      EXPECT_EQ(stats.Lines, 3) << piece;
+      EXPECT_EQ(stats.Code, 3) << piece;
+      EXPECT_EQ(stats.Comments + stats.Blanks, 0) << piece;
+    }
+  }
 }
 
 TEST(CountFileTest, MissingFileAndDirectoryGiveZeros) {

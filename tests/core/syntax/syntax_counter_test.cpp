@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lines/line_counter.h"
 #include "core/syntax/language.h"
 #include "support/line_model.h"
 
@@ -39,6 +40,25 @@ LineKinds Judged(const Language& language, const std::string& data, std::size_t 
     counter.Feed(block.data(), size);
   }
   counter.Finish();
+  return kinds;
+}
+
+// The same through a LineCounter, which hands the judge each block with its masks before it
+// drops the block's lone CRs.
+LineKinds Counted(const Language& language, const std::string& data, std::size_t piece) {
+  LineKinds kinds;
+  SyntaxCounter judge(language, kinds);
+  TCountStats stats;
+  const CountOptions options;
+  LineCounter counter(options, stats, &judge);
+  for (std::size_t at = 0; at < data.size(); at += piece) {
+    std::string block = data.substr(at, piece);
+    const std::size_t size = block.size();
+    block.resize(size + counter.Padding(), '\0');
+    if (!counter.Feed(block.data(), size)) break;
+  }
+  counter.Finish();
+  judge.Finish();
   return kinds;
 }
 
@@ -157,6 +177,71 @@ const Case kCases[] = {
     {"XML", "<a/> <!-- c -->\n  <!--\n-->\n", {1, 2, 0}},
     {"Haskell", "{- a {- b -} c -} x\n{-# LANGUAGE X #-}\nfoldl' f -- c\n", {3, 0, 0}},
     {"Haskell", "c = '\"' -- c\n{- a\n-}\n", {1, 2, 0}},
+    // The line rules hold under every rule: an escape before CR LF, a lone CR later on, and a
+    // file that is a byte order mark alone, one blank line.
+    {"Rust", "let c = '\\\r\n';\nlet d = 1;\r", {3, 0, 0}},
+    {"Scala", "val c = '\\\r\n'\r\n// c\r", {2, 1, 0}},
+    {"Haskell", "c = '\\\r\n'\n\r-- c\n", {2, 1, 0}},
+    {"C", "\xEF\xBB\xBF", {0, 0, 1}},
+    // Heredocs close at any indent, with words of any length.
+    {"Ruby", "x = <<~E\n          text\n          E\n# c\n", {3, 1, 0}},
+    {"Ruby", "x = <<-E\n\t \t \t \t \t E\n# c\n", {2, 1, 0}},
+    {"Perl", "print <<~E;\n              text\n              E\n# c\n", {3, 1, 0}},
+    {"Ruby",
+     "x = <<ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_abcdefghij\n# no\n"
+     "ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789_abcdefghij\n# c\n",
+     {3, 1, 0}},
+    {"Shell", "cat <<-E\n\t\t\t\t\t\t\t\t\t\t# no\n\t\t\t\t\t\t\t\t\t\tE\n# c\n", {3, 1, 0}},
+    {"Shell", "cat <<-E\n  E\n# no\nE\n# c\n", {4, 1, 0}},  // <<- strips tabs, not spaces
+    // A shell heredoc's word quoted or escaped: the lines are the heredoc's, not comments.
+    {"Shell", "cat <<\\EOF\n# body\nEOF\n# c\n", {3, 1, 0}},
+    {"Shell", "cat << \\EOF\n# body\nEOF\n# c\n", {3, 1, 0}},
+    {"Shell", "cat <<'EOF' >x\n# body\nEOF\n# c\n", {3, 1, 0}},
+    {"Shell", "cat <<\"E\"OF\n# body\nEOF\n# c\n", {3, 1, 0}},
+    {"Shell", "ed x <<!\n# body\n!\n# c\n", {3, 1, 0}},
+    {"Shell", "read -ra v <<<\"$1\"\n# c\n", {1, 1, 0}},  // a here-string
+    // PHP 7.3's flexible heredocs and nowdocs: the closing name indented, code after it.
+    {"PHP", "$a = <<<EOF\ntext\nEOF;\n// c\n", {3, 1, 0}},
+    {"PHP", "f(<<<'EOF'\n  # no\n  EOF, 1);\n# c\n", {3, 1, 0}},
+    {"PHP", "$a = [<<<\"EOF\"\n  EOFX\n  EOF];\n/* c */\n", {3, 1, 0}},
+    // C#: "" inside a verbatim string, also at a line's end; raw strings of more than three.
+    {"C#", "s = @\"x\"\"\n// no\n\";\n", {3, 0, 0}},
+    {"C#", "string s = @\"\"\"\";\n// c\n", {1, 1, 0}},
+    {"C#", "s = @\"a\"\"\n/* not */\n\";\n", {3, 0, 0}},
+    {"C#", "var s = \"\"\"\"\n  \"\"\" // no\n  \"\"\"\";\n// c\n", {3, 1, 0}},
+    {"C#", "var s = $$\"\"\"\n  {{x}} // no\n  \"\"\";\n", {3, 0, 0}},
+    // HTML's scripts are JavaScript and its styles CSS, with their comments, to the closing tag.
+    {"HTML", "<script>\n// c\n</script>\n", {2, 1, 0}},
+    {"HTML", "<script\n  src=\"a.js\"\n></script><script\n>\n// c\n</script>\n", {5, 1, 0}},
+    {"HTML", "<p>\n<style media=\"x\">\n/* c\n*/ a { }\n</style>\n<!-- c -->\n", {4, 2, 0}},
+    {"HTML", "<SCRIPT type=\"module\">\nlet s = \"</script>\";\n// no\n", {3, 0, 0}},
+    // Regex literals where an operand may stand; else a division.
+    {"Ruby", "x =~ /isn't/\n# c\n", {1, 1, 0}},
+    {"JavaScript", "const r = /`/\n// c\n", {1, 1, 0}},
+    {"JavaScript", "if (/[/\"]/.test(s)) x = \"/*\"; // c\n// c\nx = 1;\n", {2, 1, 0}},
+    {"TypeScript", "x = a / 2 + b / c; // c\n// c\n", {1, 1, 0}},
+    {"TypeScript", "x = f(a) / 2; y = '/'; // c\n// c\n", {1, 1, 0}},
+    // Ruby: $' and $" are variables; percent literals and multi-line regexes hold their lines.
+    {"Ruby", "x = $' + $\"\n# c\n", {1, 1, 0}},
+    {"Ruby", "a = %w(it's a (b) c)\n# c\n", {1, 1, 0}},
+    {"Ruby", "r = %r{^/'\n# no\n}x\n# c\n", {3, 1, 0}},
+    {"Ruby", "puts %q('a)\nx = 5 % 3 # c\n# c\n", {2, 1, 0}},
+    {"Ruby", "r = /\n  # not a comment\n/x\n# c\n", {3, 1, 0}},
+    {"Ruby", "x = s.split /,/ # c\ny = w /2 # c\n# c\n", {2, 1, 0}},  // w: a local divided
+    {"Ruby", "s = \"#{'\"'}\"\n# c\n", {1, 1, 0}},
+    // Code inside literals, across lines, with literals and comments of its own.
+    {"JavaScript", "let s = `${\n  \"`\" // c\n}`;\n// c\n", {3, 1, 0}},
+    {"TypeScript", "x = `${'`'}\n  ${f(`b ${c}`)}`;\n// c\n", {2, 1, 0}},
+    {"JavaScript", "x = `${\n// c\n{a: 1}.a}`; // c\n", {2, 1, 0}},
+    {"Shell", "x=\"$(echo \"a\n# no\" )\"\n# c\n", {2, 1, 0}},
+    {"Haskell", "{-# LANGUAGE QuasiQuotes #-}\nx = [q|\n-- no\n|]\n-- c\n", {4, 1, 0}},
+    {"Haskell", "x = [y|y<-ys] -- c\n-- c\n", {1, 1, 0}},  // no QuasiQuotes: a comprehension
+    // YAML's block scalars hold their lines, "#" included, to a line indented less.
+    {"YAML", "d: |\n  text\n  # not a comment\n", {3, 0, 0}},
+    {"YAML", "- >-\n    a\n\n    # no\n  # c\ne: 1 # c\n", {4, 1, 1}},
+    {"YAML", "a: x | y\n# c\n", {1, 1, 0}},
+    // PHP 8's attributes are code.
+    {"PHP", "#[Attr]\nfunction f() {}\n# c\n", {2, 1, 0}},
 };
 
 TEST(SyntaxCounterTest, EachLanguageJudgesItsTrickyLines) {
@@ -166,6 +251,8 @@ TEST(SyntaxCounterTest, EachLanguageJudgesItsTrickyLines) {
     // The same, fed a byte at a time and in odd pieces.
     EXPECT_EQ(Judged(Named(c.language), c.text, 1), c.expected);
     EXPECT_EQ(Judged(Named(c.language), c.text, 3), c.expected);
+    EXPECT_EQ(Counted(Named(c.language), c.text, 2), c.expected);
+    EXPECT_EQ(Counted(Named(c.language), c.text, c.text.size() + 1), c.expected);
   }
 }
 
