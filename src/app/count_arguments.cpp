@@ -148,15 +148,15 @@ class CommandLine {
                  {std::to_string(kMostJobs)}))
         ->type_name(Tr("N"))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    git_ = app_.add_option("--git", gitRevision_, git_diff_texts::kGitHelp)
+    git_ = app_.add_option("--git", gitRevision_, git_diff_texts::GitHelp())
                ->type_name("[REVISION]")
                ->expected(0, 1)
                ->allow_extra_args(false);
-    app_.add_option("--diff", diff_, git_diff_texts::kDiffHelp)
+    app_.add_option("--diff", diff_, git_diff_texts::DiffHelp())
         ->type_name("ALT [NEU]")
         ->expected(1, 2)
         ->allow_extra_args(false);
-    app_.add_flag("--find-renames", findRenames_, git_diff_texts::kRenamesHelp);
+    app_.add_flag("--find-renames", findRenames_, git_diff_texts::RenamesHelp());
     app_.add_flag("--unique", unique_,
                   Tr("count a file whose bytes equal those of a file counted before (a copy, "
                      "or a link to it) only once, and say how many were passed over"));
@@ -392,19 +392,19 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
   arguments.diff = diff_;
   arguments.findRenames = findRenames_;
   const bool diff = !diff_.empty();
-  if ((arguments.git || diff) && arguments.joinFile) throw UsageError(texts::kJoinWithGit);
-  if (findRenames_ && !diff) throw UsageError(texts::kRenamesWithoutDiff);
-  if (arguments.git && !diff && !arguments.revision) throw UsageError(texts::kGitNeedsRevision);
+  if ((arguments.git || diff) && arguments.joinFile) throw UsageError(texts::JoinWithGit());
+  if (findRenames_ && !diff) throw UsageError(texts::RenamesWithoutDiff());
+  if (arguments.git && !diff && !arguments.revision) throw UsageError(texts::GitNeedsRevision());
   if (!diff) return;
-  if (arguments.revision) throw UsageError(texts::kGitRevisionWithDiff);
+  if (arguments.revision) throw UsageError(texts::GitRevisionWithDiff());
   if (diff_.size() > 2) throw UsageError("Überzähliges Argument: " + diff_[2]);
   for (const std::string& state : diff_) {
     if (state.empty()) throw UsageError("Ein PFAD darf nicht leer sein");
   }
-  if (!arguments.git && diff_.size() < 2) throw UsageError(texts::kDiffNeedsNew);
-  if (!arguments.git && !paths_.empty()) throw UsageError(texts::kDiffTakesNoPath);
-  if (byType_) throw UsageError(texts::kByTypeWithDiff);
-  if (search_->count() > 0) throw UsageError(texts::kSearchWithDiff);
+  if (!arguments.git && diff_.size() < 2) throw UsageError(texts::DiffNeedsNew());
+  if (!arguments.git && !paths_.empty()) throw UsageError(texts::DiffTakesNoPath());
+  if (byType_) throw UsageError(texts::ByTypeWithDiff());
+  if (search_->count() > 0) throw UsageError(texts::SearchWithDiff());
   arguments.options.count.syntax = true;
 }
 

@@ -102,14 +102,14 @@ RevisionTree OpenRevision(const std::string& path, const std::string& revision,
 }
 
 std::string TreePathProblem(GitTreeFileSystem& tree, const std::string& path, bool& isFile) {
-  if (!tree.TreePath(path)) return texts::kOutsideRepository;
+  if (!tree.TreePath(path)) return texts::OutsideRepository();
   isFile = false;
   if (tree.OpenDirectory(IncludeTrailingDelimiter(path))) return {};
   if (!path.ends_with('/') && tree.OpenRead(path)) {
     isFile = true;
     return {};
   }
-  return texts::kNoSuchPath;
+  return texts::NoSuchPath();
 }
 
 void CheckObjects(GitTreeFileSystem& tree, const RunOptions& options,
@@ -133,7 +133,7 @@ void CheckObjects(GitTreeFileSystem& tree, const RunOptions& options,
 
 void NoteSubmodules(const GitTreeFileSystem& tree, std::ostream& err) {
   for (const std::string& path : tree.Submodules()) {
-    PrintCountMessage(err, path, texts::kSubmoduleNote);
+    PrintCountMessage(err, path, texts::SubmoduleNote());
   }
 }
 
@@ -145,7 +145,7 @@ int RunDiffCommand(const CountArguments& arguments, std::ostream& out, std::ostr
   RevisionTree oldTree, newTree;
   if (arguments.git) {
     if (arguments.paths.size() > 1) {
-      PrintCountMessage(err, "", texts::kDiffOnePath);
+      PrintCountMessage(err, "", texts::DiffOnePath());
       return kExitUsage;
     }
     const std::string path =

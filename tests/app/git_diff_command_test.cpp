@@ -10,6 +10,7 @@
 #include "app/count_command.h"
 #include "platform/posix_file_system.h"
 #include "support/git_repo.h"
+#include "support/message_language.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -120,7 +121,7 @@ TEST_F(GitCountTest, NamesAnObjectLostFromTheStore) {
   std::filesystem::remove(repo_.Path(".git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)));
   const Result result = RunTool({"--git", "HEAD", "-t", "later.cpp", repo_.Root()});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("Objekt " + blob + " fehlt"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("object " + blob + " is missing"), std::string::npos) << result.err;
 }
 
 TEST_F(GitCountTest, PassesOverLinksAndNamesTheSubmodulesItDoesNotEnter) {
@@ -132,7 +133,7 @@ TEST_F(GitCountTest, PassesOverLinksAndNamesTheSubmodulesItDoesNotEnter) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.find("link.cpp"), std::string::npos);
   EXPECT_NE(result.out.find("later.cpp"), std::string::npos);
-  EXPECT_EQ(result.err, "tallisk-count: " + repo_.Root() + "/sub/: Submodul, nicht betreten.\n");
+  EXPECT_EQ(result.err, "tallisk-count: " + repo_.Root() + "/sub/: submodule, not entered.\n");
 }
 
 // Each bad input: one message naming what is wrong, status 2, and nothing on standard output.
@@ -156,22 +157,22 @@ TEST_F(GitCountTest, BadInputIsOneMessageAndStatusTwo) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--git", "HEAD", plain}, plain + ": kein git-Repository"},
-      {{"--git", "no-such-tag", root}, "no-such-tag: unbekannte Revision"},
-      {{"--git", "HEAD~99", root}, "HEAD~99: unbekannte Revision"},
+      {{"--git", "HEAD", plain}, plain + ": not a git repository"},
+      {{"--git", "no-such-tag", root}, "no-such-tag: unknown revision"},
+      {{"--git", "HEAD~99", root}, "HEAD~99: unknown revision"},
       {{"--git", "HEAD", "-t", "later.cpp", partial},
-       "Objekt " + blob + " (" + partial + "later.cpp) fehlt"},
-      {{"--git", "--diff", "HEAD~1", "HEAD", partial}, " fehlt im Repository"},
-      {{"--git", "HEAD~1", shallow}, "Objekt " + parent + " (HEAD~1) fehlt"},
-      {{"--git", "HEAD~1", root + "nowhere"}, root + "nowhere: gibt es in der Revision nicht"},
-      {{"--git", "HEAD", plain}, "kein git-Repository"},
-      {{"--git", "--diff", "HEAD~1", "no-such-tag", root}, "no-such-tag: unbekannte Revision"},
+       "object " + blob + " (" + partial + "later.cpp) is missing"},
+      {{"--git", "--diff", "HEAD~1", "HEAD", partial}, " is missing from the repository"},
+      {{"--git", "HEAD~1", shallow}, "object " + parent + " (HEAD~1) is missing"},
+      {{"--git", "HEAD~1", root + "nowhere"}, root + "nowhere: does not exist in the revision"},
+      {{"--git", "HEAD", plain}, "not a git repository"},
+      {{"--git", "--diff", "HEAD~1", "no-such-tag", root}, "no-such-tag: unknown revision"},
       {{"--diff", tree_.Path("none"), tree_.Path("new")}, tree_.Path("none") + ": "},
       {{"--diff", tree_.Path("new"), tree_.Path("none")}, tree_.Path("none") + ": "},
       {{"--git", "HEAD", "--join", tree_.Path("all.txt"), root}, "--join"},
-      {{"--git", root}, "unbekannte Revision"},
-      {{"--git"}, "--git verlangt eine REVISION"},
-      {{"--diff", tree_.Path("new")}, "--diff verlangt ohne --git zwei Verzeichnisse"},
+      {{"--git", root}, "unknown revision"},
+      {{"--git"}, "--git needs a REVISION"},
+      {{"--diff", tree_.Path("new")}, "without --git, --diff needs two folders"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -183,6 +184,10 @@ TEST_F(GitCountTest, BadInputIsOneMessageAndStatusTwo) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_TRUE(result.err.starts_with("tallisk-count: ")) << result.err;
   }
+  // The same texts in German under a German locale.
+  testing::MessageLanguage german("de");
+  EXPECT_NE(RunTool({"--git"}).err.find("--git verlangt eine REVISION"), std::string::npos);
+  EXPECT_NE(RunTool({"--git", "HEAD", plain}).err.find("kein git-Repository"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(tree_.Path("all.txt")));
 }
 
