@@ -13,6 +13,7 @@
 #include "app/filter_arguments.h"
 #include "app/git_diff_texts.h"
 #include "app/messages.h"
+#include "app/option_words.h"
 #include "tallisk_version.h"
 
 namespace tallisk {
@@ -133,6 +134,8 @@ class CommandLine {
                   Tr("show the known languages with their extensions, file names and "
                      "interpreters and exit"));
     app_.add_flag("--summary", summary_, Tr("print only the totals"));
+    // For the bash completion only, so not in the help.
+    completeWords_ = app_.add_option("--complete-words", completeWordsOf_)->group("");
     app_.add_flag("--gitignore", gitignore_,
                   Tr("pass over what git ignores: the patterns of each folder's .gitignore, of "
                      ".git/info/exclude and of core.excludesFile, as gitignore(5) reads them; "
@@ -187,6 +190,8 @@ class CommandLine {
   bool summary_ = false, keepGoing_ = false, byType_ = false, gitignore_ = false;
   bool syntax_ = false, byLanguage_ = false, noGenerated_ = false, noGitignore_ = false;
   bool listLanguages_ = false, quiet_ = false, unique_ = false;
+  CLI::Option* completeWords_ = nullptr;
+  std::string completeWordsOf_;
   std::string sortName_;
   CLI::Option* sort_ = nullptr;
   std::string searchText_, joinFile_, format_ = "report", jobs_ = "0";
@@ -237,35 +242,30 @@ void CommandLine::RejectLeftovers() const {
 }
 
 int CommentKindOf(const std::string& name) {
-  if (name == "/*" || name == "block") return kBlockComment;
-  if (name == "//" || name == "line") return kLineComment;
-  if (name == "{" || name == "brace") return kBraceComment;
-  throw UsageError(Fill(Tr("unknown comment kind for --comment: \"%1\" (allowed are /*, block, "
-                           "//, line, { and brace)"),
-                        {name}));
+  for (const option_words::CommentKindWord& word : option_words::kCommentKinds) {
+    if (word.word == name) return word.kind;
+  }
+  throw UsageError(Fill(
+      Tr("unknown comment kind for --comment: \"%1\" (allowed are %2)"),
+      {name, option_words::Listed<option_words::CommentKindWord>(option_words::kCommentKinds)}));
 }
 
 OutputFormat FormatOf(const std::string& name) {
-  if (name == "report") return OutputFormat::kReport;
-  if (name == "csv") return OutputFormat::kCsv;
-  if (name == "json") return OutputFormat::kJson;
-  if (name == "markdown") return OutputFormat::kMarkdown;
-  if (name == "html") return OutputFormat::kHtml;
-  throw UsageError(Fill(Tr("unknown format for --format: \"%1\" (allowed are report, csv, "
-                           "json, markdown and html)"),
-                        {name}));
+  for (const option_words::FormatWord& word : option_words::kFormats) {
+    if (word.word == name) return word.format;
+  }
+  throw UsageError(
+      Fill(Tr("unknown format for --format: \"%1\" (allowed are %2)"),
+           {name, option_words::Listed<option_words::FormatWord>(option_words::kFormats)}));
 }
 
 CountArguments::Sort SortOf(const std::string& name) {
-  using enum CountArguments::Sort;
-  if (name == "name") return kName;
-  if (name == "files") return kFiles;
-  if (name == "lines") return kLines;
-  if (name == "code") return kCode;
-  if (name == "comments") return kComments;
-  if (name == "blanks") return kBlanks;
-  throw UsageError("Unbekannte Spalte für --sort: \"" + name +
-                   "\" (erlaubt sind name, files, lines, code, comments und blanks)");
+  for (const option_words::SortWord& word : option_words::kSorts) {
+    if (word.word == name) return word.sort;
+  }
+  throw UsageError(
+      Fill(Tr("unknown column for --sort: \"%1\" (allowed are %2)"),
+           {name, option_words::Listed<option_words::SortWord>(option_words::kSorts)}));
 }
 
 unsigned JobsOf(const std::string& text) {
@@ -433,6 +433,12 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
   }
   RejectFlagValues(argc, argv);
   RejectLeftovers();
+  if (completeWords_->count() > 0) {
+    CountArguments words;
+    words.action = CountArguments::Action::kCompleteWords;
+    words.completeWords = completeWordsOf_;
+    return words;
+  }
   if (listLanguages_) {
     CountArguments list;
     list.action = CountArguments::Action::kListLanguages;

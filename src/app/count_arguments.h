@@ -12,10 +12,11 @@ namespace tallisk {
 
 // What a command line of tallisk-count asks for.
 struct CountArguments {
-  enum class Action { kRun, kHelp, kVersion, kListLanguages };
+  enum class Action { kRun, kHelp, kVersion, kListLanguages, kCompleteWords };
   // The order of the table per language: as first met, or by a column (a number most first).
   enum class Sort { kFirstMet, kName, kFiles, kLines, kCode, kComments, kBlanks };
   Action action = Action::kRun;
+  std::string completeWords;            // --complete-words OPTION: whose words the completion wants
   RunOptions options;                   // the directory is empty
   std::vector<std::string> paths;       // PATH... as typed; empty when none was given
   std::optional<std::string> joinFile;  // --join FILE

@@ -14,6 +14,7 @@
 #include "app/git_diff_texts.h"
 #include "app/language_list.h"
 #include "app/messages.h"
+#include "app/option_words.h"
 #include "app/progress_line.h"
 #include "app/run_printer.h"
 #include "core/model/failure_policy.h"
@@ -412,6 +413,9 @@ int RunCountCommand(int argc, const char* const* argv, std::ostream& out, std::o
         return kExitOk;
       case CountArguments::Action::kListLanguages:
         out << LanguageListText() << std::flush;
+        return kExitOk;
+      case CountArguments::Action::kCompleteWords:
+        out << option_words::CompletionWords(arguments.completeWords) << std::flush;
         return kExitOk;
       case CountArguments::Action::kRun:
         return Run(arguments, argc, argv, out, err, fs, terminal);

@@ -108,7 +108,7 @@ check_page "$share/man/man1/tallisk.1.gz" "$prefix/tallisk.help" "${german_headi
 completion=$share/bash-completion/completions/tallisk-count
 test -s "$completion" || fail "no bash completion for tallisk-count"
 offers() {  # words...: what the completion offers for the last one
-  bash -c '
+  PATH="$prefix/bin:$PATH" bash -c '
     source /usr/share/bash-completion/bash_completion
     source "$0"
     COMP_WORDS=(tallisk-count "$@")
