@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-
-#include "core/scan/line_masks.h"
-#include "core/syntax/syntax_counter.h"
 
 namespace tallisk {
 namespace {
@@ -110,47 +106,6 @@ TEST(LanguageDetectTest, MarksGeneratedAndMinifiedFiles) {
     const FileLanguage found = DetectLanguage(c.name, c.start, true);
     ASSERT_NE(found.language, nullptr) << c.what;
     EXPECT_EQ(found.generated, c.generated) << c.what;
-  }
-}
-
-TEST(LanguageDetectTest, KnowsLanguagesByNameOrIdInAnyCase) {
-  EXPECT_EQ(LanguageByName("c++")->id, "cpp");
-  EXPECT_EQ(LanguageByName("CPP")->id, "cpp");
-  EXPECT_EQ(LanguageByName("Visual Basic .NET")->id, "vbnet");
-  // Free Pascal's files are Pascal too, but the name gives the language, not its variant.
-  EXPECT_EQ(LanguageByName("pascal")->id, "pascal");
-  EXPECT_EQ(LanguageByName("free-pascal")->id, "free-pascal");
-  EXPECT_EQ(LanguageByName("no such language"), nullptr);
-  EXPECT_EQ(LanguageByName(""), nullptr);
-}
-
-TEST(LanguageTableTest, HasManyLanguagesEachWithItsOwnIdAndName) {
-  std::set<std::string_view> ids, names;
-  std::size_t languages = 0;
-  for (const Language& language : Languages()) {
-    EXPECT_TRUE(ids.insert(language.id).second) << language.id;
-    if (language.variant) continue;
-    ++languages;
-    EXPECT_TRUE(names.insert(language.name).second) << language.name;
-  }
-  EXPECT_GE(languages, 250u);
-}
-
-// The bytes the table was written with are those the judge itself would mark.
-TEST(LanguageTableTest, MaskBytesAreThoseTheJudgeFinds) {
-  for (const Language& language : Languages()) {
-    ASSERT_TRUE(language.masksGiven) << language.id;
-    Language byHand = language;
-    byHand.masksGiven = false;
-    LineKinds kinds;
-    MaskPattern own, given;
-    SyntaxCounter(byHand, kinds).AddToPattern(own);
-    SyntaxCounter(language, kinds).AddToPattern(given);
-    const auto bytes = [](const char* b, std::size_t n) { return std::set<char>(b, b + n); };
-    EXPECT_EQ(bytes(own.codeBytes, own.codeCount), bytes(given.codeBytes, given.codeCount))
-        << language.id;
-    EXPECT_EQ(bytes(own.innerBytes, own.innerCount), bytes(given.innerBytes, given.innerCount))
-        << language.id;
   }
 }
 

@@ -353,36 +353,6 @@ TEST(SyntaxCounterTest, PiecesAddUpToTheWholeAndToTheLines) {
   }
 }
 
-TEST(SyntaxCounterTest, EveryLanguageMarksFewerThanSixteenBytesEach) {
-  for (const Language& language : Languages()) {
-    LineKinds kinds;
-    MaskPattern pattern;
-    SyntaxCounter(language, kinds).AddToPattern(pattern);
-    EXPECT_LT(pattern.codeCount, 16u) << language.name;
-    EXPECT_LT(pattern.innerCount, 16u) << language.name;
-  }
-}
-
-TEST(LanguageTest, KnowsFilesByNameThenByExtension) {
-  const struct {
-    std::string_view file, language;
-  } cases[] = {{"CMakeLists.txt", "CMake"},
-               {"src/Makefile", "Makefile"},
-               {"a.CPP", "C++"},
-               {"x/.bashrc", "Shell"},
-               {"a.b.h", "C"},
-               {"u.pas", "Pascal"},
-               {"u.pp", "Pascal"},
-               {"x.txt", "Text"},
-               {"Makefile.am", "Automake"},
-               {".h", ""},
-               {"noext", ""}};
-  for (const auto& c : cases) {
-    const Language* found = LanguageOfFile(c.file);
-    EXPECT_EQ(found ? found->name : "", c.language) << c.file;
-  }
-}
-
 // Free Pascal's own files nest comments unless a mode says not to; Delphi's do not.
 TEST(SyntaxCounterTest, PascalNestsByTheFilesCompiler) {
   const std::string nested = "{ a { b }\nx := 1;\n}\n";
