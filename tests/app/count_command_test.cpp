@@ -14,8 +14,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/count_command_run.h"
 #include "app/fd_output_buffer.h"
+#include "app/run_tool.h"
 #include "app/structured_reader.h"
 #include "core/text/OrvoTools.h"
 #include "platform/io_error.h"
@@ -28,8 +28,7 @@ namespace tallisk {
 namespace {
 
 using testing::FileRecords;
-using testing::Lines;
-using testing::Result;
+using Result = testing::ToolResult;
 using testing::RunTool;
 
 TEST(CountCommandTest, CountsWithTheOptionsGiven) {
@@ -102,7 +101,7 @@ TEST(CountCommandTest, BadUsageExitsWithTwo) {
     EXPECT_EQ(r.status, kExitUsage) << args[0] << r.err;
     EXPECT_EQ(r.out, "");
     // One line saying what is wrong, one pointing to the help.
-    const std::vector<std::string> lines = Lines(r.err);
+    const std::vector<std::string> lines = testing::TextLines(r.err);
     ASSERT_EQ(lines.size(), 2u) << r.err;
     EXPECT_EQ(lines[0].rfind("tallisk-count: ", 0), 0u) << r.err;
     EXPECT_EQ(lines[1], "Try 'tallisk-count --help' for more information.");
@@ -149,8 +148,9 @@ TEST(CountCommandTest, NastyNamesComeBackByteForByte) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
     if (std::string(format) == "json") {
-      EXPECT_EQ(Lines(*read).front(), "directory " + testing::Hex(dir));
-      EXPECT_EQ(Lines(*read)[1], "types " + testing::Hex("*.txt") + " " + testing::Hex(latin1Mask));
+      EXPECT_EQ(testing::TextLines(*read).front(), "directory " + testing::Hex(dir));
+      EXPECT_EQ(testing::TextLines(*read)[1],
+                "types " + testing::Hex("*.txt") + " " + testing::Hex(latin1Mask));
       testing::TempTree scratch;
       EXPECT_TRUE(testing::Capture("python3 -m json.tool '" + scratch.File("out.json", r.out) +
                                    "' >/dev/null"));

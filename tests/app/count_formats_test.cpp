@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/count_command_run.h"
+#include "app/run_tool.h"
 #include "app/structured_reader.h"
+#include "core/text/OrvoTools.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
 namespace {
 
 using testing::FileRecords;
-using testing::Grouped;
-using testing::Lines;
 using testing::Plus;
-using testing::Result;
+using Result = testing::ToolResult;
 using testing::RunTool;
 using testing::Unhex;
 
@@ -50,28 +49,31 @@ TEST_F(FormatsTest, CsvAndJsonListTheReportsFilesAndNumbers) {
   ASSERT_EQ(records.size(), 6u);  // a, c and "d" under *.cpp, b.h, a and c again under ?.cpp
 
   // Every record, formatted as the report formats it, is the report's entry at its place.
-  std::vector<std::string> entries = Lines(report.out);
+  std::vector<std::string> entries = testing::TextLines(report.out);
   std::erase_if(entries, [](const std::string& e) { return e.find(" Zeilen, ") == e.npos; });
   ASSERT_EQ(entries.size(), records.size()) << report.out;
   for (std::size_t i = 0; i < records.size(); ++i) {
     std::istringstream fields(records[i]);
     std::string type, path, lines, chars, bytes, comments, hits, blanks;
     fields >> type >> path >> lines >> chars >> bytes >> comments >> hits >> blanks;
-    EXPECT_EQ(entries[i], ShortenPath(Unhex(path), 60) + " (" + Grouped(lines) + " Zeilen, " +
-                              FormatFileSize(std::stoll(bytes)) + ", " + Grouped(chars) +
-                              " Zeichen)");
+    EXPECT_EQ(entries[i], ShortenPath(Unhex(path), 60) + " (" + GroupThousands(lines) +
+                              " Zeilen, " + FormatFileSize(std::stoll(bytes)) + ", " +
+                              GroupThousands(chars) + " Zeichen)");
   }
-  EXPECT_EQ(Lines(*jsonRead).front(), "directory " + testing::Hex(tree.Root()));
-  EXPECT_EQ(Lines(*jsonRead)[1], "types " + testing::Hex("*.cpp") + " " + testing::Hex("*.h") +
-                                     " " + testing::Hex("?.cpp"));
+  EXPECT_EQ(testing::TextLines(*jsonRead).front(), "directory " + testing::Hex(tree.Root()));
+  EXPECT_EQ(
+      testing::TextLines(*jsonRead)[1],
+      "types " + testing::Hex("*.cpp") + " " + testing::Hex("*.h") + " " + testing::Hex("?.cpp"));
 
   // The totals of json, of both summaries and of the report are the same numbers.
-  const std::string totals = Lines(*jsonRead).back();
+  const std::string totals = testing::TextLines(*jsonRead).back();
   // files lines chars bytes comments hits blanks
   EXPECT_EQ(totals, "totals 6 12 47 60 2 5 2");
-  EXPECT_EQ(Lines(*testing::ReadStructured("csv", RunTool(Plus(Args("csv"), {"--summary"})).out)),
+  EXPECT_EQ(testing::TextLines(
+                *testing::ReadStructured("csv", RunTool(Plus(Args("csv"), {"--summary"})).out)),
             std::vector<std::string>{"6 12 47 60 2 5 2"});
-  EXPECT_EQ(Lines(*testing::ReadStructured("json", RunTool(Plus(Args("json"), {"--summary"})).out)),
+  EXPECT_EQ(testing::TextLines(
+                *testing::ReadStructured("json", RunTool(Plus(Args("json"), {"--summary"})).out)),
             std::vector<std::string>{totals});
   for (const char* summary : {"\n12 Zeilen gesamt\n47 Zeichen gesamt\n60.00 Byte gesamt\n"
                               "6 Dateien gesamt\n2 Kommentare gesamt\n",

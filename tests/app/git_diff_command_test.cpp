@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/count_command.h"
+#include "app/run_tool.h"
 #include "platform/posix_file_system.h"
 #include "support/git_repo.h"
 #include "support/message_language.h"
@@ -19,21 +20,8 @@ namespace {
 using testing::GitRepo;
 using testing::TempTree;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(std::vector<std::string> args) {
-  args.insert(args.begin(), "tallisk-count");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  PosixFileSystem fs;
-  const int status = RunCountCommand(static_cast<int>(argv.size()), argv.data(), out, err, fs);
-  return {status, out.str(), err.str()};
-}
+using Result = testing::ToolResult;
+using testing::RunTool;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {

@@ -97,6 +97,17 @@ inline std::vector<std::string> GitListed(const std::string& root, const std::st
 }
 
 // How a --gitignore walk learns what git lists.
+// A sink that keeps the paths of a run's files and its failures, "path: message".
+class PathsAndFailures final : public ReportSink {
+ public:
+  void AddLogEntry(std::string_view) override {}
+  void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
+  void AddFailure(const IoError& error) override {
+    failures.push_back(error.path() + ": " + error.what());
+  }
+  std::vector<std::string> paths, failures;
+};
+
 enum class GitReader { kGit, kOwn };
 
 // The files below `root` a --gitignore walk of `directory` admits, relative to `root`, with
@@ -108,15 +119,7 @@ inline std::vector<std::string> Walked(const std::string& root, const std::strin
   options.gitignore = gitignore;
   options.keepGoing = true;
   PosixFileSystem fs;
-  class Sink final : public ReportSink {
-   public:
-    void AddLogEntry(std::string_view) override {}
-    void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
-    void AddFailure(const IoError& error) override {
-      failures.push_back(error.path() + ": " + error.what());
-    }
-    std::vector<std::string> paths, failures;
-  } sink;
+  PathsAndFailures sink;
   SetGitProgram(reader == GitReader::kGit ? "git" : "");
   RunCount(fs, sink, options);
   SetGitProgram("git");

@@ -222,15 +222,7 @@ TEST(GitListingTest, AGitThatFailsIsNamedAndItsFilesAreReadHere) {
   options.gitignore = true;
   options.keepGoing = true;
   PosixFileSystem fs;
-  class Sink final : public ReportSink {
-   public:
-    void AddLogEntry(std::string_view) override {}
-    void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
-    void AddFailure(const IoError& error) override {
-      failures.push_back(error.path() + ": " + error.what());
-    }
-    std::vector<std::string> paths, failures;
-  } sink;
+  testing::PathsAndFailures sink;
   RunCount(fs, sink, options);
   SetGitProgram("git");
   std::vector<std::string> walked;

@@ -253,15 +253,7 @@ TEST(GitIgnoreLimitsTest, WhatIsPassedOverIsNamedAndTheWalkGoesOn) {
     fs.beforeOpen = [&](const std::string& opened) {
       if (c.failRead && opened == path) throw IoError::FromErrno(EIO);
     };
-    class Sink final : public ReportSink {
-     public:
-      void AddLogEntry(std::string_view) override {}
-      void AddFile(const FileReport& file) override { paths.emplace_back(file.path); }
-      void AddFailure(const IoError& error) override {
-        failures.push_back(error.path() + ": " + error.what());
-      }
-      std::vector<std::string> paths, failures;
-    } sink;
+    testing::PathsAndFailures sink;
     RunOptions options = testing::Options(tree.Root(), {"*.cpp", "*.log"});
     options.gitignore = true;
     RunCount(fs, sink, options);
