@@ -14,7 +14,7 @@
 #include "core/run/concat_directory.h"
 #include "core/run/count_file.h"
 #include "count_input.h"
-#include "platform/started_file.h"
+#include "started_input.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -45,18 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(stats == expected)) std::abort();
 
   // The same file with its start read on opening, counted where it lies, the rest read after.
-  const std::size_t startSize = std::min({content.size(), piece * 13, tallisk::kStartBlock});
-  const auto spares = std::make_shared<tallisk::StartBlocks>();
-  tallisk::StartBlock block = spares->Take();
-  std::memcpy(block.get(), content.data(), startSize);
-  std::unique_ptr<tallisk::InputFile> rest;
-  if (startSize < content.size()) {
-    rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
-  }
-  tallisk::StartedFile started(spares, std::move(block), startSize, tallisk::FileId{},
-                               static_cast<std::int64_t>(content.size()), std::move(rest));
+  const std::unique_ptr<tallisk::InputFile> started = tallisk::fuzz::StartedInput(content, piece);
   tallisk::TCountStats fromStart;
-  tallisk::CountStream(started, tallisk::testing::WithSearch(options, search), fromStart);
+  tallisk::CountStream(*started, tallisk::testing::WithSearch(options, search), fromStart);
   if (!(fromStart == expected)) std::abort();
 
   tallisk::testing::MemoryInputFile again(content, piece);

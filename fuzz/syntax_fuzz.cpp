@@ -13,7 +13,7 @@
 #include "core/run/count_file.h"
 #include "core/syntax/language.h"
 #include "core/syntax/syntax_counter.h"
-#include "platform/started_file.h"
+#include "started_input.h"
 #include "support/line_model.h"
 #include "support/memory_file.h"
 
@@ -58,18 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::CountStream(file, tallisk::CountOptions{}, alone, &language);
   if (!same(alone)) std::abort();
 
-  const std::size_t startSize = std::min({content.size(), piece * 13, tallisk::kStartBlock});
-  const auto spares = std::make_shared<tallisk::StartBlocks>();
-  tallisk::StartBlock block = spares->Take();
-  std::memcpy(block.get(), content.data(), startSize);
-  std::unique_ptr<tallisk::InputFile> rest;
-  if (startSize < content.size()) {
-    rest = std::make_unique<tallisk::testing::MemoryInputFile>(content, piece);
-  }
-  tallisk::StartedFile started(spares, std::move(block), startSize, tallisk::FileId{},
-                               static_cast<std::int64_t>(content.size()), std::move(rest));
+  const std::unique_ptr<tallisk::InputFile> started = tallisk::fuzz::StartedInput(content, piece);
   tallisk::TCountStats inBatch;
-  tallisk::CountStream(started, tallisk::CountOptions{}, inBatch, &language);
+  tallisk::CountStream(*started, tallisk::CountOptions{}, inBatch, &language);
   if (!same(inBatch)) std::abort();
   return 0;
 }

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/count_command.h"
 #include "app/run_tool.h"
-#include "platform/posix_file_system.h"
 #include "support/git_repo.h"
 #include "support/message_language.h"
 #include "support/temp_tree.h"
