@@ -60,6 +60,10 @@ void SetPoolFaults(PoolFaults set) {
   faults = set;
 }
 
+const PoolFaults& CurrentPoolFaults() {
+  return faults;
+}
+
 void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const CountOptions& options,
                 CountScratch& scratch, PartSharer* sharer) {
   std::vector<FileOpening> openings;

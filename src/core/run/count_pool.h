@@ -86,6 +86,8 @@ struct PoolFaults {
 };
 // Sets the faults every pool made from now on meets; not for use while a pool runs.
 void SetPoolFaults(PoolFaults faults);
+// The faults set last, for every pool that counts.
+const PoolFaults& CurrentPoolFaults();
 
 // Counts files on worker threads while the walk goes on, and hands every step back to `emit`
 // on the calling thread, strictly in the order the steps were added (so a step that takes an

@@ -9,6 +9,7 @@
 #include "core/run/copy_finder.h"
 #include "core/run/count_directory.h"
 #include "core/run/count_pool.h"
+#include "core/run/folder_pool.h"
 #include "core/syntax/language.h"
 #include "core/text/OrvoTools.h"
 #include "core/text/report_text.h"
@@ -201,6 +202,8 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   std::vector<bool> excludesMatched(options.excludes.size());
   {
     CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
+    // A walk of one type lists its folders on the threads too; made at the first such walk.
+    std::optional<FolderPool> folders;
     for (const CountTarget& target : targets) {
       if (target.next) {
         pool.Add(Entry(target.path == "-" ? std::string("Dateien aus der Standardeingabe")
@@ -219,6 +222,17 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
       }
       RunOptions walkOptions = options;
       walkOptions.directory = target.path;
+      if (FolderPool::Takes(walkOptions)) {
+        pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[0])));
+        pool.Add(Entry(""));
+        pool.Drain();
+        if (!folders) {
+          folders.emplace(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
+        }
+        folders->Walk(walkOptions, 0, excludesMatched);
+        pool.Add(Entry(kSeparator));
+        continue;
+      }
       TreeWalk walk(fs, walkOptions);
       for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
         pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[type])));

@@ -89,28 +89,13 @@ class TreeWalk::Reopened {
   std::shared_ptr<Directory> dir_;
 };
 
-namespace {
-
-// The folders where version control keeps its own records: never walked.
-bool IsVersionControlFolder(std::string_view name) {
-  return name == ".git" || name == ".hg" || name == ".svn";
-}
-
-}  // namespace
-
 TreeWalk::TreeWalk(FileSystem& fs, const RunOptions& options, std::size_t keepLimit)
     : fs_(fs),
       options_(options),
       base_(IncludeTrailingDelimiter(options.directory)),
-      matched_(options.excludes.size()),
+      rules_(options, base_),
       keepLimit_(keepLimit),
-      openLevels_(ShareDescriptors(DescriptorLimit(), 1, 0).openLevels) {
-  for (std::size_t i = 0; i < options.excludes.size(); ++i) {
-    const std::string& pattern = options.excludes[i];
-    (pattern.find('/') == std::string::npos ? nameExcludes_ : pathExcludes_)
-        .push_back(Exclude{pattern, i});
-  }
-}
+      openLevels_(ShareDescriptors(DescriptorLimit(), 1, 0).openLevels) {}
 
 TreeWalk::~TreeWalk() = default;
 
@@ -179,12 +164,10 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   for (DirEntry& entry : entries) {
     RunProgress::Tick();
     const std::string& name = entry.name;
-    const bool mayBeFile = name.size() > 2 && (!options_.admitsName || options_.admitsName(name));
-    const bool mayBeDirectory =
-        options_.searchSubdirectories &&
-        (name[0] != '.' || (options_.hiddenFolders && !IsVersionControlFolder(name)));
+    const bool mayBeFile = rules_.MayBeFile(name);
+    const bool mayBeDirectory = rules_.MayBeDirectory(name);
     if (!mayBeFile && !mayBeDirectory) continue;
-    if (Excluded(name)) continue;
+    if (rules_.Excluded(name)) continue;
 
     const bool first = mayBeFile && MaskMatches(types[0], name);
     const bool later = mayBeFile && keep && FirstTypeOf(name, 1, types.size()) < types.size();
@@ -196,14 +179,14 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
       kind = Resolve(*dir, base, name, visitor);
     }
     if (kind == EntryKind::kFile && wanted) {
-      if (PathExcluded(base, name, false)) continue;
+      if (rules_.PathExcluded(base, name, false)) continue;
       if (GitIgnored(base, name, false)) {
         if (later) ignored.push_back(&name);
         continue;
       }
       files.push_back(Admitted{&name, first, later});
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
-      if (PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
+      if (rules_.PathExcluded(base, name, true) || GitIgnored(base, name, true)) continue;
       node.children.emplace_back().name = std::move(entry.name);
     }
   }
@@ -300,13 +283,13 @@ void TreeWalk::VisitListedAgain(const Node& node, Reopened& dir, std::size_t typ
     RunProgress::Tick();
     const std::string& name = entry.name;
     if (!last.empty() && !NameLess(last, name)) continue;
-    if (name.size() <= 2 || Excluded(name) || !MaskMatches(mask, name)) continue;
-    if (options_.admitsName && !options_.admitsName(name)) continue;
+    if (name.size() <= 2 || rules_.Excluded(name) || !MaskMatches(mask, name)) continue;
+    if (!rules_.MayBeFile(name)) continue;
     EntryKind kind = entry.kind;
     if (kind == EntryKind::kLink || kind == EntryKind::kUnknown) {
       kind = Resolve(*open, dir.path(), name, visitor);
     }
-    if (kind != EntryKind::kFile || PathExcluded(dir.path(), name, false) ||
+    if (kind != EntryKind::kFile || rules_.PathExcluded(dir.path(), name, false) ||
         Holds(node.ignored, name)) {
       continue;
     }
@@ -370,38 +353,10 @@ void TreeWalk::ReportProblems(WalkVisitor& visitor) {
   for (IoError& problem : gitIgnore_->TakeProblems()) visitor.RulePassedOver(std::move(problem));
 }
 
-bool TreeWalk::Excluded(const std::string& name) const {
-  for (const Exclude& exclude : nameExcludes_) {
-    if (MaskMatches(exclude.pattern, name)) {
-      matched_[exclude.index] = 1;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool TreeWalk::GitIgnored(const std::string& base, const std::string& name, bool folder) const {
   if (!gitIgnore_) return false;
   relative_.assign(base, base_.size()).append(name);
   return gitIgnore_->Ignored(relative_, folder);
-}
-
-// `base` is the full path of the entry's directory, ending in "/".
-bool TreeWalk::PathExcluded(const std::string& base, const std::string& name, bool folder) const {
-  if (pathExcludes_.empty()) return false;
-  const std::string path = base.substr(base_.size()) + name;
-  for (const Exclude& exclude : pathExcludes_) {
-    const std::string& pattern = exclude.pattern;
-    if (pattern.ends_with('/') && !folder) continue;
-    // "build/" is a name still, taking folders only.
-    const bool byName = pattern.find('/') == pattern.size() - 1;
-    if (byName ? MaskMatches(std::string_view(pattern).substr(0, pattern.size() - 1), name)
-               : PathMaskMatches(pattern, path)) {
-      matched_[exclude.index] = 1;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace tallisk

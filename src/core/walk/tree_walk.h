@@ -10,6 +10,7 @@
 #include "core/model/count_options.h"
 #include "core/model/failure_policy.h"
 #include "core/walk/counted_ahead.h"
+#include "core/walk/entry_rules.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 
@@ -76,7 +77,7 @@ class TreeWalk {
   void Walk(std::size_t type, WalkVisitor& visitor);
 
   // Whether options.excludes[index] has passed over a file or folder in the walks so far.
-  bool ExcludeMatched(std::size_t index) const { return matched_[index] != 0; }
+  bool ExcludeMatched(std::size_t index) const { return rules_.Matched(index); }
 
  private:
   struct Node;
@@ -104,20 +105,12 @@ class TreeWalk {
                     WalkVisitor& visitor);
   // Hands what the ignore rules passed over to `visitor`.
   void ReportProblems(WalkVisitor& visitor);
-  bool Excluded(const std::string& name) const;
-  bool PathExcluded(const std::string& base, const std::string& name, bool folder) const;
   bool GitIgnored(const std::string& base, const std::string& name, bool folder) const;
 
   FileSystem& fs_;
   const RunOptions& options_;
   std::string base_;
-  struct Exclude {
-    std::string pattern;
-    std::size_t index;  // in options.excludes
-  };
-  std::vector<Exclude> nameExcludes_;  // matched against names before anything else
-  std::vector<Exclude> pathExcludes_;  // with a "/": matched once the kind is known
-  mutable std::vector<char> matched_;  // by index in options.excludes
+  EntryRules rules_;
   std::unique_ptr<Node> root_;         // what later types need of the tree
   const std::size_t keepLimit_;
   // How many directories down from the base the walk keeps open while it walks below them.

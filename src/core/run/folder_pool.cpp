@@ -1,0 +1,500 @@
+#include "core/run/folder_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "core/model/run_progress.h"
+#include "core/walk/folder_listing.h"
+#include "core/walk/trailing_delimiter.h"
+#include "platform/descriptor_limit.h"
+#include "platform/usable_cores.h"
+
+namespace tallisk {
+namespace {
+
+// How long a worker that finds nothing to do keeps watching before it sleeps: waking a
+// sleeper costs more than a few small files.
+constexpr std::chrono::microseconds kLookBeforeSleep{1000};
+
+// Files listed ahead of what is handed back at most: a few thousand keep every thread busy
+// and the memory small.
+constexpr std::size_t kFilesAhead = 8192;
+
+DescriptorShares Shares(unsigned threads) {
+  const unsigned resolved = threads != 0 ? threads : UsableCores();
+  return ShareDescriptors(DescriptorLimit(), resolved, 64 + 16 * std::size_t{resolved});
+}
+
+template <typename Ready>
+bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                     Ready ready) {
+  const std::chrono::nanoseconds limit = RunProgress::WaitLimit();
+  if (limit == std::chrono::nanoseconds::zero()) {
+    condition.wait(lock, ready);
+    return true;
+  }
+  return condition.wait_for(lock, limit, ready);
+}
+
+}  // namespace
+
+// A folder of the walk: what listing it gave, kept until the calling thread hands it back.
+struct FolderPool::Folder {
+  Folder* parent = nullptr;
+  std::string name;  // in its parent
+  std::string path;  // in full, ending in "/"
+  // Written by the thread that lists it before `listed`, read by others after:
+  std::vector<RunStep> steps;      // its failures, then its files
+  std::vector<FileCount*> counts;  // the files among `steps`
+  std::vector<std::unique_ptr<Folder>> children;
+  std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
+  // Guarded by mutex_:
+  std::shared_ptr<Directory> dir;  // while its files or folders need it
+  bool keeps = false;              // counted among the folders kept open for those below
+  bool taken = false;
+  bool listed = false;
+  std::size_t nextFile = 0;  // the first file no thread has taken
+  std::size_t counted = 0;
+  std::size_t opened = 0;  // its folders that have been opened
+
+  bool Done() const { return listed && counted == counts.size(); }
+};
+
+bool FolderPool::Takes(const RunOptions& options) {
+  return options.fileTypes.size() == 1 && !options.gitignore;
+}
+
+FolderPool::FolderPool(FileSystem& fs, unsigned threads, const CountOptions& count,
+                       std::function<void(RunStep&)> emit)
+    : FolderPool(fs, Shares(threads), count, std::move(emit)) {}
+
+FolderPool::FolderPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& count,
+                       std::function<void(RunStep&)> emit)
+    : fs_(fs),
+      count_(count),
+      emit_(std::move(emit)),
+      threads_(shares.threads),
+      batch_(shares.batch),
+      // Each folder listed ahead holds its directory until its files are counted; the
+      // directories kept for the folders below take the place of the walk's open levels.
+      keptLimit_(shares.openLevels + shares.pending / 4),
+      aheadLimit_(std::max<std::size_t>(shares.pending / 2, 2)),
+      filesLimit_(kFilesAhead),
+      tools_{fs.NewOpener(), {}} {
+  workers_.reserve(threads_ - 1);
+}
+
+FolderPool::~FolderPool() {
+  Stop();
+}
+
+void FolderPool::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  ++added_;
+  workReady_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void FolderPool::Walk(const RunOptions& options, std::size_t type,
+                      std::vector<bool>& excludesMatched) {
+  const EntryRules rules(options, IncludeTrailingDelimiter(options.directory));
+  auto root = std::make_unique<Folder>();
+  root->name = rules.base();
+  root->path = rules.base();
+  {
+    const std::lock_guard lock(mutex_);
+    current_ = Current{&options, &options.fileTypes[type], type, &rules};
+    tasks_.assign(1, root.get());
+    files_.clear();
+    kept_ = ahead_ = filesAhead_ = 0;
+    blocked_ = false;
+  }
+  try {
+    // Depth-first, as the steps are to come: each folder's own, then its folders in order.
+    struct Level {
+      Folder* folder;
+      std::size_t next;
+    };
+    std::vector<Level> levels;
+    std::unique_lock lock(mutex_);
+    Await(*root, lock);
+    lock.unlock();
+    Emit(*root);
+    levels.push_back(Level{root.get(), 0});
+    while (!levels.empty()) {
+      Level& top = levels.back();
+      if (top.next < top.folder->children.size()) {
+        Folder& child = *top.folder->children[top.next++];
+        lock.lock();
+        Await(child, lock);
+        lock.unlock();
+        Emit(child);
+        levels.push_back(Level{&child, 0});
+        continue;
+      }
+      levels.pop_back();
+      // Nothing refers to a folder handed back whose folders are too.
+      if (!levels.empty()) levels.back().folder->children[levels.back().next - 1].reset();
+    }
+  } catch (...) {
+    // The workers may be at folders of the tree: it goes once they have stopped.
+    Stop();
+    const std::lock_guard lock(mutex_);
+    stopping_ = false;
+    tasks_.clear();
+    files_.clear();
+    parts_.clear();
+    throw;
+  }
+  for (std::size_t i = 0; i < excludesMatched.size(); ++i) {
+    if (rules.Matched(i)) excludesMatched[i] = true;
+  }
+}
+
+void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
+  front_ = &folder;
+  while (!folder.Done()) {
+    if (!folder.taken) {
+      // Taken first whatever the bounds, from near the back where the walk left it.
+      const auto at = std::find(tasks_.rbegin(), tasks_.rend(), &folder);
+      if (at != tasks_.rend()) tasks_.erase(std::next(at).base());
+      folder.taken = true;
+      ++ahead_;
+      lock.unlock();
+      List(folder, tools_, true);
+      lock.lock();
+      continue;
+    }
+    std::size_t begin = 0;
+    if (const std::size_t n = folder.listed ? TakeFiles(folder, begin) : 0) {
+      CountFrom(folder, begin, n, tools_, true, lock);
+      continue;
+    }
+    if (WorkOnce(lock, tools_, true)) continue;
+    callerWaits_ = true;
+    const bool woken = WaitAtMostABeat(frontDone_, lock, [&] {
+      return folder.Done() || !parts_.empty();
+    });
+    callerWaits_ = false;
+    if (!woken) {
+      lock.unlock();
+      RunProgress::Tick();
+      lock.lock();
+    }
+  }
+  front_ = nullptr;
+  if (folder.fatal) std::rethrow_exception(folder.fatal);
+}
+
+void FolderPool::Emit(Folder& folder) {
+  for (RunStep& step : folder.steps) emit_(step);
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    --ahead_;
+    filesAhead_ -= folder.counts.size();
+    if (blocked_ && WithinBounds()) {
+      blocked_ = false;
+      wake = Recruit(threads_);
+    }
+  }
+  Wake(wake);
+  folder.steps = {};
+  folder.counts = {};
+}
+
+bool FolderPool::WithinBounds() const {
+  return ahead_ < aheadLimit_ && filesAhead_ < filesLimit_;
+}
+
+bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool caller) {
+  if (!parts_.empty()) {
+    Parts* parts = parts_.front();
+    const unsigned part = parts->taken++;
+    if (parts->taken == parts->total) parts_.pop_front();
+    lock.unlock();
+    CountPartOf(*parts, part, tools.scratch);
+    lock.lock();
+    return true;
+  }
+  if (!files_.empty()) {
+    Folder& folder = *files_.front();
+    std::size_t begin = 0;
+    const std::size_t n = TakeFiles(folder, begin);
+    CountFrom(folder, begin, n, tools, !caller, lock);
+    return true;
+  }
+  while (!tasks_.empty() && tasks_.back()->taken) tasks_.pop_back();
+  if (tasks_.empty()) return false;
+  if (!WithinBounds()) {
+    blocked_ = true;
+    return false;
+  }
+  Folder& folder = *tasks_.back();
+  tasks_.pop_back();
+  folder.taken = true;
+  ++ahead_;
+  lock.unlock();
+  List(folder, tools, caller);
+  lock.lock();
+  return true;
+}
+
+std::size_t FolderPool::TakeFiles(Folder& folder, std::size_t& begin) {
+  begin = folder.nextFile;
+  const std::size_t n = std::min(batch_, folder.counts.size() - begin);
+  folder.nextFile += n;
+  if (n > 0 && folder.nextFile == folder.counts.size()) {
+    const auto at = std::find(files_.begin(), files_.end(), &folder);
+    if (at != files_.end()) files_.erase(at);
+  }
+  return n;
+}
+
+void FolderPool::CountFrom(Folder& folder, std::size_t begin, std::size_t count, Tools& tools,
+                           bool more, std::unique_lock<std::mutex>& lock) {
+  while (count > 0) {
+    lock.unlock();
+    const std::span<FileCount* const> counts = std::span(folder.counts).subspan(begin, count);
+    try {
+      if (CurrentPoolFaults().countBatch) CurrentPoolFaults().countBatch();
+      CountFiles(*tools.opener, counts, count_, tools.scratch, threads_ > 1 ? this : nullptr);
+    } catch (...) {
+      // Beyond a file's own errors (no memory): the run ends where the first of them comes.
+      for (FileCount* file : counts) {
+        if (!file->error) file->error = std::current_exception();
+        file->directory.reset();
+      }
+    }
+    lock.lock();
+    folder.counted += count;
+    // Seldom the last to hold it: the files' counts let go of it as they are done.
+    const std::shared_ptr<Directory> closed = MayRelease(folder);
+    if (folder.Done()) {
+      Finished(folder);
+      return;  // the calling thread may hand it back and let it go from now on
+    }
+    count = more && !stopping_ ? TakeFiles(folder, begin) : 0;
+  }
+}
+
+std::shared_ptr<Directory> FolderPool::MayRelease(Folder& folder) {
+  if (!folder.dir || folder.counted != folder.counts.size() || !folder.listed) return nullptr;
+  if (folder.keeps && folder.opened < folder.children.size()) return nullptr;
+  if (folder.keeps) --kept_;
+  folder.keeps = false;
+  return std::move(folder.dir);
+}
+
+void FolderPool::Finished(Folder& folder) {
+  if (front_ == &folder && callerWaits_) frontDone_.notify_one();
+}
+
+std::shared_ptr<Directory> FolderPool::ParentOf(Folder& folder, std::vector<IoError>& failures) {
+  std::shared_ptr<Directory> dir;
+  std::vector<const Folder*> way;  // the folders to open again, the deepest first
+  {
+    const std::lock_guard lock(mutex_);
+    for (Folder* up = folder.parent; up; up = up->parent) {
+      if (up->dir) {
+        dir = up->dir;
+        break;
+      }
+      way.push_back(up);
+    }
+  }
+  if (!dir) return nullptr;  // the base itself could not be opened again
+  for (auto at = way.rbegin(); dir && at != way.rend(); ++at) {
+    dir = OpenFolder(fs_, dir.get(), (*at)->name, (*at)->path, *current_.options, failures);
+  }
+  return dir;
+}
+
+void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
+  std::shared_ptr<Directory> dir;
+  FolderListing listing;
+  try {
+    if (!folder.parent) {
+      dir = OpenFolder(fs_, nullptr, folder.path, folder.path, *current_.options,
+                       listing.failures);
+    } else if (std::shared_ptr<Directory> parent = ParentOf(folder, listing.failures)) {
+      dir = OpenFolder(fs_, parent.get(), folder.name, folder.path, *current_.options,
+                       listing.failures);
+    }
+    if (folder.parent) {
+      std::shared_ptr<Directory> closed;
+      const std::lock_guard lock(mutex_);
+      ++folder.parent->opened;
+      closed = MayRelease(*folder.parent);
+    }
+    if (dir) {
+      ListFolder(*dir, folder.path, *current_.mask, *current_.rules, *current_.options, listing);
+    }
+    folder.steps.reserve(listing.failures.size() + listing.files.size());
+    for (IoError& failure : listing.failures) folder.steps.emplace_back(DirectoryFailure{std::move(failure)});
+    for (std::string& name : listing.files) {
+      std::string path = folder.path + name;
+      folder.steps.emplace_back(FileToCount{FileCount{dir, std::move(name), {}, {}, {}, false},
+                                            std::move(path), current_.type, {}, false});
+    }
+    folder.counts.reserve(listing.files.size());
+    for (std::size_t i = listing.failures.size(); i < folder.steps.size(); ++i) {
+      folder.counts.push_back(&std::get<FileToCount>(folder.steps[i]).count);
+    }
+    folder.children.reserve(listing.folders.size());
+    for (std::string& name : listing.folders) {
+      auto child = std::make_unique<Folder>();
+      child->parent = &folder;
+      child->path = folder.path + name + "/";
+      child->name = std::move(name);
+      folder.children.push_back(std::move(child));
+    }
+  } catch (...) {
+    // No room for what the listing gave: the run ends where the folder's steps would be.
+    folder.fatal = std::current_exception();
+    folder.steps.clear();
+    folder.counts.clear();
+    folder.children.clear();
+  }
+
+  std::unique_lock lock(mutex_);
+  folder.listed = true;
+  filesAhead_ += folder.counts.size();
+  if (dir && (!folder.counts.empty() || !folder.children.empty())) {
+    folder.dir = std::move(dir);
+    // The base stays open while its folders need it: every folder can be opened from there.
+    if (!folder.children.empty() && (kept_ < keptLimit_ || !folder.parent)) {
+      folder.keeps = true;
+      ++kept_;
+    }
+  }
+  for (auto child = folder.children.rbegin(); child != folder.children.rend(); ++child) {
+    tasks_.push_back(child->get());
+  }
+  std::size_t begin = 0;
+  const std::size_t mine = TakeFiles(folder, begin);
+  if (folder.nextFile < folder.counts.size()) files_.push_back(&folder);
+  const std::size_t units =
+      folder.children.size() + (folder.counts.size() - folder.nextFile + batch_ - 1) / batch_;
+  const std::size_t wake = units > 0 ? Recruit(units) : 0;
+  if (units > 0) ++added_;
+  if (mine == 0) {
+    const std::shared_ptr<Directory> closed = MayRelease(folder);
+    Finished(folder);
+    lock.unlock();
+    Wake(wake);
+    return;
+  }
+  lock.unlock();
+  Wake(wake);
+  lock.lock();
+  // The calling thread counts on only for the folder it waits for.
+  CountFrom(folder, begin, mine, tools, !caller || front_ == &folder, lock);
+}
+
+void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
+  std::exception_ptr error;
+  try {
+    if (CurrentPoolFaults().countPart) CurrentPoolFaults().countPart();
+    (*parts.count)(part, scratch);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const std::lock_guard lock(mutex_);
+  if (error && !parts.error) parts.error = error;
+  if (++parts.done == parts.total) partsDone_.notify_all();
+}
+
+void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
+  Parts parts{&count, total, 0, 0, nullptr};
+  std::size_t wake = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    parts_.push_back(&parts);
+    wake = Recruit(total - 1);
+    if (callerWaits_) frontDone_.notify_one();
+  }
+  ++added_;
+  Wake(wake);
+  for (;;) {
+    unsigned part = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      if (parts.taken == parts.total) break;
+      part = parts.taken++;
+      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+    }
+    CountPartOf(parts, part, mine);
+  }
+  std::unique_lock lock(mutex_);
+  while (!WaitAtMostABeat(partsDone_, lock, [&parts] { return parts.done == parts.total; })) {
+    lock.unlock();
+    RunProgress::Tick();
+    lock.lock();
+  }
+  if (parts.error) std::rethrow_exception(parts.error);
+}
+
+std::size_t FolderPool::Recruit(std::size_t units) {
+  if (stopping_) return 0;
+  units -= std::min<std::size_t>(units, looking_);
+  const std::size_t wake = std::min<std::size_t>(units, sleeping_);
+  for (std::size_t more = units - wake; more > 0 && !cannotStart_ && workers_.size() + 1 < threads_;
+       --more) {
+    try {
+      if (CurrentPoolFaults().startThread) CurrentPoolFaults().startThread();
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::exception&) {
+      cannotStart_ = true;  // those there are do the work, the calling thread at least
+    }
+  }
+  return wake;
+}
+
+void FolderPool::Wake(std::size_t workers) {
+  for (std::size_t i = 0; i < workers; ++i) workReady_.notify_one();
+}
+
+void FolderPool::Work() {
+  std::unique_ptr<Tools> tools;
+  try {
+    tools = std::make_unique<Tools>();
+    tools->opener = fs_.NewOpener();
+  } catch (...) {
+    tools.reset();
+  }
+  std::unique_lock lock(mutex_);
+  if (!tools || !tools->opener) {
+    cannotStart_ = true;
+    return;
+  }
+  for (;;) {
+    if (stopping_) return;
+    if (WorkOnce(lock, *tools, false)) continue;
+    if (threads_ > 2) {
+      // Watch a while before sleeping: work comes again soon while a walk goes on.
+      const std::uint64_t seen = added_.load();
+      ++looking_;
+      lock.unlock();
+      const auto until = std::chrono::steady_clock::now() + kLookBeforeSleep;
+      while (added_.load(std::memory_order_relaxed) == seen &&
+             std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+      }
+      lock.lock();
+      --looking_;
+      if (stopping_) return;
+      if (WorkOnce(lock, *tools, false)) continue;
+    }
+    ++sleeping_;
+    workReady_.wait(lock);
+    --sleeping_;
+  }
+}
+
+}  // namespace tallisk

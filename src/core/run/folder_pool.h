@@ -1,0 +1,148 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/model/count_options.h"
+#include "core/run/count_pool.h"
+#include "core/run/count_scratch.h"
+#include "core/run/part_sharer.h"
+#include "core/walk/descriptor_shares.h"
+#include "core/walk/entry_rules.h"
+#include "platform/file_system.h"
+
+namespace tallisk {
+
+// Walks a tree for one type on a pool of threads, and hands every step back to `emit` on the
+// calling thread in the order TreeWalk visits them: a folder's failures and files, then its
+// folders depth-first. Listing a folder (open, list, sort, admit) is a task any thread takes;
+// its folders become tasks, and its files are counted a batch at a time, by the thread that
+// listed it first of all, by others where it has many. Each folder's steps wait until the
+// calling thread, which counts and lists too while it waits, hands them back.
+//
+// What is listed ahead is bounded: so many folders and files, and so many folders kept open
+// for the folders below them (the others are opened again by name from the nearest open one),
+// so that a tree of any depth or width stays within the descriptors `shares` allow. The folder
+// the calling thread waits for is always taken, so the walk never stalls on those bounds.
+// Threads are started as work piles up and sleep, after watching a while, when there is none.
+class FolderPool final : private PartSharer {
+ public:
+  // `threads` 0 means one per core the process may run on, the calling thread included.
+  FolderPool(FileSystem& fs, unsigned threads, const CountOptions& count,
+             std::function<void(RunStep&)> emit);
+  // A pool with its threads, batches and bounds as `shares` says.
+  FolderPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& count,
+             std::function<void(RunStep&)> emit);
+  // Stops the workers.
+  ~FolderPool() override;
+  FolderPool(const FolderPool&) = delete;
+  FolderPool& operator=(const FolderPool&) = delete;
+
+  // Whether a walk of `options` can be done here: one type, without git's rules. Other walks
+  // keep their counted-ahead files and git's state on one thread (TreeWalk).
+  static bool Takes(const RunOptions& options);
+
+  // Walks options.directory for options.fileTypes[type], handing back each step in walk
+  // order, and sets excludesMatched[i] for each of options.excludes that passed over
+  // something. Whatever `emit` throws, or a thread met beyond a file's own errors, comes out
+  // of here; the steps after it are dropped.
+  void Walk(const RunOptions& options, std::size_t type, std::vector<bool>& excludesMatched);
+
+ private:
+  struct Folder;
+  struct Tools {
+    std::unique_ptr<FileOpener> opener;
+    CountScratch scratch;
+  };
+  // A big file's parts; guarded by mutex_.
+  struct Parts {
+    const PartCount* count = nullptr;
+    unsigned total = 0;
+    unsigned taken = 0;
+    unsigned done = 0;
+    std::exception_ptr error;
+  };
+  // Where the walk at hand stands; set by Walk().
+  struct Current {
+    const RunOptions* options = nullptr;
+    const std::string* mask = nullptr;
+    std::size_t type = 0;
+    const EntryRules* rules = nullptr;
+  };
+
+  unsigned Threads() const override { return threads_; }
+  void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
+
+  // Waits until `folder` is listed and counted, working meanwhile; with mutex_ held.
+  void Await(Folder& folder, std::unique_lock<std::mutex>& lock);
+  void Emit(Folder& folder);
+  // Takes and does one piece of work, with mutex_ held, let go meanwhile: a part, files, or a
+  // folder within the bounds. False when there was none.
+  bool WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool caller);
+  // Opens, lists and admits `folder`, then counts its files; `caller`: on the calling thread,
+  // which counts only the first batch of a folder it does not wait for.
+  void List(Folder& folder, Tools& tools, bool caller);
+  // The open folder that `folder` is to be opened from: its parent, or the parent opened
+  // again from the nearest ancestor still open; nullptr when that failed (kept in `failures`).
+  std::shared_ptr<Directory> ParentOf(Folder& folder, std::vector<IoError>& failures);
+  // Counts files of `folder` from `begin`, `count` taken already, then more while `more` and
+  // some are left; with mutex_ held, let go meanwhile. `folder` is not to be touched after.
+  void CountFrom(Folder& folder, std::size_t begin, std::size_t count, Tools& tools, bool more,
+                 std::unique_lock<std::mutex>& lock);
+  // With mutex_ held: takes up to a batch of `folder`'s files, returns how many from `begin`.
+  std::size_t TakeFiles(Folder& folder, std::size_t& begin);
+  // With mutex_ held: lets go of `folder`'s directory once nothing of it needs it; returns it
+  // to be closed once the lock is let go.
+  std::shared_ptr<Directory> MayRelease(Folder& folder);
+  // With mutex_ held: tells the calling thread that `folder` is done when it waits for it.
+  void Finished(Folder& folder);
+  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
+  bool WithinBounds() const;
+  // With mutex_ held: how many sleeping workers to wake for `units` more pieces of work,
+  // starting workers where too few sleep.
+  std::size_t Recruit(std::size_t units);
+  void Wake(std::size_t workers);
+  void Work();
+  void Stop();
+
+  FileSystem& fs_;
+  const CountOptions& count_;
+  const std::function<void(RunStep&)> emit_;
+  const unsigned threads_;
+  const std::size_t batch_;
+  const std::size_t keptLimit_;    // folders kept open for the folders below them
+  const std::size_t aheadLimit_;   // folders listed and not yet handed back
+  const std::size_t filesLimit_;   // files listed and not yet handed back
+  Tools tools_;                    // the calling thread's
+  Current current_;
+
+  std::mutex mutex_;
+  std::condition_variable workReady_, frontDone_, partsDone_;
+  std::vector<Folder*> tasks_;     // folders to list, the next at the back
+  std::deque<Folder*> files_;      // listed folders with files no thread has taken
+  std::deque<Parts*> parts_;       // big files with parts no thread has taken
+  Folder* front_ = nullptr;        // what the calling thread waits for
+  bool callerWaits_ = false;
+  std::size_t kept_ = 0;
+  std::size_t ahead_ = 0;
+  std::size_t filesAhead_ = 0;
+  bool blocked_ = false;           // a folder waits for the bounds
+  unsigned sleeping_ = 0;
+  unsigned looking_ = 0;
+  bool stopping_ = false;
+  bool cannotStart_ = false;
+  std::atomic<std::uint64_t> added_ = 0;  // bumped as work is added, for watching workers
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace tallisk
