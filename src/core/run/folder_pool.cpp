@@ -177,9 +177,8 @@ void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
     }
     if (WorkOnce(lock, tools_, true)) continue;
     callerWaits_ = true;
-    const bool woken = WaitAtMostABeat(frontDone_, lock, [&] {
-      return folder.Done() || !parts_.empty();
-    });
+    const bool woken =
+        WaitAtMostABeat(frontDone_, lock, [&] { return folder.Done() || !parts_.empty(); });
     callerWaits_ = false;
     if (!woken) {
       lock.unlock();
@@ -320,8 +319,7 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   FolderListing listing;
   try {
     if (!folder.parent) {
-      dir = OpenFolder(fs_, nullptr, folder.path, folder.path, *current_.options,
-                       listing.failures);
+      dir = OpenFolder(fs_, nullptr, folder.path, folder.path, *current_.options, listing.failures);
     } else if (std::shared_ptr<Directory> parent = ParentOf(folder, listing.failures)) {
       dir = OpenFolder(fs_, parent.get(), folder.name, folder.path, *current_.options,
                        listing.failures);
@@ -336,11 +334,15 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
       ListFolder(*dir, folder.path, *current_.mask, *current_.rules, *current_.options, listing);
     }
     folder.steps.reserve(listing.failures.size() + listing.files.size());
-    for (IoError& failure : listing.failures) folder.steps.emplace_back(DirectoryFailure{std::move(failure)});
+    for (IoError& failure : listing.failures)
+      folder.steps.emplace_back(DirectoryFailure{std::move(failure)});
     for (std::string& name : listing.files) {
       std::string path = folder.path + name;
       folder.steps.emplace_back(FileToCount{FileCount{dir, std::move(name), {}, {}, {}, false},
-                                            std::move(path), current_.type, {}, false});
+                                            std::move(path),
+                                            current_.type,
+                                            {},
+                                            false});
     }
     folder.counts.reserve(listing.files.size());
     for (std::size_t i = listing.failures.size(); i < folder.steps.size(); ++i) {

@@ -120,23 +120,23 @@ class FolderPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t batch_;
-  const std::size_t keptLimit_;    // folders kept open for the folders below them
-  const std::size_t aheadLimit_;   // folders listed and not yet handed back
-  const std::size_t filesLimit_;   // files listed and not yet handed back
-  Tools tools_;                    // the calling thread's
+  const std::size_t keptLimit_;   // folders kept open for the folders below them
+  const std::size_t aheadLimit_;  // folders listed and not yet handed back
+  const std::size_t filesLimit_;  // files listed and not yet handed back
+  Tools tools_;                   // the calling thread's
   Current current_;
 
   std::mutex mutex_;
   std::condition_variable workReady_, frontDone_, partsDone_;
-  std::vector<Folder*> tasks_;     // folders to list, the next at the back
-  std::deque<Folder*> files_;      // listed folders with files no thread has taken
-  std::deque<Parts*> parts_;       // big files with parts no thread has taken
-  Folder* front_ = nullptr;        // what the calling thread waits for
+  std::vector<Folder*> tasks_;  // folders to list, the next at the back
+  std::deque<Folder*> files_;   // listed folders with files no thread has taken
+  std::deque<Parts*> parts_;    // big files with parts no thread has taken
+  Folder* front_ = nullptr;     // what the calling thread waits for
   bool callerWaits_ = false;
   std::size_t kept_ = 0;
   std::size_t ahead_ = 0;
   std::size_t filesAhead_ = 0;
-  bool blocked_ = false;           // a folder waits for the bounds
+  bool blocked_ = false;  // a folder waits for the bounds
   unsigned sleeping_ = 0;
   unsigned looking_ = 0;
   bool stopping_ = false;

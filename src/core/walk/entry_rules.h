@@ -44,8 +44,8 @@ class EntryRules {
 
   const RunOptions& options_;
   std::string base_;
-  std::vector<Exclude> nameExcludes_;  // matched against names before anything else
-  std::vector<Exclude> pathExcludes_;  // with a "/": matched once the kind is known
+  std::vector<Exclude> nameExcludes_;             // matched against names before anything else
+  std::vector<Exclude> pathExcludes_;             // with a "/": matched once the kind is known
   std::unique_ptr<std::atomic<bool>[]> matched_;  // by index in options.excludes
 };
 

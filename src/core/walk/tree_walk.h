@@ -111,7 +111,7 @@ class TreeWalk {
   const RunOptions& options_;
   std::string base_;
   EntryRules rules_;
-  std::unique_ptr<Node> root_;         // what later types need of the tree
+  std::unique_ptr<Node> root_;  // what later types need of the tree
   const std::size_t keepLimit_;
   // How many directories down from the base the walk keeps open while it walks below them.
   // Deeper ones are closed while their subdirectories are walked and opened again by name from
