@@ -17,9 +17,10 @@ namespace {
 // sleeper costs more than a few small files.
 constexpr std::chrono::microseconds kLookBeforeSleep{1000};
 
-// Files listed ahead of what is handed back at most: a few thousand keep every thread busy
-// and the memory small.
-constexpr std::size_t kFilesAhead = 8192;
+// Folders and files listed ahead of what is handed back at most: a few thousand keep every
+// thread busy and the memory small.
+constexpr std::size_t kFoldersAhead = 4096;
+constexpr std::size_t kFilesAhead = 16384;
 
 DescriptorShares Shares(unsigned threads) {
   const unsigned resolved = threads != 0 ? threads : UsableCores();
@@ -79,8 +80,7 @@ FolderPool::FolderPool(FileSystem& fs, const DescriptorShares& shares, const Cou
       // Each folder listed ahead holds its directory until its files are counted; the
       // directories kept for the folders below take the place of the walk's open levels.
       keptLimit_(shares.openLevels + shares.pending / 4),
-      aheadLimit_(std::max<std::size_t>(shares.pending / 2, 2)),
-      filesLimit_(kFilesAhead),
+      openLimit_(std::max<std::size_t>(shares.pending / 2, 2)),
       tools_{fs.NewOpener(), {}} {
   workers_.reserve(threads_ - 1);
 }
@@ -111,7 +111,7 @@ void FolderPool::Walk(const RunOptions& options, std::size_t type,
     current_ = Current{&options, &options.fileTypes[type], type, &rules};
     tasks_.assign(1, root.get());
     files_.clear();
-    kept_ = ahead_ = filesAhead_ = 0;
+    kept_ = open_ = ahead_ = filesAhead_ = 0;
     blocked_ = false;
   }
   try {
@@ -165,6 +165,7 @@ void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
       if (at != tasks_.rend()) tasks_.erase(std::next(at).base());
       folder.taken = true;
       ++ahead_;
+      ++open_;
       lock.unlock();
       List(folder, tools_, true);
       lock.lock();
@@ -208,7 +209,7 @@ void FolderPool::Emit(Folder& folder) {
 }
 
 bool FolderPool::WithinBounds() const {
-  return ahead_ < aheadLimit_ && filesAhead_ < filesLimit_;
+  return open_ < openLimit_ && ahead_ < kFoldersAhead && filesAhead_ < kFilesAhead;
 }
 
 bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool caller) {
@@ -238,6 +239,7 @@ bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool
   tasks_.pop_back();
   folder.taken = true;
   ++ahead_;
+  ++open_;
   lock.unlock();
   List(folder, tools, caller);
   lock.lock();
@@ -292,6 +294,12 @@ std::shared_ptr<Directory> FolderPool::MayRelease(Folder& folder) {
 
 void FolderPool::Finished(Folder& folder) {
   if (front_ == &folder && callerWaits_) frontDone_.notify_one();
+  // Its files are done: it holds its directory no more for them.
+  --open_;
+  if (blocked_ && WithinBounds()) {
+    blocked_ = false;
+    Wake(Recruit(threads_));
+  }
 }
 
 std::shared_ptr<Directory> FolderPool::ParentOf(Folder& folder, std::vector<IoError>& failures) {
