@@ -202,7 +202,7 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
   std::vector<bool> excludesMatched(options.excludes.size());
   {
     CountPool pool(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
-    // A walk of one type lists its folders on the threads too; made at the first such walk.
+    // The first walk of a directory lists its folders on the threads too; made for the first.
     std::optional<FolderPool> folders;
     for (const CountTarget& target : targets) {
       if (target.next) {
@@ -222,22 +222,20 @@ CountSummary RunCount(FileSystem& fs, ReportSink& sink, const RunOptions& option
       }
       RunOptions walkOptions = options;
       walkOptions.directory = target.path;
-      if (FolderPool::Takes(walkOptions)) {
-        pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[0])));
-        pool.Add(Entry(""));
-        pool.Drain();
-        if (!folders) {
-          folders.emplace(fs, options.jobs, count, [&reporter](RunStep& step) { reporter(step); });
-        }
-        folders->Walk(walkOptions, 0, excludesMatched);
-        pool.Add(Entry(kSeparator));
-        continue;
-      }
       TreeWalk walk(fs, walkOptions);
       for (std::size_t type = 0; type < options.fileTypes.size(); ++type) {
         pool.Add(Entry(HeaderEntry(target.path, options.fileTypes[type])));
         pool.Add(Entry(""));
-        CountDirectory(walk, type, pool);
+        if (type == 0 && FolderPool::Takes(walkOptions)) {
+          pool.Drain();
+          if (!folders) {
+            folders.emplace(fs, options.jobs, count,
+                            [&reporter](RunStep& step) { reporter(step); });
+          }
+          folders->Walk(walkOptions, walk, excludesMatched);
+        } else {
+          CountDirectory(walk, type, pool);
+        }
         pool.Add(Entry(kSeparator));
       }
       for (std::size_t i = 0; i < excludesMatched.size(); ++i) {

@@ -48,6 +48,10 @@ struct FolderPool::Folder {
   // Written by the thread that lists it before `listed`, read by others after:
   std::vector<RunStep> steps;      // its failures, then its files
   std::vector<FileCount*> counts;  // the files among `steps`
+  std::size_t failures = 0;        // the steps before its files
+  std::vector<std::uint32_t> firstTypes;  // of each file, as FolderListing has it
+  std::vector<bool> later;
+  bool failed = false;  // could not be opened or listed
   std::vector<std::unique_ptr<Folder>> children;
   std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
   // Guarded by mutex_:
@@ -63,7 +67,7 @@ struct FolderPool::Folder {
 };
 
 bool FolderPool::Takes(const RunOptions& options) {
-  return options.fileTypes.size() == 1 && !options.gitignore;
+  return !options.fileTypes.empty() && !options.gitignore;
 }
 
 FolderPool::FolderPool(FileSystem& fs, unsigned threads, const CountOptions& count,
@@ -100,7 +104,7 @@ void FolderPool::Stop() {
   workers_.clear();
 }
 
-void FolderPool::Walk(const RunOptions& options, std::size_t type,
+void FolderPool::Walk(const RunOptions& options, TreeWalk& walk,
                       std::vector<bool>& excludesMatched) {
   const EntryRules rules(options, IncludeTrailingDelimiter(options.directory));
   auto root = std::make_unique<Folder>();
@@ -108,7 +112,7 @@ void FolderPool::Walk(const RunOptions& options, std::size_t type,
   root->path = rules.base();
   {
     const std::lock_guard lock(mutex_);
-    current_ = Current{&options, &options.fileTypes[type], type, &rules};
+    current_ = Current{&options, &rules, options.fileTypes.size() > 1 ? &walk : nullptr};
     tasks_.assign(1, root.get());
     files_.clear();
     kept_ = open_ = ahead_ = filesAhead_ = 0;
@@ -138,6 +142,7 @@ void FolderPool::Walk(const RunOptions& options, std::size_t type,
         continue;
       }
       levels.pop_back();
+      if (current_.walk) current_.walk->LeaveListed();
       // Nothing refers to a folder handed back whose folders are too.
       if (!levels.empty()) levels.back().folder->children[levels.back().next - 1].reset();
     }
@@ -192,7 +197,29 @@ void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
 }
 
 void FolderPool::Emit(Folder& folder) {
-  for (RunStep& step : folder.steps) emit_(step);
+  if (TreeWalk* walk = current_.walk) {
+    walk->EnterListed(folder.name, folder.failed);
+    for (std::size_t i = 0; i < folder.steps.size(); ++i) {
+      RunStep& step = folder.steps[i];
+      if (i < folder.failures) {
+        emit_(step);
+        continue;
+      }
+      const std::size_t file = i - folder.failures;
+      const std::optional<AheadPlace> place =
+          folder.later[file] ? walk->KeepListed(folder.counts[file]->name, folder.firstTypes[file])
+                             : std::nullopt;
+      if (auto* first = std::get_if<FileToCount>(&step)) {
+        first->keep = place;
+        emit_(step);
+      } else if (place) {
+        std::get<FileCountedAhead>(step).keep = *place;
+        emit_(step);
+      }
+    }
+  } else {
+    for (RunStep& step : folder.steps) emit_(step);
+  }
   std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
@@ -339,23 +366,32 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
       closed = MayRelease(*folder.parent);
     }
     if (dir) {
-      ListFolder(*dir, folder.path, *current_.mask, *current_.rules, *current_.options, listing);
+      ListFolder(*dir, folder.path, current_.options->fileTypes, *current_.rules,
+                 *current_.options, listing);
     }
+    folder.failed = !dir || listing.failed;
     folder.steps.reserve(listing.failures.size() + listing.files.size());
     for (IoError& failure : listing.failures)
       folder.steps.emplace_back(DirectoryFailure{std::move(failure)});
-    for (std::string& name : listing.files) {
-      std::string path = folder.path + name;
-      folder.steps.emplace_back(FileToCount{FileCount{dir, std::move(name), {}, {}, {}, false},
-                                            std::move(path),
-                                            current_.type,
-                                            {},
-                                            false});
+    folder.failures = listing.failures.size();
+    for (std::size_t i = 0; i < listing.files.size(); ++i) {
+      FileCount count{dir, std::move(listing.files[i]), {}, {}, {}, false};
+      if (listing.firstTypes[i] == 0) {
+        std::string path = folder.path + count.name;
+        folder.steps.emplace_back(FileToCount{std::move(count), std::move(path), 0, {}, false});
+      } else {
+        // Only later types admit it: counted now, kept if the walk keeps it.
+        folder.steps.emplace_back(FileCountedAhead{std::move(count), {}});
+      }
     }
     folder.counts.reserve(listing.files.size());
-    for (std::size_t i = listing.failures.size(); i < folder.steps.size(); ++i) {
-      folder.counts.push_back(&std::get<FileToCount>(folder.steps[i]).count);
+    for (std::size_t i = folder.failures; i < folder.steps.size(); ++i) {
+      RunStep& step = folder.steps[i];
+      auto* first = std::get_if<FileToCount>(&step);
+      folder.counts.push_back(first ? &first->count : &std::get<FileCountedAhead>(step).count);
     }
+    folder.firstTypes = std::move(listing.firstTypes);
+    folder.later = std::move(listing.later);
     folder.children.reserve(listing.folders.size());
     for (std::string& name : listing.folders) {
       auto child = std::make_unique<Folder>();

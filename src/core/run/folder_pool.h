@@ -19,6 +19,7 @@
 #include "core/run/part_sharer.h"
 #include "core/walk/descriptor_shares.h"
 #include "core/walk/entry_rules.h"
+#include "core/walk/tree_walk.h"
 #include "platform/file_system.h"
 
 namespace tallisk {
@@ -48,15 +49,15 @@ class FolderPool final : private PartSharer {
   FolderPool(const FolderPool&) = delete;
   FolderPool& operator=(const FolderPool&) = delete;
 
-  // Whether a walk of `options` can be done here: one type, without git's rules. Other walks
-  // keep their counted-ahead files and git's state on one thread (TreeWalk).
+  // Whether the first walk of `options` can be done here: without git's rules, whose state
+  // follows one walk down and up (TreeWalk keeps it).
   static bool Takes(const RunOptions& options);
 
-  // Walks options.directory for options.fileTypes[type], handing back each step in walk
-  // order, and sets excludesMatched[i] for each of options.excludes that passed over
-  // something. Whatever `emit` throws, or a thread met beyond a file's own errors, comes out
-  // of here; the steps after it are dropped.
-  void Walk(const RunOptions& options, std::size_t type, std::vector<bool>& excludesMatched);
+  // Walks options.directory for options.fileTypes[0], as walk.Walk(0, ...) would, handing back
+  // each step in walk order; tells `walk` what later types need (the files counted ahead
+  // among them) and sets excludesMatched[i] for each of options.excludes that passed over
+  // something. Whatever `emit` throws comes out of here; the steps after it are dropped.
+  void Walk(const RunOptions& options, TreeWalk& walk, std::vector<bool>& excludesMatched);
 
  private:
   struct Folder;
@@ -75,9 +76,8 @@ class FolderPool final : private PartSharer {
   // Where the walk at hand stands; set by Walk().
   struct Current {
     const RunOptions* options = nullptr;
-    const std::string* mask = nullptr;
-    std::size_t type = 0;
     const EntryRules* rules = nullptr;
+    TreeWalk* walk = nullptr;  // with later types, told what they need
   };
 
   unsigned Threads() const override { return threads_; }

@@ -10,7 +10,20 @@
 
 namespace tallisk {
 
-void ListFolder(Directory& dir, const std::string& path, const std::string& mask,
+namespace {
+
+// The first of `masks` from `from` on that matches `name`; masks.size() for none.
+std::uint32_t FirstMatch(const std::vector<std::string>& masks, std::string_view name,
+                         std::size_t from) {
+  for (std::size_t type = from; type < masks.size(); ++type) {
+    if (MaskMatches(masks[type], name)) return static_cast<std::uint32_t>(type);
+  }
+  return static_cast<std::uint32_t>(masks.size());
+}
+
+}  // namespace
+
+void ListFolder(Directory& dir, const std::string& path, const std::vector<std::string>& masks,
                 const EntryRules& rules, const RunOptions& options, FolderListing& out) {
   std::vector<DirEntry> entries;
   try {
@@ -36,7 +49,8 @@ void ListFolder(Directory& dir, const std::string& path, const std::string& mask
     if (!mayBeFile && !mayBeDirectory) continue;
     if (rules.Excluded(name)) continue;
     // Only an entry the walk may take is worth a stat to learn where it leads.
-    const bool wanted = mayBeFile && MaskMatches(mask, name);
+    const std::uint32_t firstType = mayBeFile ? FirstMatch(masks, name, 0) : static_cast<std::uint32_t>(masks.size());
+    const bool wanted = firstType < masks.size();
     EntryKind kind = entry.kind;
     if ((kind == EntryKind::kLink && wanted) ||
         (kind == EntryKind::kUnknown && (wanted || mayBeDirectory))) {
@@ -49,7 +63,10 @@ void ListFolder(Directory& dir, const std::string& path, const std::string& mask
       }
     }
     if (kind == EntryKind::kFile && wanted) {
-      if (!rules.PathExcluded(path, name, false)) out.files.push_back(std::move(entry.name));
+      if (rules.PathExcluded(path, name, false)) continue;
+      out.firstTypes.push_back(firstType);
+      out.later.push_back(firstType > 0 || FirstMatch(masks, name, 1) < masks.size());
+      out.files.push_back(std::move(entry.name));
     } else if (kind == EntryKind::kDirectory && mayBeDirectory && entry.kind != EntryKind::kLink) {
       if (!rules.PathExcluded(path, name, true)) out.folders.push_back(std::move(entry.name));
     }

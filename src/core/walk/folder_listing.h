@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,21 @@ namespace tallisk {
 // it enters, each by name in walk order, and the failures met on the way, in the order met.
 struct FolderListing {
   std::vector<std::string> files;
+  // For each of `files`, the first of the types that admits it, and whether a type after the
+  // first of all admits it too.
+  std::vector<std::uint32_t> firstTypes;
+  std::vector<bool> later;
   std::vector<std::string> folders;
   std::vector<IoError> failures;  // each named by its path
   bool failed = false;            // the folder could not be listed: nothing else is there
 };
 
-// Lists `dir`, the folder at the full path `path` (ending in "/"), for the type `mask` as
-// TreeWalk does for a run of one type without git's rules: its entries by name (A to Z folded,
-// ties by bytes), files admitted by the mask, `rules` and their kind, folders entered by
-// `rules`. A listing refused as an open is refused yields nothing silently; another failure is
+// Lists `dir`, the folder at the full path `path` (ending in "/"), for the types `masks` as
+// TreeWalk's first walk does without git's rules: its entries by name (A to Z folded, ties by
+// bytes), files admitted by a mask, `rules` and their kind, folders entered by `rules`. A listing refused as an open is refused yields nothing silently; another failure is
 // kept in `failures` unless `options` pass such folders over. Safe to call from several threads
 // at once, each with its own `out`.
-void ListFolder(Directory& dir, const std::string& path, const std::string& mask,
+void ListFolder(Directory& dir, const std::string& path, const std::vector<std::string>& masks,
                 const EntryRules& rules, const RunOptions& options, FolderListing& out);
 
 // Opens the folder `name` of `parent` (the base itself through `fs` when `parent` is null),

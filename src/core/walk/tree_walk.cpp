@@ -239,6 +239,36 @@ void TreeWalk::ListAndVisit(Node& node, std::shared_ptr<Directory> dir, const st
   if (gitIgnore_) gitIgnore_->Leave();
 }
 
+void TreeWalk::EnterListed(std::string name, bool failed) {
+  Node* node = nullptr;
+  if (listedWay_.empty()) {
+    root_ = std::make_unique<Node>();
+    ahead_ = CountedAhead();
+    kept_ = 0;
+    node = root_.get();
+  } else {
+    node = &listedWay_.back()->children.emplace_back();
+    node->name = std::move(name);
+  }
+  node->failed = failed;
+  listedWay_.push_back(node);
+}
+
+std::optional<AheadPlace> TreeWalk::KeepListed(std::string_view name, std::uint32_t firstType) {
+  Node& node = *listedWay_.back();
+  if (!node.cut && kept_ == keepLimit_) node.cut = true;
+  if (node.cut) return std::nullopt;
+  ++kept_;
+  node.files.Add(name, firstType);
+  const AheadPlace place{&ahead_, ahead_.Reserve()};
+  if (!node.ahead) node.ahead = place.index;
+  return place;
+}
+
+void TreeWalk::LeaveListed() {
+  listedWay_.pop_back();
+}
+
 std::shared_ptr<Directory> TreeWalk::Reopen(const std::string& path, WalkVisitor& visitor) {
   std::shared_ptr<Directory> dir = anchor_;
   for (std::size_t level = openLevels_; dir && level < names_.size(); ++level) {

@@ -76,6 +76,17 @@ class TreeWalk {
   // keeps for later types, the numbers counted ahead among it, lives until the walk ends.
   void Walk(std::size_t type, WalkVisitor& visitor);
 
+  // The first walk done elsewhere, from listings made as ListFolder makes them, told here
+  // folder by folder in walk order so that later types find what they need: EnterListed()
+  // each folder as its steps are handed back (the base first, with any name), KeepListed()
+  // each of its files that a later type may admit, in order, and LeaveListed() it once its
+  // folders are done. `failed`: it could not be opened or listed. Not with git's rules.
+  void EnterListed(std::string name, bool failed);
+  // Where the numbers of the file `name`, which the types from `firstType` on admit, are to be
+  // counted ahead; none past the limit of what is kept.
+  std::optional<AheadPlace> KeepListed(std::string_view name, std::uint32_t firstType);
+  void LeaveListed();
+
   // Whether options.excludes[index] has passed over a file or folder in the walks so far.
   bool ExcludeMatched(std::size_t index) const { return rules_.Matched(index); }
 
@@ -125,6 +136,7 @@ class TreeWalk {
   // kept open at the deepest level that stays open.
   std::vector<const std::string*> names_;
   std::shared_ptr<Directory> anchor_;
+  std::vector<Node*> listedWay_;  // the first walk done elsewhere: the folders entered
 };
 
 }  // namespace tallisk
