@@ -46,9 +46,9 @@ struct FolderPool::Folder {
   std::string name;  // in its parent
   std::string path;  // in full, ending in "/"
   // Written by the thread that lists it before `listed`, read by others after:
-  std::vector<RunStep> steps;      // its failures, then its files
-  std::vector<FileCount*> counts;  // the files among `steps`
-  std::size_t failures = 0;        // the steps before its files
+  std::vector<RunStep> steps;             // its failures, then its files
+  std::vector<FileCount*> counts;         // the files among `steps`
+  std::size_t failures = 0;               // the steps before its files
   std::vector<std::uint32_t> firstTypes;  // of each file, as FolderListing has it
   std::vector<bool> later;
   bool failed = false;  // could not be opened or listed
@@ -366,8 +366,8 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
       closed = MayRelease(*folder.parent);
     }
     if (dir) {
-      ListFolder(*dir, folder.path, current_.options->fileTypes, *current_.rules,
-                 *current_.options, listing);
+      ListFolder(*dir, folder.path, current_.options->fileTypes, *current_.rules, *current_.options,
+                 listing);
     }
     folder.failed = !dir || listing.failed;
     folder.steps.reserve(listing.failures.size() + listing.files.size());

@@ -120,9 +120,9 @@ class FolderPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t batch_;
-  const std::size_t keptLimit_;   // folders kept open for the folders below them
+  const std::size_t keptLimit_;  // folders kept open for the folders below them
   const std::size_t openLimit_;  // folders taken whose files are not all counted
-  Tools tools_;                   // the calling thread's
+  Tools tools_;                  // the calling thread's
   Current current_;
 
   std::mutex mutex_;
@@ -133,10 +133,10 @@ class FolderPool final : private PartSharer {
   Folder* front_ = nullptr;     // what the calling thread waits for
   bool callerWaits_ = false;
   std::size_t kept_ = 0;
-  std::size_t open_ = 0;   // folders taken whose files are not all counted
-  std::size_t ahead_ = 0;  // folders taken and not yet handed back
+  std::size_t open_ = 0;        // folders taken whose files are not all counted
+  std::size_t ahead_ = 0;       // folders taken and not yet handed back
   std::size_t filesAhead_ = 0;  // files listed and not yet handed back
-  bool blocked_ = false;  // a folder waits for the bounds
+  bool blocked_ = false;        // a folder waits for the bounds
   unsigned sleeping_ = 0;
   unsigned looking_ = 0;
   bool stopping_ = false;

@@ -49,7 +49,8 @@ void ListFolder(Directory& dir, const std::string& path, const std::vector<std::
     if (!mayBeFile && !mayBeDirectory) continue;
     if (rules.Excluded(name)) continue;
     // Only an entry the walk may take is worth a stat to learn where it leads.
-    const std::uint32_t firstType = mayBeFile ? FirstMatch(masks, name, 0) : static_cast<std::uint32_t>(masks.size());
+    const std::uint32_t firstType =
+        mayBeFile ? FirstMatch(masks, name, 0) : static_cast<std::uint32_t>(masks.size());
     const bool wanted = firstType < masks.size();
     EntryKind kind = entry.kind;
     if ((kind == EntryKind::kLink && wanted) ||

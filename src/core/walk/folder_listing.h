@@ -27,9 +27,10 @@ struct FolderListing {
 
 // Lists `dir`, the folder at the full path `path` (ending in "/"), for the types `masks` as
 // TreeWalk's first walk does without git's rules: its entries by name (A to Z folded, ties by
-// bytes), files admitted by a mask, `rules` and their kind, folders entered by `rules`. A listing refused as an open is refused yields nothing silently; another failure is
-// kept in `failures` unless `options` pass such folders over. Safe to call from several threads
-// at once, each with its own `out`.
+// bytes), files admitted by a mask, `rules` and their kind, folders entered by `rules`. A listing
+// refused as an open is refused yields nothing silently; another failure is kept in `failures`
+// unless `options` pass such folders over. Safe to call from several threads at once, each with its
+// own `out`.
 void ListFolder(Directory& dir, const std::string& path, const std::vector<std::string>& masks,
                 const EntryRules& rules, const RunOptions& options, FolderListing& out);
 

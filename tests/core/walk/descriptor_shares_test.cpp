@@ -64,8 +64,9 @@ std::vector<std::string> Rows(const std::string& root, const std::string& out, u
   return rows;
 }
 
-// A folder 120 deep with files at every level, and one folder of many files, some of them
-// bigger than a batch reads at once.
+// A folder 120 deep with files at every level; one folder of many files, some of them bigger
+// than a batch reads at once; and one 60 deep whose every level has folders after the one
+// that goes on down, waiting while the walk is below.
 void BuildTrees(const testing::TempTree& tree) {
   std::string deep = "deep";
   for (int depth = 1; depth <= 120; ++depth) {
@@ -77,12 +78,18 @@ void BuildTrees(const testing::TempTree& tree) {
     const std::string name = "many/f" + std::to_string(i);
     tree.File(name + (i % 2 ? ".cpp" : ".h"), i % 50 ? "a\n" : std::string(200000, 'b') + "\n");
   }
+  std::string bushy = "bushy";
+  for (int depth = 1; depth <= 60; ++depth) {
+    for (const char* side : {"/x", "/y"}) tree.File(bushy + side + "/s.cpp", "s\n");
+    bushy += "/d";
+  }
+  tree.File(bushy + "/last.h", "z\n");
 }
 
 TEST(DescriptorSharesTest, AnyTreeIsCountedWholeUnderALowLimit) {
   testing::TempTree tree;
   BuildTrees(tree);
-  for (const char* folder : {"deep", "many"}) {
+  for (const char* folder : {"deep", "many", "bushy"}) {
     const std::vector<std::string> expected = Rows(tree.Path(folder), tree.Path("out.txt"), 1);
     ASSERT_GT(expected.size(), 100u);
     for (const rlim_t descriptors : {32, 64}) {
