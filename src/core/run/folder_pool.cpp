@@ -232,7 +232,7 @@ void FolderPool::Emit(Folder& folder) {
   }
   Wake(wake);
   folder.steps = {};
-  folder.counts = {};
+  // Its count of files stays: its folders still ask whether its directory may go.
 }
 
 bool FolderPool::WithinBounds() const {
