@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -102,6 +103,25 @@ class Directory {
   // Opens the real subdirectory `name` (links are not followed). Returns nullptr when it has
   // gone or is no directory; throws IoError otherwise (access denied among them).
   virtual std::unique_ptr<Directory> OpenDirectory(const std::string& name) = 0;
+
+  // Opens the real folder `relative` below this one (names joined by "/", at least one, none
+  // "." or ".."), following no link on the way, as OpenDirectory() one name after another
+  // would. Returns nullptr when one of them has gone or is no directory; throws IoError
+  // otherwise.
+  virtual std::unique_ptr<Directory> OpenDirectoryBelow(std::string_view relative) {
+    std::unique_ptr<Directory> at;
+    for (std::size_t begin = 0; begin < relative.size();) {
+      std::size_t end = relative.find('/', begin);
+      if (end == std::string_view::npos) end = relative.size();
+      Directory& from = at ? *at : *this;
+      std::unique_ptr<Directory> next =
+          from.OpenDirectory(std::string(relative.substr(begin, end - begin)));
+      if (!next) return nullptr;
+      at = std::move(next);
+      begin = end + 1;
+    }
+    return at;
+  }
 };
 
 // One of several files to open at once: what Directory::OpenFile would give for it.
@@ -140,6 +160,12 @@ class FileSystem {
   // Whether its paths are the operating system's own, so that another program (git) asked
   // about a path sees the same files.
   virtual bool Native() const { return false; }
+
+  // Gives the calling thread a table of descriptors of its own where the system shares one
+  // among a process's threads, so that threads that open many files do not queue on its lock.
+  // From then on the thread may use only the files and folders it opens itself, and those
+  // only it. Returns whether it did.
+  virtual bool OwnDescriptors() { return false; }
 
   // An opener for one thread at a time.
   virtual std::unique_ptr<FileOpener> NewOpener() { return std::make_unique<FileOpener>(); }

@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -139,6 +142,25 @@ class PosixDirectory final : public Directory {
       throw IoError::FromErrno(errno);
     }
     return std::make_unique<PosixDirectory>(std::move(fd));
+  }
+
+  // One call where the kernel resolves a path without links; one name at a time where it
+  // cannot, or the path is too long for one call.
+  std::unique_ptr<Directory> OpenDirectoryBelow(std::string_view relative) override {
+    if (relative.size() < PATH_MAX) {
+      open_how how{};
+      how.flags = kDirectoryFlags | O_NOFOLLOW;
+      how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+      const std::string path(relative);
+      const long got = syscall(SYS_openat2, fd_.get(), path.c_str(), &how, sizeof how);
+      if (got >= 0) return std::make_unique<PosixDirectory>(UniqueFd(static_cast<int>(got)));
+      if (Vanished(errno)) return nullptr;
+      // Without openat2 (an old kernel, a filter on calls), or a name too long: by names.
+      if (errno != ENOSYS && errno != EPERM && errno != E2BIG && errno != ENAMETOOLONG) {
+        throw IoError::FromErrno(errno);
+      }
+    }
+    return Directory::OpenDirectoryBelow(relative);
   }
 
  private:
@@ -316,6 +338,10 @@ std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& pat
     throw IoError::FromErrno(errno);
   }
   return std::make_unique<PosixDirectory>(std::move(fd));
+}
+
+bool PosixFileSystem::OwnDescriptors() {
+  return unshare(CLONE_FILES) == 0;
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {

@@ -32,6 +32,7 @@ class PosixFileSystem final : public FileSystem {
       : together_(together), readTogether_(readTogether) {}
 
   bool Native() const override { return true; }
+  bool OwnDescriptors() override;
   std::unique_ptr<FileOpener> NewOpener() override;
   std::unique_ptr<Directory> OpenDirectory(const std::string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;

@@ -45,6 +45,7 @@ class HookedFileSystem : public FileSystem {
     return std::make_unique<HookedDirectory>(*this, std::move(real), path);
   }
   EntryKind KindOf(const std::string& path) override { return real_.KindOf(path); }
+  bool OwnDescriptors() override { return real_.OwnDescriptors(); }
   std::unique_ptr<FileOpener> NewOpener() override {
     return std::make_unique<HookedOpener>(*this, real_.NewOpener());
   }
@@ -149,6 +150,14 @@ class HookedFileSystem : public FileSystem {
       std::unique_ptr<Directory> real = real_->OpenDirectory(name);
       if (!real) return nullptr;
       return std::make_unique<HookedDirectory>(fs_, std::move(real), path_ + name);
+    }
+    std::unique_ptr<Directory> OpenDirectoryBelow(std::string_view relative) override {
+      ++fs_.directoriesOpened;
+      const std::string path = path_ + std::string(relative);
+      if (fs_.beforeOpenDirectory) fs_.beforeOpenDirectory(path + "/");
+      std::unique_ptr<Directory> real = real_->OpenDirectoryBelow(relative);
+      if (!real) return nullptr;
+      return std::make_unique<HookedDirectory>(fs_, std::move(real), path);
     }
 
    private:

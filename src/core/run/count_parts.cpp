@@ -119,17 +119,17 @@ void CountInParts(InputFile& file, unsigned parts, const CountOptions& options, 
     results[i].limit =
         i + 1 == parts ? std::numeric_limits<std::int64_t>::max() : size / parts * (i + 1);
   }
-  const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine) {
+  const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine, InputFile* own) {
     try {
-      CountPart(file, options, results[i], mine);
+      CountPart(own ? *own : file, options, results[i], mine);
     } catch (...) {
       results[i].error = std::current_exception();
     }
   };
   if (sharer) {
-    sharer->Share(parts, count, scratch);
+    sharer->Share(parts, count, scratch, file);
   } else {
-    for (unsigned i = 0; i < parts; ++i) count(i, scratch);
+    for (unsigned i = 0; i < parts; ++i) count(i, scratch, nullptr);
   }
   // The parts in file order, each carrying on the line the one before cut.
   const LineCounter carrier(options, stats, nullptr, &scratch.maskWords);

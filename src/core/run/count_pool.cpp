@@ -294,7 +294,7 @@ void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) 
   std::exception_ptr error;
   try {
     if (faults.countPart) faults.countPart();
-    (*parts.count)(part, scratch);
+    (*parts.count)(part, scratch, nullptr);
   } catch (...) {
     // Raised again on the thread that shares the file, once every part is through.
     error = std::current_exception();
@@ -304,7 +304,9 @@ void CountPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) 
   if (++parts.done == parts.total) partsDone_.notify_all();
 }
 
-void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
+// Its threads share one table of descriptors: each reads the file itself.
+void CountPool::Share(unsigned total, const PartCount& count, CountScratch& mine,
+                      const InputFile& /*file*/) {
   Parts parts{&count, total, 0, 0, nullptr};
   std::size_t wake = 0;
   {

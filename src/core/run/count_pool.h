@@ -150,7 +150,8 @@ class CountPool final : private PartSharer {
   };
 
   unsigned Threads() const override { return threads_; }
-  void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
+  void Share(unsigned parts, const PartCount& count, CountScratch& mine,
+             const InputFile& file) override;
 
   void Work();
   void WorkOn(Tools& tools, std::unique_lock<std::mutex>& lock);

@@ -20,12 +20,19 @@ constexpr std::chrono::microseconds kLookBeforeSleep{1000};
 // Folders and files listed ahead of what is handed back at most: a few thousand keep every
 // thread busy and the memory small.
 constexpr std::size_t kFoldersAhead = 4096;
-constexpr std::size_t kFilesAhead = 16384;
+constexpr std::size_t kFilesAhead = 32768;
 
 DescriptorShares Shares(unsigned threads) {
   const unsigned resolved = threads != 0 ? threads : UsableCores();
   return ShareDescriptors(DescriptorLimit(), resolved, 64 + 16 * std::size_t{resolved});
 }
+
+// The batch this thread counts, for a big file among it to be opened again by others.
+struct Counting {
+  void* folder = nullptr;
+  std::span<FileCount* const> counts;
+};
+thread_local Counting counting_;
 
 template <typename Ready>
 bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
@@ -54,14 +61,12 @@ struct FolderPool::Folder {
   bool failed = false;  // could not be opened or listed
   std::vector<std::unique_ptr<Folder>> children;
   std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
+  std::uint64_t id = 0;      // of the walk's folders, its own
   // Guarded by mutex_:
-  std::shared_ptr<Directory> dir;  // while its files or folders need it
-  bool keeps = false;              // counted among the folders kept open for those below
   bool taken = false;
   bool listed = false;
   std::size_t nextFile = 0;  // the first file no thread has taken
   std::size_t counted = 0;
-  std::size_t opened = 0;  // its folders that have been opened
 
   bool Done() const { return listed && counted == counts.size(); }
 };
@@ -81,11 +86,8 @@ FolderPool::FolderPool(FileSystem& fs, const DescriptorShares& shares, const Cou
       emit_(std::move(emit)),
       threads_(shares.threads),
       batch_(shares.batch),
-      // Each folder listed ahead holds its directory until its files are counted; the
-      // directories kept for the folders below take the place of the walk's open levels.
-      keptLimit_(shares.openLevels + shares.pending / 4),
-      openLimit_(std::max<std::size_t>(shares.pending / 2, 2)),
-      tools_{fs.NewOpener(), {}} {
+      tools_{} {
+  tools_.opener = fs.NewOpener();
   workers_.reserve(threads_ - 1);
 }
 
@@ -110,12 +112,14 @@ void FolderPool::Walk(const RunOptions& options, TreeWalk& walk,
   auto root = std::make_unique<Folder>();
   root->name = rules.base();
   root->path = rules.base();
+  root->id = ++folders_;
   {
     const std::lock_guard lock(mutex_);
     current_ = Current{&options, &rules, options.fileTypes.size() > 1 ? &walk : nullptr};
     tasks_.assign(1, root.get());
     files_.clear();
-    kept_ = open_ = ahead_ = filesAhead_ = 0;
+    ahead_ = filesAhead_ = 0;
+    ++walks_;
     blocked_ = false;
   }
   try {
@@ -170,7 +174,6 @@ void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
       if (at != tasks_.rend()) tasks_.erase(std::next(at).base());
       folder.taken = true;
       ++ahead_;
-      ++open_;
       lock.unlock();
       List(folder, tools_, true);
       lock.lock();
@@ -236,17 +239,12 @@ void FolderPool::Emit(Folder& folder) {
 }
 
 bool FolderPool::WithinBounds() const {
-  return open_ < openLimit_ && ahead_ < kFoldersAhead && filesAhead_ < kFilesAhead;
+  return ahead_ < kFoldersAhead && filesAhead_ < kFilesAhead;
 }
 
 bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool caller) {
   if (!parts_.empty()) {
-    Parts* parts = parts_.front();
-    const unsigned part = parts->taken++;
-    if (parts->taken == parts->total) parts_.pop_front();
-    lock.unlock();
-    CountPartOf(*parts, part, tools.scratch);
-    lock.lock();
+    HelpWith(lock, tools);
     return true;
   }
   if (!files_.empty()) {
@@ -256,6 +254,9 @@ bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool
     CountFrom(folder, begin, n, tools, !caller, lock);
     return true;
   }
+  // The calling thread hands the steps back: it lists only the folder it waits for, unless
+  // it has no more than one worker to leave the listing to.
+  if (caller && threads_ > 2) return false;
   while (!tasks_.empty() && tasks_.back()->taken) tasks_.pop_back();
   if (tasks_.empty()) return false;
   if (!WithinBounds()) {
@@ -266,7 +267,6 @@ bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool
   tasks_.pop_back();
   folder.taken = true;
   ++ahead_;
-  ++open_;
   lock.unlock();
   List(folder, tools, caller);
   lock.lock();
@@ -291,6 +291,10 @@ void FolderPool::CountFrom(Folder& folder, std::size_t begin, std::size_t count,
     const std::span<FileCount* const> counts = std::span(folder.counts).subspan(begin, count);
     try {
       if (CurrentPoolFaults().countBatch) CurrentPoolFaults().countBatch();
+      // Opened on this thread: a folder gone since it was listed leaves its files empty.
+      const std::shared_ptr<Directory> dir = DirectoryOf(folder, tools, nullptr);
+      for (FileCount* file : counts) file->directory = dir;
+      counting_ = Counting{&folder, counts};
       CountFiles(*tools.opener, counts, count_, tools.scratch, threads_ > 1 ? this : nullptr);
     } catch (...) {
       // Beyond a file's own errors (no memory): the run ends where the first of them comes.
@@ -299,10 +303,9 @@ void FolderPool::CountFrom(Folder& folder, std::size_t begin, std::size_t count,
         file->directory.reset();
       }
     }
+    counting_ = Counting{};
     lock.lock();
     folder.counted += count;
-    // Seldom the last to hold it: the files' counts let go of it as they are done.
-    const std::shared_ptr<Directory> closed = MayRelease(folder);
     if (folder.Done()) {
       Finished(folder);
       return;  // the calling thread may hand it back and let it go from now on
@@ -311,41 +314,50 @@ void FolderPool::CountFrom(Folder& folder, std::size_t begin, std::size_t count,
   }
 }
 
-std::shared_ptr<Directory> FolderPool::MayRelease(Folder& folder) {
-  if (!folder.dir || folder.counted != folder.counts.size() || !folder.listed) return nullptr;
-  if (folder.keeps && folder.opened < folder.children.size()) return nullptr;
-  if (folder.keeps) --kept_;
-  folder.keeps = false;
-  return std::move(folder.dir);
-}
-
 void FolderPool::Finished(Folder& folder) {
   if (front_ == &folder && callerWaits_) frontDone_.notify_one();
-  // Its files are done: it holds its directory no more for them.
-  --open_;
   if (blocked_ && WithinBounds()) {
     blocked_ = false;
     Wake(Recruit(threads_));
   }
 }
 
-std::shared_ptr<Directory> FolderPool::ParentOf(Folder& folder, std::vector<IoError>& failures) {
+std::shared_ptr<Directory> FolderPool::DirectoryOf(Folder& folder, Tools& tools,
+                                                   std::vector<IoError>* failures) {
+  if (tools.at == folder.id) return tools.dir;
+  if (tools.walk != walks_) {
+    tools.walk = walks_;
+    tools.base.reset();
+    tools.at = 0;
+    tools.dir.reset();
+  }
+  const RunOptions& options = *current_.options;
+  std::vector<IoError> passed;  // when counting, a failure to open the folder fails its files
+  std::vector<IoError>& kept = failures ? *failures : passed;
   std::shared_ptr<Directory> dir;
-  std::vector<const Folder*> way;  // the folders to open again, the deepest first
-  {
-    const std::lock_guard lock(mutex_);
-    for (Folder* up = folder.parent; up; up = up->parent) {
-      if (up->dir) {
-        dir = up->dir;
-        break;
-      }
-      way.push_back(up);
+  if (!folder.parent) {
+    dir = OpenFolder([&] { return fs_.OpenDirectory(folder.path); }, folder.path, options, kept);
+    tools.base = dir;
+  } else if (tools.dir && tools.at == folder.parent->id) {
+    // Where this thread has just listed the folder above: one name down from there.
+    Directory& parent = *tools.dir;
+    dir = OpenFolder([&] { return parent.OpenDirectory(folder.name); }, folder.path, options, kept);
+  } else {
+    const std::string& base = current_.rules->base();
+    if (!tools.base) {
+      tools.base = OpenFolder([&] { return fs_.OpenDirectory(base); }, base, options, kept);
+    }
+    if (Directory* from = tools.base.get()) {
+      // The path below the base, without its closing "/".
+      const std::string_view relative =
+          std::string_view(folder.path).substr(base.size(), folder.path.size() - base.size() - 1);
+      dir = OpenFolder([&] { return from->OpenDirectoryBelow(relative); }, folder.path, options,
+                       kept);
     }
   }
-  if (!dir) return nullptr;  // the base itself could not be opened again
-  for (auto at = way.rbegin(); dir && at != way.rend(); ++at) {
-    dir = OpenFolder(fs_, dir.get(), (*at)->name, (*at)->path, *current_.options, failures);
-  }
+  if (!failures && !kept.empty()) throw kept.front();
+  tools.dir = dir;
+  tools.at = folder.id;
   return dir;
 }
 
@@ -353,18 +365,7 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   std::shared_ptr<Directory> dir;
   FolderListing listing;
   try {
-    if (!folder.parent) {
-      dir = OpenFolder(fs_, nullptr, folder.path, folder.path, *current_.options, listing.failures);
-    } else if (std::shared_ptr<Directory> parent = ParentOf(folder, listing.failures)) {
-      dir = OpenFolder(fs_, parent.get(), folder.name, folder.path, *current_.options,
-                       listing.failures);
-    }
-    if (folder.parent) {
-      std::shared_ptr<Directory> closed;
-      const std::lock_guard lock(mutex_);
-      ++folder.parent->opened;
-      closed = MayRelease(*folder.parent);
-    }
+    dir = DirectoryOf(folder, tools, &listing.failures);
     if (dir) {
       ListFolder(*dir, folder.path, current_.options->fileTypes, *current_.rules, *current_.options,
                  listing);
@@ -375,7 +376,8 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
       folder.steps.emplace_back(DirectoryFailure{std::move(failure)});
     folder.failures = listing.failures.size();
     for (std::size_t i = 0; i < listing.files.size(); ++i) {
-      FileCount count{dir, std::move(listing.files[i]), {}, {}, {}, false};
+      // Its directory is the one of the thread that counts it, set as it does.
+      FileCount count{nullptr, std::move(listing.files[i]), {}, {}, {}, false};
       if (listing.firstTypes[i] == 0) {
         std::string path = folder.path + count.name;
         folder.steps.emplace_back(FileToCount{std::move(count), std::move(path), 0, {}, false});
@@ -396,6 +398,7 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
     for (std::string& name : listing.folders) {
       auto child = std::make_unique<Folder>();
       child->parent = &folder;
+      child->id = ++folders_;
       child->path = folder.path + name + "/";
       child->name = std::move(name);
       folder.children.push_back(std::move(child));
@@ -411,14 +414,6 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   std::unique_lock lock(mutex_);
   folder.listed = true;
   filesAhead_ += folder.counts.size();
-  if (dir && (!folder.counts.empty() || !folder.children.empty())) {
-    folder.dir = std::move(dir);
-    // The base stays open while its folders need it: every folder can be opened from there.
-    if (!folder.children.empty() && (kept_ < keptLimit_ || !folder.parent)) {
-      folder.keeps = true;
-      ++kept_;
-    }
-  }
   for (auto child = folder.children.rbegin(); child != folder.children.rend(); ++child) {
     tasks_.push_back(child->get());
   }
@@ -430,7 +425,6 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   const std::size_t wake = units > 0 ? Recruit(units) : 0;
   if (units > 0) ++added_;
   if (mine == 0) {
-    const std::shared_ptr<Directory> closed = MayRelease(folder);
     Finished(folder);
     lock.unlock();
     Wake(wake);
@@ -443,21 +437,79 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   CountFrom(folder, begin, mine, tools, !caller || front_ == &folder, lock);
 }
 
-void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch) {
+void FolderPool::HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools) {
+  Parts& parts = *parts_.front();
+  std::unique_ptr<InputFile> own;
+  // Where threads keep descriptors of their own, no thread reads another's file: each opens it
+  // again, and helps only when that is the same file.
+  if (private_.load(std::memory_order_relaxed)) {
+    ++parts.opening;
+    const std::string name = parts.name;
+    lock.unlock();
+    try {
+      if (const std::shared_ptr<Directory> dir = DirectoryOf(*parts.folder, tools, nullptr)) {
+        own = dir->OpenFile(name);
+      }
+    } catch (...) {
+      own.reset();
+    }
+    lock.lock();
+    --parts.opening;
+    if (!own || own->Id() != parts.id || own->Size() != parts.size) {
+      // Not to be had here: the thread that shares it counts the parts left.
+      const auto at = std::find(parts_.begin(), parts_.end(), &parts);
+      if (at != parts_.end()) parts_.erase(at);
+      if (parts.opening == 0 && parts.done == parts.total) partsDone_.notify_all();
+      return;
+    }
+  }
+  while (parts.taken < parts.total) {
+    const unsigned part = parts.taken++;
+    if (parts.taken == parts.total) {
+      const auto at = std::find(parts_.begin(), parts_.end(), &parts);
+      if (at != parts_.end()) parts_.erase(at);
+    }
+    lock.unlock();
+    CountPartOf(parts, part, tools.scratch, own.get());
+    lock.lock();
+    if (!own) break;  // a thread of the same table takes one part at a time, as it comes
+  }
+}
+
+void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch, InputFile* file) {
   std::exception_ptr error;
   try {
     if (CurrentPoolFaults().countPart) CurrentPoolFaults().countPart();
-    (*parts.count)(part, scratch);
+    (*parts.count)(part, scratch, file);
   } catch (...) {
     error = std::current_exception();
   }
   const std::lock_guard lock(mutex_);
   if (error && !parts.error) parts.error = error;
-  if (++parts.done == parts.total) partsDone_.notify_all();
+  if (++parts.done == parts.total && parts.opening == 0) partsDone_.notify_all();
 }
 
-void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& mine) {
-  Parts parts{&count, total, 0, 0, nullptr};
+void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& mine,
+                       const InputFile& file) {
+  Parts parts;
+  parts.count = &count;
+  parts.total = total;
+  parts.id = file.Id();
+  parts.size = file.Size();
+  // The file being counted is the first of this thread's batch not yet let go of.
+  if (counting_.folder) {
+    for (FileCount* counted : counting_.counts) {
+      if (!counted->directory) continue;
+      parts.folder = static_cast<Folder*>(counting_.folder);
+      parts.name = counted->name;
+      break;
+    }
+  }
+  if (private_.load(std::memory_order_relaxed) && !parts.folder) {
+    for (unsigned i = 0; i < total; ++i) CountPartOf(parts, i, mine, nullptr);
+    if (parts.error) std::rethrow_exception(parts.error);
+    return;
+  }
   std::size_t wake = 0;
   {
     const std::lock_guard lock(mutex_);
@@ -473,12 +525,17 @@ void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& min
       const std::lock_guard lock(mutex_);
       if (parts.taken == parts.total) break;
       part = parts.taken++;
-      if (parts.taken == parts.total) parts_.erase(std::find(parts_.begin(), parts_.end(), &parts));
+      if (parts.taken == parts.total) {
+        const auto at = std::find(parts_.begin(), parts_.end(), &parts);
+        if (at != parts_.end()) parts_.erase(at);
+      }
     }
-    CountPartOf(parts, part, mine);
+    CountPartOf(parts, part, mine, nullptr);
   }
   std::unique_lock lock(mutex_);
-  while (!WaitAtMostABeat(partsDone_, lock, [&parts] { return parts.done == parts.total; })) {
+  // Also until no thread that is opening the file again still looks at the parts.
+  while (!WaitAtMostABeat(partsDone_, lock,
+                          [&parts] { return parts.done == parts.total && parts.opening == 0; })) {
     lock.unlock();
     RunProgress::Tick();
     lock.lock();
@@ -513,6 +570,11 @@ void FolderPool::Work() {
     tools->opener = fs_.NewOpener();
   } catch (...) {
     tools.reset();
+  }
+  // Files opened on this thread only: threads that open many need not queue on one table.
+  if (tools && fs_.OwnDescriptors()) {
+    tools->own = true;
+    private_.store(true, std::memory_order_relaxed);
   }
   std::unique_lock lock(mutex_);
   if (!tools || !tools->opener) {

@@ -64,6 +64,12 @@ class FolderPool final : private PartSharer {
   struct Tools {
     std::unique_ptr<FileOpener> opener;
     CountScratch scratch;
+    bool own = false;  // opens in a descriptor table of its own
+    // Opened on this thread in the walk numbered `walk`: the base, and the folder last used.
+    std::uint64_t walk = 0;
+    std::shared_ptr<Directory> base;
+    std::uint64_t at = 0;  // the folder's id
+    std::shared_ptr<Directory> dir;
   };
   // A big file's parts; guarded by mutex_.
   struct Parts {
@@ -72,6 +78,12 @@ class FolderPool final : private PartSharer {
     unsigned taken = 0;
     unsigned done = 0;
     std::exception_ptr error;
+    // The file, for a thread that opens it again: its folder and name, and what it is.
+    Folder* folder = nullptr;
+    std::string name;
+    FileId id;
+    std::int64_t size = 0;
+    unsigned opening = 0;  // threads opening it again, not yet taking parts
   };
   // Where the walk at hand stands; set by Walk().
   struct Current {
@@ -81,7 +93,11 @@ class FolderPool final : private PartSharer {
   };
 
   unsigned Threads() const override { return threads_; }
-  void Share(unsigned parts, const PartCount& count, CountScratch& mine) override;
+  void Share(unsigned parts, const PartCount& count, CountScratch& mine,
+             const InputFile& file) override;
+  // Counts parts of the first big file waiting, with mutex_ held, let go meanwhile; where this
+  // thread cannot read the file where it was opened, opens it again first.
+  void HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools);
 
   // Waits until `folder` is listed and counted, working meanwhile; with mutex_ held.
   void Await(Folder& folder, std::unique_lock<std::mutex>& lock);
@@ -92,21 +108,20 @@ class FolderPool final : private PartSharer {
   // Opens, lists and admits `folder`, then counts its files; `caller`: on the calling thread,
   // which counts only the first batch of a folder it does not wait for.
   void List(Folder& folder, Tools& tools, bool caller);
-  // The open folder that `folder` is to be opened from: its parent, or the parent opened
-  // again from the nearest ancestor still open; nullptr when that failed (kept in `failures`).
-  std::shared_ptr<Directory> ParentOf(Folder& folder, std::vector<IoError>& failures);
+  // `folder` opened on this thread (the last folder it used, kept), from the base by its path
+  // below or from the folder above it; nullptr when it has gone or failed. A failure is kept
+  // in `failures` unless the options pass it over; without `failures`, it is thrown.
+  std::shared_ptr<Directory> DirectoryOf(Folder& folder, Tools& tools,
+                                         std::vector<IoError>* failures);
   // Counts files of `folder` from `begin`, `count` taken already, then more while `more` and
   // some are left; with mutex_ held, let go meanwhile. `folder` is not to be touched after.
   void CountFrom(Folder& folder, std::size_t begin, std::size_t count, Tools& tools, bool more,
                  std::unique_lock<std::mutex>& lock);
   // With mutex_ held: takes up to a batch of `folder`'s files, returns how many from `begin`.
   std::size_t TakeFiles(Folder& folder, std::size_t& begin);
-  // With mutex_ held: lets go of `folder`'s directory once nothing of it needs it; returns it
-  // to be closed once the lock is let go.
-  std::shared_ptr<Directory> MayRelease(Folder& folder);
   // With mutex_ held: tells the calling thread that `folder` is done when it waits for it.
   void Finished(Folder& folder);
-  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch);
+  void CountPartOf(Parts& parts, unsigned part, CountScratch& scratch, InputFile* file);
   bool WithinBounds() const;
   // With mutex_ held: how many sleeping workers to wake for `units` more pieces of work,
   // starting workers where too few sleep.
@@ -120,9 +135,7 @@ class FolderPool final : private PartSharer {
   const std::function<void(RunStep&)> emit_;
   const unsigned threads_;
   const std::size_t batch_;
-  const std::size_t keptLimit_;  // folders kept open for the folders below them
-  const std::size_t openLimit_;  // folders taken whose files are not all counted
-  Tools tools_;                  // the calling thread's
+  Tools tools_;  // the calling thread's
   Current current_;
 
   std::mutex mutex_;
@@ -132,8 +145,6 @@ class FolderPool final : private PartSharer {
   std::deque<Parts*> parts_;    // big files with parts no thread has taken
   Folder* front_ = nullptr;     // what the calling thread waits for
   bool callerWaits_ = false;
-  std::size_t kept_ = 0;
-  std::size_t open_ = 0;        // folders taken whose files are not all counted
   std::size_t ahead_ = 0;       // folders taken and not yet handed back
   std::size_t filesAhead_ = 0;  // files listed and not yet handed back
   bool blocked_ = false;        // a folder waits for the bounds
@@ -141,7 +152,10 @@ class FolderPool final : private PartSharer {
   unsigned looking_ = 0;
   bool stopping_ = false;
   bool cannotStart_ = false;
-  std::atomic<std::uint64_t> added_ = 0;  // bumped as work is added, for watching workers
+  std::atomic<std::uint64_t> added_ = 0;
+  std::atomic<bool> private_ = false;       // workers open in tables of their own
+  std::atomic<std::uint64_t> folders_ = 0;  // ids handed out
+  std::uint64_t walks_ = 0;  // walks begun  // bumped as work is added, for watching workers
   std::vector<std::thread> workers_;
 };
 

@@ -74,11 +74,11 @@ void ListFolder(Directory& dir, const std::string& path, const std::vector<std::
   }
 }
 
-std::unique_ptr<Directory> OpenFolder(FileSystem& fs, Directory* parent, const std::string& name,
+std::unique_ptr<Directory> OpenFolder(const std::function<std::unique_ptr<Directory>()>& open,
                                       const std::string& path, const RunOptions& options,
                                       std::vector<IoError>& failures) {
   try {
-    return parent ? parent->OpenDirectory(name) : fs.OpenDirectory(name);
+    return open();
   } catch (IoError& error) {
     if (FailurePolicy(options).ForFolder(error) != FailurePolicy::Outcome::kPassOver) {
       error.SetPath(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +35,9 @@ struct FolderListing {
 void ListFolder(Directory& dir, const std::string& path, const std::vector<std::string>& masks,
                 const EntryRules& rules, const RunOptions& options, FolderListing& out);
 
-// Opens the folder `name` of `parent` (the base itself through `fs` when `parent` is null),
-// whose full path is `path`; nullptr when it has gone, is no folder, or failed, the failure
-// kept in `failures` unless `options` pass it over.
-std::unique_ptr<Directory> OpenFolder(FileSystem& fs, Directory* parent, const std::string& name,
+// What `open` gives for the folder at the full path `path`: nullptr when it has gone, is no
+// folder, or failed, the failure kept in `failures` unless `options` pass it over.
+std::unique_ptr<Directory> OpenFolder(const std::function<std::unique_ptr<Directory>()>& open,
                                       const std::string& path, const RunOptions& options,
                                       std::vector<IoError>& failures);
 

@@ -115,8 +115,10 @@ TEST(TreeWalkTest, EachDirectoryIsListedAndEachFileReadOncePerRunForAllTypes) {
   }
   testing::HookedFileSystem fs;
   testing::RecordingSink sink;
-  const CountSummary summary =
-      RunCount(fs, sink, Options(tree.Root(), {"*.cpp", "*.h", "*.hpp", "*.c", "*.*"}));
+  RunOptions options = Options(tree.Root(), {"*.cpp", "*.h", "*.hpp", "*.c", "*.*"});
+  // On one thread: each thread that counts opens the folders it counts in itself.
+  options.jobs = 1;
+  const CountSummary summary = RunCount(fs, sink, options);
   EXPECT_EQ(fs.listings, 4);
   EXPECT_EQ(fs.directoriesOpened, 4);
   EXPECT_EQ(fs.opened, 5);
