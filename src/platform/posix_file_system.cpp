@@ -340,8 +340,23 @@ std::unique_ptr<Directory> PosixFileSystem::OpenDirectory(const std::string& pat
   return std::make_unique<PosixDirectory>(std::move(fd));
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TALLISK_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define TALLISK_THREAD_SANITIZER 1
+#endif
+
 bool PosixFileSystem::OwnDescriptors() {
+#ifdef TALLISK_THREAD_SANITIZER
+  // ThreadSanitizer keeps one table of descriptors for the process: a number open in two
+  // tables would look to it like one descriptor used in no order. Shared, the walk is the same.
+  return false;
+#else
   return unshare(CLONE_FILES) == 0;
+#endif
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/model/run_progress.h"
+#include "core/run/beat_wait.h"
 #include "core/run/count_file.h"
 #include "platform/descriptor_limit.h"
 #include "platform/usable_cores.h"
@@ -39,19 +40,6 @@ FileCount* CountOf(RunStep& step) {
   if (auto* file = std::get_if<FileToCount>(&step)) return &file->count;
   if (auto* file = std::get_if<FileCountedAhead>(&step)) return &file->count;
   return nullptr;
-}
-
-// Waits on `condition` until `ready` holds; with a heartbeat on this thread, no longer than its
-// interval, so that it can beat. Returns whether `ready` holds.
-template <typename Ready>
-bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
-                     Ready ready) {
-  const std::chrono::nanoseconds limit = RunProgress::WaitLimit();
-  if (limit == std::chrono::nanoseconds::zero()) {
-    condition.wait(lock, ready);
-    return true;
-  }
-  return condition.wait_for(lock, limit, ready);
 }
 
 }  // namespace

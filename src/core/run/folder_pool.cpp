@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/model/run_progress.h"
+#include "core/run/beat_wait.h"
+#include "core/run/pool_folder.h"
 #include "core/walk/folder_listing.h"
 #include "core/walk/trailing_delimiter.h"
 #include "platform/descriptor_limit.h"
@@ -27,49 +29,9 @@ DescriptorShares Shares(unsigned threads) {
   return ShareDescriptors(DescriptorLimit(), resolved, 64 + 16 * std::size_t{resolved});
 }
 
-// The batch this thread counts, for a big file among it to be opened again by others.
-struct Counting {
-  void* folder = nullptr;
-  std::span<FileCount* const> counts;
-};
-thread_local Counting counting_;
-
-template <typename Ready>
-bool WaitAtMostABeat(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
-                     Ready ready) {
-  const std::chrono::nanoseconds limit = RunProgress::WaitLimit();
-  if (limit == std::chrono::nanoseconds::zero()) {
-    condition.wait(lock, ready);
-    return true;
-  }
-  return condition.wait_for(lock, limit, ready);
-}
-
 }  // namespace
 
-// A folder of the walk: what listing it gave, kept until the calling thread hands it back.
-struct FolderPool::Folder {
-  Folder* parent = nullptr;
-  std::string name;  // in its parent
-  std::string path;  // in full, ending in "/"
-  // Written by the thread that lists it before `listed`, read by others after:
-  std::vector<RunStep> steps;             // its failures, then its files
-  std::vector<FileCount*> counts;         // the files among `steps`
-  std::size_t failures = 0;               // the steps before its files
-  std::vector<std::uint32_t> firstTypes;  // of each file, as FolderListing has it
-  std::vector<bool> later;
-  bool failed = false;  // could not be opened or listed
-  std::vector<std::unique_ptr<Folder>> children;
-  std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
-  std::uint64_t id = 0;      // of the walk's folders, its own
-  // Guarded by mutex_:
-  bool taken = false;
-  bool listed = false;
-  std::size_t nextFile = 0;  // the first file no thread has taken
-  std::size_t counted = 0;
-
-  bool Done() const { return listed && counted == counts.size(); }
-};
+thread_local FolderPool::Counting FolderPool::counting_;
 
 bool FolderPool::Takes(const RunOptions& options) {
   return !options.fileTypes.empty() && !options.gitignore;
@@ -435,112 +397,6 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   lock.lock();
   // The calling thread counts on only for the folder it waits for.
   CountFrom(folder, begin, mine, tools, !caller || front_ == &folder, lock);
-}
-
-void FolderPool::HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools) {
-  Parts& parts = *parts_.front();
-  std::unique_ptr<InputFile> own;
-  // Where threads keep descriptors of their own, no thread reads another's file: each opens it
-  // again, and helps only when that is the same file.
-  if (private_.load(std::memory_order_relaxed)) {
-    ++parts.opening;
-    const std::string name = parts.name;
-    lock.unlock();
-    try {
-      if (const std::shared_ptr<Directory> dir = DirectoryOf(*parts.folder, tools, nullptr)) {
-        own = dir->OpenFile(name);
-      }
-    } catch (...) {
-      own.reset();
-    }
-    lock.lock();
-    --parts.opening;
-    if (!own || own->Id() != parts.id || own->Size() != parts.size) {
-      // Not to be had here: the thread that shares it counts the parts left.
-      const auto at = std::find(parts_.begin(), parts_.end(), &parts);
-      if (at != parts_.end()) parts_.erase(at);
-      if (parts.opening == 0 && parts.done == parts.total) partsDone_.notify_all();
-      return;
-    }
-  }
-  while (parts.taken < parts.total) {
-    const unsigned part = parts.taken++;
-    if (parts.taken == parts.total) {
-      const auto at = std::find(parts_.begin(), parts_.end(), &parts);
-      if (at != parts_.end()) parts_.erase(at);
-    }
-    lock.unlock();
-    CountPartOf(parts, part, tools.scratch, own.get());
-    lock.lock();
-    if (!own) break;  // a thread of the same table takes one part at a time, as it comes
-  }
-}
-
-void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch, InputFile* file) {
-  std::exception_ptr error;
-  try {
-    if (CurrentPoolFaults().countPart) CurrentPoolFaults().countPart();
-    (*parts.count)(part, scratch, file);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  const std::lock_guard lock(mutex_);
-  if (error && !parts.error) parts.error = error;
-  if (++parts.done == parts.total && parts.opening == 0) partsDone_.notify_all();
-}
-
-void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& mine,
-                       const InputFile& file) {
-  Parts parts;
-  parts.count = &count;
-  parts.total = total;
-  parts.id = file.Id();
-  parts.size = file.Size();
-  // The file being counted is the first of this thread's batch not yet let go of.
-  if (counting_.folder) {
-    for (FileCount* counted : counting_.counts) {
-      if (!counted->directory) continue;
-      parts.folder = static_cast<Folder*>(counting_.folder);
-      parts.name = counted->name;
-      break;
-    }
-  }
-  if (private_.load(std::memory_order_relaxed) && !parts.folder) {
-    for (unsigned i = 0; i < total; ++i) CountPartOf(parts, i, mine, nullptr);
-    if (parts.error) std::rethrow_exception(parts.error);
-    return;
-  }
-  std::size_t wake = 0;
-  {
-    const std::lock_guard lock(mutex_);
-    parts_.push_back(&parts);
-    wake = Recruit(total - 1);
-    if (callerWaits_) frontDone_.notify_one();
-  }
-  ++added_;
-  Wake(wake);
-  for (;;) {
-    unsigned part = 0;
-    {
-      const std::lock_guard lock(mutex_);
-      if (parts.taken == parts.total) break;
-      part = parts.taken++;
-      if (parts.taken == parts.total) {
-        const auto at = std::find(parts_.begin(), parts_.end(), &parts);
-        if (at != parts_.end()) parts_.erase(at);
-      }
-    }
-    CountPartOf(parts, part, mine, nullptr);
-  }
-  std::unique_lock lock(mutex_);
-  // Also until no thread that is opening the file again still looks at the parts.
-  while (!WaitAtMostABeat(partsDone_, lock,
-                          [&parts] { return parts.done == parts.total && parts.opening == 0; })) {
-    lock.unlock();
-    RunProgress::Tick();
-    lock.lock();
-  }
-  if (parts.error) std::rethrow_exception(parts.error);
 }
 
 std::size_t FolderPool::Recruit(std::size_t units) {

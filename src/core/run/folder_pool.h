@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,11 +32,13 @@ namespace tallisk {
 // listed it first of all, by others where it has many. Each folder's steps wait until the
 // calling thread, which counts and lists too while it waits, hands them back.
 //
-// What is listed ahead is bounded: so many folders and files, and so many folders kept open
-// for the folders below them (the others are opened again by name from the nearest open one),
-// so that a tree of any depth or width stays within the descriptors `shares` allow. The folder
-// the calling thread waits for is always taken, so the walk never stalls on those bounds.
-// Threads are started as work piles up and sleep, after watching a while, when there is none.
+// Each thread opens the folders it lists or counts in itself, from the base by the path below
+// it, and keeps only the last one open; the workers keep descriptors of their own where the
+// file system allows, so that threads opening many files do not queue on one table. So a
+// tree of any depth or width needs a few descriptors a thread. What is listed ahead is
+// bounded, so many folders and files; the folder the calling thread waits for is always
+// taken, so the walk never stalls on that bound. Threads are started as work piles up and
+// sleep, after watching a while, when there is none.
 class FolderPool final : private PartSharer {
  public:
   // `threads` 0 means one per core the process may run on, the calling thread included.
@@ -85,6 +88,12 @@ class FolderPool final : private PartSharer {
     std::int64_t size = 0;
     unsigned opening = 0;  // threads opening it again, not yet taking parts
   };
+  // The batch a thread counts, for a big file among it to be opened again by others.
+  struct Counting {
+    Folder* folder = nullptr;
+    std::span<FileCount* const> counts;
+  };
+  static thread_local Counting counting_;
   // Where the walk at hand stands; set by Walk().
   struct Current {
     const RunOptions* options = nullptr;
