@@ -78,7 +78,8 @@ void FolderPool::Walk(const RunOptions& options, TreeWalk& walk,
   {
     const std::lock_guard lock(mutex_);
     current_ = Current{&options, &rules, options.fileTypes.size() > 1 ? &walk : nullptr};
-    tasks_.assign(1, root.get());
+    tasks_.clear();
+    tasks_.insert(root.get());
     files_.clear();
     ahead_ = filesAhead_ = 0;
     ++walks_;
@@ -132,8 +133,7 @@ void FolderPool::Await(Folder& folder, std::unique_lock<std::mutex>& lock) {
   while (!folder.Done()) {
     if (!folder.taken) {
       // Taken first whatever the bounds, from near the back where the walk left it.
-      const auto at = std::find(tasks_.rbegin(), tasks_.rend(), &folder);
-      if (at != tasks_.rend()) tasks_.erase(std::next(at).base());
+      tasks_.erase(&folder);
       folder.taken = true;
       ++ahead_;
       lock.unlock();
@@ -219,14 +219,14 @@ bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool
   // The calling thread hands the steps back: it lists only the folder it waits for, unless
   // it has no more than one worker to leave the listing to.
   if (caller && threads_ > 2) return false;
-  while (!tasks_.empty() && tasks_.back()->taken) tasks_.pop_back();
   if (tasks_.empty()) return false;
   if (!WithinBounds()) {
     blocked_ = true;
     return false;
   }
-  Folder& folder = *tasks_.back();
-  tasks_.pop_back();
+  // The first in walk order: the steps handed back next wait for it soonest.
+  Folder& folder = **tasks_.begin();
+  tasks_.erase(tasks_.begin());
   folder.taken = true;
   ++ahead_;
   lock.unlock();
@@ -360,6 +360,8 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
     for (std::string& name : listing.folders) {
       auto child = std::make_unique<Folder>();
       child->parent = &folder;
+      child->place = folder.place;
+      child->place.push_back(static_cast<std::uint32_t>(folder.children.size()));
       child->id = ++folders_;
       child->path = folder.path + name + "/";
       child->name = std::move(name);
@@ -376,9 +378,7 @@ void FolderPool::List(Folder& folder, Tools& tools, bool caller) {
   std::unique_lock lock(mutex_);
   folder.listed = true;
   filesAhead_ += folder.counts.size();
-  for (auto child = folder.children.rbegin(); child != folder.children.rend(); ++child) {
-    tasks_.push_back(child->get());
-  }
+  for (const std::unique_ptr<Folder>& child : folder.children) tasks_.insert(child.get());
   std::size_t begin = 0;
   const std::size_t mine = TakeFiles(folder, begin);
   if (folder.nextFile < folder.counts.size()) files_.push_back(&folder);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -64,6 +65,11 @@ class FolderPool final : private PartSharer {
 
  private:
   struct Folder;
+  // Folders in walk order: a folder before those below it, those below it before the ones
+  // after it.
+  struct WalkOrder {
+    bool operator()(const Folder* a, const Folder* b) const;
+  };
   struct Tools {
     std::unique_ptr<FileOpener> opener;
     CountScratch scratch;
@@ -149,7 +155,7 @@ class FolderPool final : private PartSharer {
 
   std::mutex mutex_;
   std::condition_variable workReady_, frontDone_, partsDone_;
-  std::vector<Folder*> tasks_;  // folders to list, the next at the back
+  std::set<Folder*, WalkOrder> tasks_;  // folders to list
   std::deque<Folder*> files_;   // listed folders with files no thread has taken
   std::deque<Parts*> parts_;    // big files with parts no thread has taken
   Folder* front_ = nullptr;     // what the calling thread waits for

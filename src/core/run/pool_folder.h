@@ -27,6 +27,7 @@ struct FolderPool::Folder {
   std::vector<std::unique_ptr<Folder>> children;
   std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
   std::uint64_t id = 0;      // of the walk's folders, its own
+  std::vector<std::uint32_t> place;  // its index among its parent's folders, and theirs up
   // Guarded by mutex_:
   bool taken = false;
   bool listed = false;
@@ -35,5 +36,9 @@ struct FolderPool::Folder {
 
   bool Done() const { return listed && counted == counts.size(); }
 };
+
+inline bool FolderPool::WalkOrder::operator()(const Folder* a, const Folder* b) const {
+  return a->place < b->place;
+}
 
 }  // namespace tallisk
