@@ -22,7 +22,7 @@ constexpr std::chrono::microseconds kLookBeforeSleep{1000};
 // Folders and files listed ahead of what is handed back at most: a few thousand keep every
 // thread busy and the memory small.
 constexpr std::size_t kFoldersAhead = 4096;
-constexpr std::size_t kFilesAhead = 32768;
+constexpr std::size_t kFilesAhead = 8192;
 
 DescriptorShares Shares(unsigned threads) {
   const unsigned resolved = threads != 0 ? threads : UsableCores();
