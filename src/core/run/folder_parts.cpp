@@ -11,11 +11,14 @@ namespace tallisk {
 
 void FolderPool::HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools) {
   Parts& parts = *parts_.front();
+  // Counted until this thread is through with the parts: the thread that shares them waits
+  // for that before they go.
+  ++parts.helpers;
   std::unique_ptr<InputFile> own;
+  bool help = true;
   // Where threads keep descriptors of their own, no thread reads another's file: each opens it
   // again, and helps only when that is the same file.
   if (private_.load(std::memory_order_relaxed)) {
-    ++parts.opening;
     const std::string name = parts.name;
     lock.unlock();
     try {
@@ -26,16 +29,14 @@ void FolderPool::HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools) {
       own.reset();
     }
     lock.lock();
-    --parts.opening;
-    if (!own || own->Id() != parts.id || own->Size() != parts.size) {
+    help = own && own->Id() == parts.id && own->Size() == parts.size;
+    if (!help) {
       // Not to be had here: the thread that shares it counts the parts left.
       const auto at = std::find(parts_.begin(), parts_.end(), &parts);
       if (at != parts_.end()) parts_.erase(at);
-      if (parts.opening == 0 && parts.done == parts.total) partsDone_.notify_all();
-      return;
     }
   }
-  while (parts.taken < parts.total) {
+  while (help && parts.taken < parts.total) {
     const unsigned part = parts.taken++;
     if (parts.taken == parts.total) {
       const auto at = std::find(parts_.begin(), parts_.end(), &parts);
@@ -44,8 +45,9 @@ void FolderPool::HelpWith(std::unique_lock<std::mutex>& lock, Tools& tools) {
     lock.unlock();
     CountPartOf(parts, part, tools.scratch, own.get());
     lock.lock();
-    if (!own) break;  // a thread of the same table takes one part at a time, as it comes
+    help = own != nullptr;  // a thread of the same table takes one part at a time, as it comes
   }
+  if (--parts.helpers == 0 && parts.done == parts.total) partsDone_.notify_all();
 }
 
 void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch, InputFile* file) {
@@ -58,7 +60,7 @@ void FolderPool::CountPartOf(Parts& parts, unsigned part, CountScratch& scratch,
   }
   const std::lock_guard lock(mutex_);
   if (error && !parts.error) parts.error = error;
-  if (++parts.done == parts.total && parts.opening == 0) partsDone_.notify_all();
+  if (++parts.done == parts.total && parts.helpers == 0) partsDone_.notify_all();
 }
 
 void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& mine,
@@ -105,9 +107,9 @@ void FolderPool::Share(unsigned total, const PartCount& count, CountScratch& min
     CountPartOf(parts, part, mine, nullptr);
   }
   std::unique_lock lock(mutex_);
-  // Also until no thread that is opening the file again still looks at the parts.
+  // Also until no other thread still looks at the parts.
   while (!WaitAtMostABeat(partsDone_, lock,
-                          [&parts] { return parts.done == parts.total && parts.opening == 0; })) {
+                          [&parts] { return parts.done == parts.total && parts.helpers == 0; })) {
     lock.unlock();
     RunProgress::Tick();
     lock.lock();

@@ -216,9 +216,6 @@ bool FolderPool::WorkOnce(std::unique_lock<std::mutex>& lock, Tools& tools, bool
     CountFrom(folder, begin, n, tools, !caller, lock);
     return true;
   }
-  // The calling thread hands the steps back: it lists only the folder it waits for, unless
-  // it has no more than one worker to leave the listing to.
-  if (caller && threads_ > 2) return false;
   if (tasks_.empty()) return false;
   if (!WithinBounds()) {
     blocked_ = true;

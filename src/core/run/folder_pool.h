@@ -45,7 +45,7 @@ class FolderPool final : private PartSharer {
   // `threads` 0 means one per core the process may run on, the calling thread included.
   FolderPool(FileSystem& fs, unsigned threads, const CountOptions& count,
              std::function<void(RunStep&)> emit);
-  // A pool with its threads, batches and bounds as `shares` says.
+  // A pool with its threads and batches as `shares` says.
   FolderPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& count,
              std::function<void(RunStep&)> emit);
   // Stops the workers.
@@ -92,7 +92,7 @@ class FolderPool final : private PartSharer {
     std::string name;
     FileId id;
     std::int64_t size = 0;
-    unsigned opening = 0;  // threads opening it again, not yet taking parts
+    unsigned helpers = 0;  // threads at its parts besides the one that shares it
   };
   // The batch a thread counts, for a big file among it to be opened again by others.
   struct Counting {
@@ -156,9 +156,9 @@ class FolderPool final : private PartSharer {
   std::mutex mutex_;
   std::condition_variable workReady_, frontDone_, partsDone_;
   std::set<Folder*, WalkOrder> tasks_;  // folders to list
-  std::deque<Folder*> files_;   // listed folders with files no thread has taken
-  std::deque<Parts*> parts_;    // big files with parts no thread has taken
-  Folder* front_ = nullptr;     // what the calling thread waits for
+  std::deque<Folder*> files_;           // listed folders with files no thread has taken
+  std::deque<Parts*> parts_;            // big files with parts no thread has taken
+  Folder* front_ = nullptr;             // what the calling thread waits for
   bool callerWaits_ = false;
   std::size_t ahead_ = 0;       // folders taken and not yet handed back
   std::size_t filesAhead_ = 0;  // files listed and not yet handed back

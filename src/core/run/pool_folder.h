@@ -25,8 +25,8 @@ struct FolderPool::Folder {
   std::vector<bool> later;
   bool failed = false;  // could not be opened or listed
   std::vector<std::unique_ptr<Folder>> children;
-  std::exception_ptr fatal;  // what listing it met beyond the listing's own errors
-  std::uint64_t id = 0;      // of the walk's folders, its own
+  std::exception_ptr fatal;          // what listing it met beyond the listing's own errors
+  std::uint64_t id = 0;              // of the walk's folders, its own
   std::vector<std::uint32_t> place;  // its index among its parent's folders, and theirs up
   // Guarded by mutex_:
   bool taken = false;
