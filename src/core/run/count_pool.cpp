@@ -109,7 +109,7 @@ CountPool::CountPool(FileSystem& fs, const DescriptorShares& shares, const Count
       emit_(std::move(emit)),
       threads_(shares.threads),
       limit_(shares.pending),
-      batch_(shares.batch),
+      batch_(std::clamp<std::size_t>(fs.FilesPerBatch(), 1, shares.batch)),
       // Staged steps count among those waiting, whose directories the shares bound.
       staging_(std::min(kStagedSteps, limit_ / 2)),
       tools_{fs.NewOpener(), {}} {
