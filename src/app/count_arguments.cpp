@@ -32,7 +32,7 @@ class CommandLine {
     app_.set_version_flag("--version", CountVersionText(),
                           Tr("output version information and exit"));
 
-    app_.add_option("PATH", paths_)->type_name(Tr("PATH"));
+    path_ = app_.add_option("PATH", paths_)->type_name(Tr("PATH"));
     app_.add_option("-t,--type", types_,
                     Tr("walk one file type: the file names that MASK matches (* and ?, A to Z in "
                        "any case); repeatable, the types are walked in the order given (default: "
@@ -155,10 +155,12 @@ class CommandLine {
                ->type_name("[REVISION]")
                ->expected(0, 1)
                ->allow_extra_args(false);
-    app_.add_option("--diff", diff_, git_diff_texts::DiffHelp())
-        ->type_name("ALT [NEU]")
-        ->expected(1, 2)
-        ->allow_extra_args(false);
+    // OLD and NEW may also come after flags (TakeDiffStates): CLI11 is not to take the next
+    // word whatever it is.
+    diffOption_ = app_.add_option("--diff", diff_, git_diff_texts::DiffHelp())
+                      ->type_name(Tr("OLD [NEW]"))
+                      ->expected(0, 2)
+                      ->allow_extra_args(false);
     app_.add_flag("--find-renames", findRenames_, git_diff_texts::RenamesHelp());
     app_.add_flag("--unique", unique_,
                   Tr("count a file whose bytes equal those of a file counted before (a copy, "
@@ -178,6 +180,7 @@ class CommandLine {
  private:
   void RejectFlagValues(int argc, const char* const* argv) const;
   void RejectLeftovers() const;
+  void TakeDiffStates(int argc, const char* const* argv);
   CountArguments Arguments() const;
   void ReadGitAndDiff(CountArguments& arguments) const;
 
@@ -198,6 +201,8 @@ class CommandLine {
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
   CLI::Option* git_ = nullptr;
+  CLI::Option* path_ = nullptr;
+  CLI::Option* diffOption_ = nullptr;
   std::vector<std::string> gitRevision_, diff_;
   bool findRenames_ = false;
 };
@@ -225,6 +230,54 @@ void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
     if (option && option->get_expected_max() == 0) {
       throw UsageError(Fill(Tr("option %1 takes no value: %2"), {name, arg}));
     }
+  }
+}
+
+// Whether `arg` gives the option --diff.
+bool IsDiff(std::string_view arg) {
+  return arg == "--diff" || arg.starts_with("--diff=");
+}
+
+// Where --diff is followed by an option (--diff --find-renames A B), OLD and NEW are the first
+// words after it that no option takes; without --git, where no PATH may stand, every such word
+// after --diff fills them (--diff A --summary B). With --git a word after an option and OLD
+// stays a PATH (--git --diff HEAD --format csv src/), and a word after "--" always does.
+void CommandLine::TakeDiffStates(int argc, const char* const* argv) {
+  if (diffOption_->count() == 0) return;
+  int at = 1;
+  while (at < argc && !IsDiff(argv[at])) ++at;
+  // CLI11 gives a bare --diff one empty value, as it gives "--diff ''".
+  if (at < argc && std::string_view(argv[at]) == "--diff" &&
+      (at + 1 == argc || *argv[at + 1] != '\0') && diff_.size() == 1 && diff_[0].empty()) {
+    diff_.clear();
+  }
+  std::size_t afterSeparator = 0;
+  for (int i = argc - 1; i > 0 && std::string_view(argv[i]) != "--"; --i) ++afterSeparator;
+  if (afterSeparator == static_cast<std::size_t>(argc - 1)) afterSeparator = 0;  // no "--"
+  const std::size_t free = paths_.size() - std::min(afterSeparator, paths_.size());
+  const bool bare = diff_.empty();
+  const bool git = git_->count() > 0;
+  std::vector<std::size_t> taken;  // indices into paths_
+  std::size_t path = 0;            // paths_'s index of the next PATH in the parse order
+  bool afterDiff = false, running = false;
+  for (const CLI::Option* option : app_.parse_order()) {
+    if (option != path_) {
+      afterDiff = afterDiff || option == diffOption_;
+      // With --git only the first run of words after a bare --diff is OLD and NEW.
+      if (running && git) break;
+      continue;
+    }
+    if (afterDiff && path < free && diff_.size() + taken.size() < 2 && (bare || !git)) {
+      taken.push_back(path);
+      running = true;
+    } else if (running && git) {
+      break;
+    }
+    ++path;
+  }
+  for (const std::size_t i : taken) diff_.push_back(paths_[i]);
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+    paths_.erase(paths_.begin() + static_cast<std::ptrdiff_t>(*it));
   }
 }
 
@@ -293,7 +346,7 @@ CountArguments CommandLine::Arguments() const {
   const bool chosenByName = !filters.include.empty() || !filters.languages.empty();
   if (!types_.empty()) {
     options.fileTypes = types_;
-  } else if (chosenByName || !diff_.empty()) {
+  } else if (chosenByName || diffOption_->count() > 0) {
     options.fileTypes = {"*"};
   } else {
     options.fileTypes = {"*.cpp", "*.h"};
@@ -354,7 +407,7 @@ CountArguments CommandLine::Arguments() const {
   if (unique_ && arguments.joinFile) {
     throw UsageError(Tr("--unique applies to a count only, not to --join"));
   }
-  if (!diff_.empty() &&
+  if (diffOption_->count() > 0 &&
       (arguments.format == OutputFormat::kMarkdown || arguments.format == OutputFormat::kHtml)) {
     throw UsageError(Tr("--format markdown and html print a count, not a --diff"));
   }
@@ -391,15 +444,16 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
   }
   arguments.diff = diff_;
   arguments.findRenames = findRenames_;
-  const bool diff = !diff_.empty();
+  const bool diff = diffOption_->count() > 0;
   if ((arguments.git || diff) && arguments.joinFile) throw UsageError(texts::JoinWithGit());
   if (findRenames_ && !diff) throw UsageError(texts::RenamesWithoutDiff());
   if (arguments.git && !diff && !arguments.revision) throw UsageError(texts::GitNeedsRevision());
   if (!diff) return;
   if (arguments.revision) throw UsageError(texts::GitRevisionWithDiff());
-  if (diff_.size() > 2) throw UsageError("Überzähliges Argument: " + diff_[2]);
+  if (diff_.empty()) throw UsageError(Fill(Tr("option %1 needs a value"), {"--diff"}));
+  if (diff_.size() > 2) throw UsageError(Fill(Tr("extra argument: %1"), {diff_[2]}));
   for (const std::string& state : diff_) {
-    if (state.empty()) throw UsageError("Ein PFAD darf nicht leer sein");
+    if (state.empty()) throw UsageError(Tr("a PATH must not be empty"));
   }
   if (!arguments.git && diff_.size() < 2) throw UsageError(texts::DiffNeedsNew());
   if (!arguments.git && !paths_.empty()) throw UsageError(texts::DiffTakesNoPath());
@@ -409,6 +463,12 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {
+  // CLI11 would take a second --diff as more values of the first.
+  for (int i = 1, seen = 0; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (IsDiff(argv[i]) && ++seen > 1) {
+      throw UsageError(Tr("--diff is given once: --diff OLD [NEW]"));
+    }
+  }
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -433,6 +493,7 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
   }
   RejectFlagValues(argc, argv);
   RejectLeftovers();
+  TakeDiffStates(argc, argv);
   if (completeWords_->count() > 0) {
     CountArguments words;
     words.action = CountArguments::Action::kCompleteWords;
