@@ -35,7 +35,7 @@ class GitPackFiles {
   std::vector<GitPack> packs_;
   // Far less than git keeps (96 MiB) served as well: a revision's objects come in about
   // the order of the pack, so bases are used soon after they are made.
-  mutable GitBaseCache bases_{std::size_t{32} << 20};
+  mutable GitBaseCache bases_{std::size_t{16} << 20};
 };
 
 }  // namespace tallisk
