@@ -18,8 +18,8 @@ class PassedOver {
 
   void Add(const IoError& error);
   bool Empty() const { return listed_.empty(); }
-  // The box's text: a heading, each path with its message on a line of its own and, past kListed, how many
-  // more there were.
+  // The box's text: a heading, each path with its message on a line of its own and, past
+  // kListed, how many more there were.
   QString Text() const;
 
  private:
