@@ -286,6 +286,13 @@ const Language* ByExtension(std::string_view name, std::string_view start) {
   return nullptr;
 }
 
+// By the whole name, exact case first.
+const Language* ByFileName(std::string_view name) {
+  const LanguageTable& table = TheLanguageTable();
+  const Language* found = Lookup(table.fileNames, name);
+  return found ? found : Lookup(table.foldedFileNames, Folded(name).view());
+}
+
 bool LooksGenerated(std::string_view name, const HeadLines& head) {
   if (name.find(".min.") != std::string_view::npos) return true;
   for (int i = 0; i < head.count; ++i) {
@@ -317,9 +324,7 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   const std::string_view last =
       dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
   if (IsBinary(last, start)) return {};
-  const LanguageTable& table = TheLanguageTable();
-  const Language* found = Lookup(table.fileNames, name);
-  if (!found) found = Lookup(table.foldedFileNames, Folded(name).view());
+  const Language* found = ByFileName(name);
   const HeadLines head(start);
   if (!found) found = ModeLine(head, start, whole);
   if (!found) found = Shebang(start);
@@ -328,6 +333,10 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   for (std::string_view suffix : {".in", ".dist", ".example", ".sample", ".template"}) {
     if (found || !name.ends_with(suffix) || name.size() == suffix.size()) continue;
     found = ByExtension(name.substr(0, name.size() - suffix.size()), start);
+  }
+  // A variant of a file known by its whole name: Dockerfile.alpine, Makefile.win32.
+  if (const std::size_t stem = name.find('.', 1); !found && stem != std::string_view::npos) {
+    found = ByFileName(name.substr(0, stem));
   }
   if (!found) return {};
   return {found, LooksGenerated(name, head)};

@@ -30,6 +30,11 @@ const Case kCases[] = {
     {"name before the extension", "requirements.txt", "", "requirements"},
     {"json with comments by name", "tsconfig.json", "", "jsonc"},
     {"name beats a shebang", "Rakefile", "#!/bin/sh\n", "ruby"},
+    {"variant of a name", "Dockerfile.alpine", "", "dockerfile"},
+    {"variant of a name in another case", "makefile.mingw", "", "makefile"},
+    {"variant of a dot file", ".bashrc.local", "", "shell"},
+    {"extension before a variant", "Makefile.am", "", "automake"},
+    {"no variant of a name unknown", "Notes.win32", "", ""},
     // Mode lines before the shebang and the extension.
     {"emacs mode word", "a.h", "/* -*- C++ -*- */\nint x;\n", "cpp"},
     {"emacs mode variable", "x", "# -*- mode: python; coding: utf-8 -*-\n", "python"},
