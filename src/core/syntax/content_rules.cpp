@@ -291,20 +291,26 @@ std::string_view ErlangOrJavaScript(std::string_view t) {
   return "";
 }
 
+// Modula-2's definition modules, or a list of C's X macros (LLVM's .def files), which C or C++
+// includes; a Windows module-definition file (LIBRARY, EXPORTS) has none of these languages.
+std::string_view DotDef(std::string_view t) {
+  if (AnyLineStarts(t, {"DEFINITION MODULE", "FOREIGN MODULE"})) return "modula2";
+  if (AnyLineStarts(t, {"LIBRARY", "EXPORTS", "NAME ", "DESCRIPTION ", "HEAPSIZE", "STACKSIZE"})) {
+    return "";
+  }
+  if (FirstVisible(t) == 0) return "modula2";
+  if (AnyLineStarts(t, {"#", "//", "/*"})) return Header(t);
+  return "";
+}
+
 // The rules below confirm the one language that claims an extension other files use too
-// (Vim's tutor.sv and tutor.cs are Swedish and Czech text, a Windows module-definition file is
-// a .def): the language where the file shows a mark of it, none where it shows none.
+// (Vim's tutor.sv and tutor.cs are Swedish and Czech text): the language where the file shows
+// a mark of it, none where it shows none.
 
 // A confirming rule's answer: `language` for a file of blanks only, else what `rule` finds.
 std::string_view Confirm(std::string_view t, std::string_view language,
                          std::string_view (*rule)(std::string_view)) {
   return FirstVisible(t) == 0 ? language : rule(t);
-}
-
-// Modula-2's definition modules; Windows module definitions (LIBRARY, EXPORTS) and C's X-macro
-// lists share the extension.
-std::string_view Modula2Definition(std::string_view t) {
-  return AnyLineStarts(t, {"DEFINITION MODULE", "FOREIGN MODULE"}) ? "modula2" : "";
 }
 
 std::string_view SystemVerilog(std::string_view t) {
@@ -437,8 +443,8 @@ std::string_view PickByContent(ContentRule rule, std::string_view start) {
       return DotTpl(t);
     case ContentRule::kErlangOrJavascript:
       return ErlangOrJavaScript(t);
-    case ContentRule::kModula2Definition:
-      return Confirm(t, "modula2", Modula2Definition);
+    case ContentRule::kDotDef:
+      return DotDef(t);
     case ContentRule::kSystemverilog:
       return Confirm(t, "systemverilog", SystemVerilog);
     case ContentRule::kCsharp:

@@ -286,6 +286,29 @@ const Language* ByExtension(std::string_view name, std::string_view start) {
   return nullptr;
 }
 
+// Whether a file reads as a C or C++ header: it begins with a directive of the preprocessor or
+// a comment of C's, and a line of its head is an #include, a guard or #pragma once.
+bool ReadsAsHeader(std::string_view start) {
+  const std::string_view head = start.substr(0, 4 * 1024);
+  const std::size_t first = head.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  const std::string_view begin = head.substr(first);
+  if (!begin.starts_with("#if") && !begin.starts_with("#include") &&
+      !begin.starts_with("#pragma once") && !begin.starts_with("#define") &&
+      !begin.starts_with("//") && !begin.starts_with("/*")) {
+    return false;
+  }
+  for (std::size_t at = first; at < head.size();) {
+    const std::size_t end = std::min(head.find('\n', at), head.size());
+    const std::string_view line = head.substr(at, end - at);
+    for (std::string_view mark : {"#include", "#ifndef", "#pragma once"}) {
+      if (line.starts_with(mark)) return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
 // By the whole name, exact case first.
 const Language* ByFileName(std::string_view name) {
   const LanguageTable& table = TheLanguageTable();
@@ -337,6 +360,11 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   // A variant of a file known by its whole name: Dockerfile.alpine, Makefile.win32.
   if (const std::size_t stem = name.find('.', 1); !found && stem != std::string_view::npos) {
     found = ByFileName(name.substr(0, stem));
+  }
+  // A header without an extension is C++'s (<vector>, Qt's <QtCore>): C's headers end in ".h".
+  if (!found && dot == std::string_view::npos && ReadsAsHeader(start)) {
+    static const Language* const cpp = LanguageByName("C++");
+    found = cpp;
   }
   if (!found) return {};
   return {found, LooksGenerated(name, head)};
