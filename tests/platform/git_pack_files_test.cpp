@@ -3,10 +3,12 @@
 #include <git2.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/git_repository.h"
@@ -153,6 +155,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "repack -adfq && p=$(ls .git/objects/pack/*.pack) && rm -f ${p%.pack}.idx && "
                  "git index-pack --index-version=2,64 $p >/dev/null"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Threads that read the same packs at once, each with its inflater, share the delta bases and
+// read every object as one thread does.
+TEST(GitPackFilesThreadsTest, ThreadsReadingAtOnceReadAlike) {
+  if (!testing::HaveGit()) GTEST_SKIP() << "no git";
+  TempTree tree;
+  GitRepo repo(tree);
+  MakeHistory(repo, 7, 8);
+  repo.Git("repack -adfq");
+  const Libgit2Objects reference(repo.Root());
+  std::vector<std::pair<GitObjectId, std::string>> blobs;
+  std::istringstream listed(
+      repo.Git("cat-file --batch-all-objects --batch-check='%(objectname) %(objecttype)'"));
+  for (std::string hex, type; listed >> hex >> type;) {
+    if (type == "blob") blobs.emplace_back(IdOfHex(hex), reference.Read(IdOfHex(hex)));
+  }
+  const GitPackFiles packs(repo.Root() + "/.git/objects/");
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      GitInflater inflater;
+      // Each thread in another order, so that they meet on the bases.
+      for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const auto& [id, bytes] = blobs[(i * (2 * t + 1)) % blobs.size()];
+        if (packs.Read(id, 3, inflater) != bytes) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+}
 
 // A repository read through GitRepository gives the same blobs whether they are packed, loose
 // (read by libgit2), or in a second pack.
