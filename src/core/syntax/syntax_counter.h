@@ -64,6 +64,15 @@ class SyntaxCounter final : public BlockFollower {
   // comment. For comparisons line by line.
   void LogLines(std::string* log) noexcept { log_ = log; }
 
+  // Begins at a line start inside the file, in code, before the first Feed(): `before` holds the
+  // bytes that precede it (its last ones are enough), for the rules that look back. So that a
+  // file's parts can be judged apart.
+  void StartAtLine(std::string_view before);
+
+  // Whether this judge and `other`, of the same language, stand in the same state: fed the same
+  // bytes from here on, they sort the lines alike and end alike.
+  bool SameState(const SyntaxCounter& other) const;
+
  private:
   // kQuoted: a literal whose closing byte the scan does not mark (Perl's own delimiters).
   // kIndented: the lines of a block that ends where a line is indented less (YAML's |).
@@ -78,6 +87,8 @@ class SyntaxCounter final : public BlockFollower {
     bool doubled = false;
     std::string_view codeOpen, codeClose;
     int depth = 0;  // brackets opened in the code since
+
+    friend bool operator==(const Frame&, const Frame&) = default;
   };
   struct SplitLines;
 
