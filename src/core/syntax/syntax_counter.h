@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,6 +98,11 @@ class SyntaxCounter final : public BlockFollower {
   std::size_t Run(const char* data, std::size_t size, const LineMasks& masks, std::size_t pos,
                   std::size_t limit, bool last);
   std::size_t LineStartStep(const char* data, std::size_t pos, std::size_t limit);
+  // Whether the lines between two marked bytes may be sorted without a look at each one.
+  bool WholeLinesAllowed() const;
+  // Judges [pos, q), where nothing but line ends matters in the current mode.
+  void WholeLines(const LineMasks& masks, std::size_t pos, std::size_t q);
+  void LogWholeLines(const LineMasks& masks, std::size_t from, std::size_t to);
   std::size_t CodeStep(const char* data, std::size_t q);
   std::size_t BlockStep(const char* data, std::size_t q);
   std::size_t StringStep(const char* data, std::size_t q);
@@ -153,6 +159,7 @@ class SyntaxCounter final : public BlockFollower {
   std::unique_ptr<SyntaxScratch> ownScratch_;
   SyntaxScratch& scratch_;
   MaskPattern pattern_;
+  std::bitset<256> codeByte_;  // the bytes of the pattern's code mask
   bool lineStartBlocks_ = false;
   bool countIndent_ = false;  // a block scalar's lines are told by their indent
   bool spaceArgs_ = false;    // Ruby's `name %w(a)`, `name /re/`: an argument, no operator
