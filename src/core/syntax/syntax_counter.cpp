@@ -157,17 +157,6 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
     switch (mode_) {
       case Mode::kCode: {
         const std::uint64_t* const code = masks.code;
-        if (frames_.empty() && WholeLinesAllowed()) {
-          // From one byte that may open a comment or a literal to the next.
-          const std::size_t q = FirstBit(pos, limit, [code](std::size_t w) { return code[w]; });
-          WholeLines(masks, pos, q);
-          if (q >= limit) return limit;
-          if (!last && q + kLookahead > size) return q;
-          const std::size_t next = CodeStep(data, q);
-          if (next == kWait) return q;
-          pos = next;
-          break;
-        }
         const std::size_t q =
             FirstBit(pos, limit, [code, lf](std::size_t w) { return code[w] | lf[w]; });
         if (!frames_.empty()) {
@@ -184,6 +173,15 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
         if (data[q] == '\n') {
           EndLine();
           pos = q + 1;
+          if (frames_.empty() && WholeLinesAllowed()) {
+            // The lines up to the next byte that may open a comment or a literal.
+            const std::size_t next =
+                FirstBit(pos, limit, [code](std::size_t w) { return code[w]; });
+            if (AnyBit(lf, pos, next)) {
+              WholeLines(masks, pos, next);
+              pos = next;
+            }
+          }
           continue;
         }
         if (!last && q + kLookahead > size) return q;
@@ -241,28 +239,6 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
       case Mode::kBlockComment:
       case Mode::kString: {
         const std::uint64_t* const inner = masks.inner;
-        if ((mode_ == Mode::kBlockComment || multiline_) && WholeLinesAllowed()) {
-          // A line end goes on inside: from one byte that may close, escape or nest to the next.
-          // A comment that closes with two bytes, the second of which the code mask holds ("*/"),
-          // stops only where both stand, but in the last word, where the second may lie in the
-          // next block.
-          const std::uint64_t* const code = masks.code;
-          const std::size_t words = (size + 63) / 64;
-          const bool pair = mode_ == Mode::kBlockComment && !nests_ && !embeddedIn_ &&
-                            close_.size() >= 2 && codeByte_[static_cast<unsigned char>(close_[1])];
-          const std::size_t q =
-              pair ? FirstBit(pos, limit,
-                              [inner, code, words](std::size_t w) {
-                                return w + 1 < words ? inner[w] & (code[w] >> 1 | code[w + 1] << 63)
-                                                     : inner[w];
-                              })
-                   : FirstBit(pos, limit, [inner](std::size_t w) { return inner[w]; });
-          WholeLines(masks, pos, q);
-          if (q >= limit) return limit;
-          if (!last && q + kLookahead > size) return q;
-          pos = mode_ == Mode::kString ? StringStep(data, q) : BlockStep(data, q);
-          break;
-        }
         const std::size_t q =
             FirstBit(pos, limit, [inner, lf](std::size_t w) { return inner[w] | lf[w]; });
         const bool code = mode_ == Mode::kString || directive_;
@@ -272,6 +248,14 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
           if (mode_ == Mode::kString && !multiline_) mode_ = Mode::kCode;  // unterminated
           EndLine();
           pos = q + 1;
+          if (mode_ != Mode::kCode && WholeLinesAllowed()) {
+            // The lines up to the next byte that may close, escape or nest.
+            const std::size_t next = NextInner(masks, pos, limit, size);
+            if (AnyBit(lf, pos, next)) {
+              WholeLines(masks, pos, next);
+              pos = next;
+            }
+          }
           continue;
         }
         if (!last && q + kLookahead > size) return q;

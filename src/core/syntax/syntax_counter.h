@@ -103,6 +103,8 @@ class SyntaxCounter final : public BlockFollower {
   // Judges [pos, q), where nothing but line ends matters in the current mode.
   void WholeLines(const LineMasks& masks, std::size_t pos, std::size_t q);
   void LogWholeLines(const LineMasks& masks, std::size_t from, std::size_t to);
+  std::size_t NextInner(const LineMasks& masks, std::size_t pos, std::size_t limit,
+                        std::size_t size) const;
   std::size_t CodeStep(const char* data, std::size_t q);
   std::size_t BlockStep(const char* data, std::size_t q);
   std::size_t StringStep(const char* data, std::size_t q);

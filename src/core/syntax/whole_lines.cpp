@@ -13,6 +13,22 @@ bool SyntaxCounter::WholeLinesAllowed() const {
   return !startRules_ && !opensLines_;
 }
 
+// The next byte from `pos` that may close, escape or nest in the current comment or literal. A
+// comment that closes with two bytes, the second of which the code mask holds ("*/"), stops
+// only where both stand, but in the last word, where the second may lie in the next block.
+std::size_t SyntaxCounter::NextInner(const LineMasks& masks, std::size_t pos, std::size_t limit,
+                                     std::size_t size) const {
+  const std::uint64_t* const inner = masks.inner;
+  const std::uint64_t* const code = masks.code;
+  const std::size_t words = (size + 63) / 64;
+  const bool pair = mode_ == Mode::kBlockComment && !nests_ && !embeddedIn_ && close_.size() >= 2 &&
+                    codeByte_[static_cast<unsigned char>(close_[1])];
+  if (!pair) return FirstBit(pos, limit, [inner](std::size_t w) { return inner[w]; });
+  return FirstBit(pos, limit, [inner, code, words](std::size_t w) {
+    return w + 1 < words ? inner[w] & (code[w] >> 1 | code[w + 1] << 63) : inner[w];
+  });
+}
+
 void SyntaxCounter::WholeLines(const LineMasks& masks, std::size_t pos, std::size_t q) {
   const std::uint64_t* const lf = masks.lineFeed;
   const bool code = mode_ != Mode::kBlockComment || directive_;
