@@ -70,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tallisk::testing::MemoryInputFile cut(content, piece);
     tallisk::TCountStats inParts;
     tallisk::CountScratch scratch;
-    tallisk::CountSyntaxInParts(cut, language,
-                                static_cast<unsigned>(std::max<std::size_t>(parts, 1)),
-                                tallisk::CountOptions{}, inParts, scratch, nullptr, piece);
+    const tallisk::SyntaxSharing sharing{static_cast<unsigned>(std::max<std::size_t>(parts, 1)),
+                                         (data[1] & 1) != 0};
+    tallisk::CountSyntaxInParts(cut, language, sharing, tallisk::CountOptions{}, inParts, scratch,
+                                nullptr, piece);
     if (!same(inParts)) std::abort();
   }
   return 0;

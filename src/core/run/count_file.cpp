@@ -99,7 +99,10 @@ void CountSyntax(InputFile& file, const Language& language, const CountOptions& 
                  std::uint64_t* hash) {
   // The parts read by offset, so a first block read already is read again by its part.
   if (const unsigned parts = PartsOf(file, sharer, hash)) {
-    return CountSyntaxInParts(file, language, parts, options, stats, room, sharer);
+    const SyntaxSharing sharing = PlanSyntaxSharing(language, parts, sharer->Threads());
+    if (sharing.parts > 1) {
+      return CountSyntaxInParts(file, language, sharing, options, stats, room, sharer);
+    }
   }
   TCountStats lines;
   LineKinds kinds;

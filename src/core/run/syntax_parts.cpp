@@ -5,6 +5,8 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/lines/line_counter.h"
@@ -21,13 +23,18 @@ constexpr std::int64_t kCutSearch = 1 << 20;
 constexpr std::size_t kBefore = 64;
 constexpr std::int64_t kToEnd = std::numeric_limits<std::int64_t>::max();
 
+// A judge of a part from one state its first line may begin in, and the same judge after the
+// part's first `window` bytes only.
+struct Guess {
+  LineKinds kinds, probeKinds;
+  std::unique_ptr<SyntaxCounter> judge, probe;
+};
+
 struct SyntaxPart {
   std::int64_t start = 0, end = 0;  // end kToEnd for the last part
   TCountStats lines;                // by the line rules, which need no state across lines
   bool endedByCtrlZ = false;
-  // The part judged from code at its start, and the same judge after `window` bytes only.
-  LineKinds kinds, probeKinds;
-  std::unique_ptr<SyntaxCounter> judge, probe;
+  std::vector<Guess> guesses;  // from code first
   std::exception_ptr error;
 };
 
@@ -80,39 +87,51 @@ std::size_t ReadPadded(InputFile& file, std::int64_t offset, char* buffer, std::
   return got;
 }
 
-void JudgePart(InputFile& file, const Language& language, const CountOptions& options,
-               std::size_t window, SyntaxPart& part, CountScratch& scratch) {
+// Judges `part` from its `k`th state: from code with the line rules (k 0), else from inside the
+// `k`th of `literals`.
+void JudgeGuess(InputFile& file, const Language& language, const CountOptions& options,
+                std::span<const StringLiteral* const> literals, std::size_t window,
+                SyntaxPart& part, std::size_t k, CountScratch& scratch) {
+  Guess& guess = part.guesses[k];
   // Each judge works in room of its own: the chaining may go on with it on another thread.
-  part.judge = std::make_unique<SyntaxCounter>(language, part.kinds);
-  LineCounter counter(options, part.lines, part.judge.get(), &scratch.maskWords);
-  char* const buffer = scratch.ReadBuffer(counter.Padding());
+  guess.judge = std::make_unique<SyntaxCounter>(language, guess.kinds);
+  std::optional<LineCounter> counter;
+  if (k == 0) counter.emplace(options, part.lines, guess.judge.get(), &scratch.maskWords);
+  const std::size_t padding = LineMaskPadding(options.search.size());
+  char* const buffer = scratch.ReadBuffer(padding);
   if (part.start > 0) {
     const auto take = static_cast<std::size_t>(std::min<std::int64_t>(kBefore, part.start));
     const std::size_t got = file.ReadAt(part.start - static_cast<std::int64_t>(take), buffer, take);
-    part.probe = std::make_unique<SyntaxCounter>(language, part.probeKinds);
-    part.judge->StartAtLine({buffer, got});
-    part.probe->StartAtLine({buffer, got});
+    guess.probe = std::make_unique<SyntaxCounter>(language, guess.probeKinds);
+    for (SyntaxCounter* judge : {guess.judge.get(), guess.probe.get()}) {
+      judge->StartAtLine({buffer, got});
+      if (k > 0) judge->StartInLiteral(*literals[k - 1]);
+    }
   }
-  bool first = part.probe != nullptr;
+  bool first = part.start > 0;
   for (std::int64_t offset = part.start; offset < part.end;) {
     const auto want = static_cast<std::size_t>(
         std::min<std::int64_t>(first ? window : kReadBlock, part.end - offset));
-    const std::size_t got = ReadPadded(file, offset, buffer, want, counter.Padding());
+    const std::size_t got = ReadPadded(file, offset, buffer, want, padding);
     if (got == 0) break;
     // The probe is fed the judge's first block as it is: the same bytes in the same cut.
-    if (first) part.probe->Feed(buffer, got);
+    if (first) guess.probe->Feed(buffer, got);
     first = false;
     offset += static_cast<std::int64_t>(got);
+    if (!counter) {
+      guess.judge->Feed(buffer, got);
+      continue;
+    }
     RunProgress::Tick();
-    if (!FeedBlock(counter, buffer, got)) {
-      part.endedByCtrlZ = counter.EndedByCtrlZ();
+    if (!FeedBlock(*counter, buffer, got)) {
+      part.endedByCtrlZ = counter->EndedByCtrlZ();
       return;
     }
   }
-  if (part.end == kToEnd) {
-    counter.Finish();
-    part.endedByCtrlZ = counter.EndedByCtrlZ();
-  }
+  if (part.end != kToEnd) return;
+  if (!counter) return guess.judge->Finish();
+  counter->Finish();
+  part.endedByCtrlZ = counter->EndedByCtrlZ();
 }
 
 // Feeds `judge` the bytes of `file` from `offset` to `end` (kToEnd: to the file's end) in
@@ -138,24 +157,48 @@ LineKinds Minus(LineKinds a, const LineKinds& b) {
 
 }  // namespace
 
-void CountSyntaxInParts(InputFile& file, const Language& language, unsigned parts,
+SyntaxSharing PlanSyntaxSharing(const Language& language, unsigned parts, unsigned threads) {
+  const std::size_t literals = SyntaxCounter::SymmetricLiterals(language).size();
+  // A language whose long strings open and close alike (Python's docstrings) begins many a part
+  // inside one, and judged from code alone such a part is judged again in turn: shared only
+  // where each part can be judged from inside them too, else read by one thread. The shells'
+  // three kinds of quotes seldom hold a line end: their parts are judged from code alone.
+  if (literals == 0 || literals > 2) return {parts, false};
+  const auto each = static_cast<unsigned>(threads / (1 + literals));
+  if (each < 2) return {1, false};
+  return {std::min(parts, each), true};
+}
+
+void CountSyntaxInParts(InputFile& file, const Language& language, SyntaxSharing sharing,
                         const CountOptions& options, TCountStats& stats, CountScratch& scratch,
                         PartSharer* sharer, std::size_t window) {
   window = std::max<std::size_t>(window, 1);
   char* buffer = scratch.ReadBuffer(LineMaskPadding(options.search.size()));
-  std::vector<SyntaxPart> results = CutParts(file, std::max(parts, 1u), buffer);
-  const PartSharer::PartCount count = [&](unsigned i, CountScratch& mine) {
+  std::vector<SyntaxPart> results = CutParts(file, std::max(sharing.parts, 1u), buffer);
+  const std::vector<const StringLiteral*> literals =
+      sharing.inLiterals ? SyntaxCounter::SymmetricLiterals(language)
+                         : std::vector<const StringLiteral*>();
+  // A task for each state of each part; the first part begins the file, in code.
+  const std::size_t states = 1 + literals.size();
+  for (std::size_t i = 0; i < results.size(); ++i) results[i].guesses.resize(i > 0 ? states : 1);
+  const PartSharer::PartCount count = [&](unsigned task, CountScratch& mine) {
+    SyntaxPart& part = results[task / states];
+    const std::size_t k = task % states;
+    if (k >= part.guesses.size()) return;
     try {
-      JudgePart(file, language, options, window, results[i], mine);
+      JudgeGuess(file, language, options, literals, window, part, k, mine);
     } catch (...) {
-      results[i].error = std::current_exception();
+      // A judge from another state that could not read to its end is left out; the one from
+      // code reports the error.
+      if (k == 0) part.error = std::current_exception();
+      if (k > 0) part.guesses[k].judge.reset();
     }
   };
-  const auto n = static_cast<unsigned>(results.size());
-  if (sharer && n > 1) {
-    sharer->Share(n, count, scratch);
+  const auto tasks = static_cast<unsigned>(results.size() * states);
+  if (sharer && tasks > 1) {
+    sharer->Share(tasks, count, scratch);
   } else {
-    for (unsigned i = 0; i < n; ++i) count(i, scratch);
+    for (unsigned i = 0; i < tasks; ++i) count(i, scratch);
   }
   buffer = scratch.ReadBuffer(LineMaskPadding(options.search.size()));
 
@@ -170,18 +213,23 @@ void CountSyntaxInParts(InputFile& file, const Language& language, unsigned part
     if (part.error) std::rethrow_exception(part.error);
     lines += part.lines;
     if (!truth) {
-      truth = part.judge.get();
-      truthKinds = &part.kinds;
+      truth = part.guesses[0].judge.get();
+      truthKinds = &part.guesses[0].kinds;
     } else {
-      // The part's first bytes from the true state; where that arrives where the part's own
-      // judge stood, the rest of the part is that judge's.
+      // The part's first bytes from the true state; where that arrives where one of the part's
+      // own judges stood, the rest of the part is that judge's. A judge that failed to read
+      // has none of its own state: the true judge reads the part again.
       const std::int64_t head = std::min(part.end, part.start + static_cast<std::int64_t>(window));
       const std::int64_t reached = FeedJudge(file, *truth, part.start, head, window, buffer);
-      if (truth->SameState(*part.probe)) {
+      const auto met =
+          std::find_if(part.guesses.begin(), part.guesses.end(), [truth](const Guess& guess) {
+            return guess.probe && guess.judge && truth->SameState(*guess.probe);
+          });
+      if (met != part.guesses.end()) {
         kinds += Minus(*truthKinds, base);
-        truth = part.judge.get();
-        truthKinds = &part.kinds;
-        base = part.probeKinds;
+        truth = met->judge.get();
+        truthKinds = &met->kinds;
+        base = met->probeKinds;
       } else {
         FeedJudge(file, *truth, reached, part.end, kReadBlock, buffer);
         if (part.end == kToEnd) truth->Finish();

@@ -1,6 +1,7 @@
 // Where the judge stands between two bytes of a file: how a file's parts, judged apart from an
 // assumed state, are told to fit the state the part before really ended in.
 #include <tuple>
+#include <vector>
 
 #include "core/syntax/lexing.h"
 #include "core/syntax/syntax_counter.h"
@@ -12,6 +13,22 @@ void SyntaxCounter::StartAtLine(std::string_view before) {
   firstLine_ = false;  // no shebang past the first line
   behind_.assign(
       before.substr(before.size() > lexing::kBehind ? before.size() - lexing::kBehind : 0));
+}
+
+std::vector<const StringLiteral*> SyntaxCounter::SymmetricLiterals(const Language& language) {
+  std::vector<const StringLiteral*> found;
+  for (const StringLiteral& literal : language.strings) {
+    if (literal.delimiting == Delimiting::kFixed && literal.multiline && !literal.open.empty() &&
+        literal.open == literal.close) {
+      found.push_back(&literal);
+    }
+  }
+  return found;
+}
+
+void SyntaxCounter::StartInLiteral(const StringLiteral& literal) {
+  close_.assign(literal.close);
+  OpenLiteral(literal);
 }
 
 bool SyntaxCounter::SameState(const SyntaxCounter& other) const {

@@ -70,6 +70,14 @@ class SyntaxCounter final : public BlockFollower {
   // file's parts can be judged apart.
   void StartAtLine(std::string_view before);
 
+  // The literals of `language` that a part of a file may begin inside of and that judging the
+  // part from code does not find again: those that one text both opens and closes, across lines
+  // (Python's triple quotes), whose every later opening such a judge would take for a closing.
+  static std::vector<const StringLiteral*> SymmetricLiterals(const Language& language);
+
+  // After StartAtLine(): begins inside `literal`, one of SymmetricLiterals(), instead of code.
+  void StartInLiteral(const StringLiteral& literal);
+
   // Whether this judge and `other`, of the same language, stand in the same state: fed the same
   // bytes from here on, they sort the lines alike and end alike.
   bool SameState(const SyntaxCounter& other) const;

@@ -48,15 +48,18 @@ TCountStats Whole(const Language& language, const std::string& content) {
 
 // The file in as many parts as it has line starts: every line start is a cut.
 TCountStats AtEveryLine(const Language& language, const std::string& content, std::size_t window,
-                        PartSharer* sharer = nullptr, std::size_t chunk = 1 << 20) {
+                        bool inLiterals, PartSharer* sharer = nullptr,
+                        std::size_t chunk = 1 << 20) {
   testing::MemoryInputFile file(content, chunk);
   TCountStats stats;
   CountScratch scratch;
-  CountSyntaxInParts(file, language,
-                     static_cast<unsigned>(std::max<std::size_t>(content.size(), 1)),
-                     CountOptions{}, stats, scratch, sharer, window);
+  const auto parts = static_cast<unsigned>(std::max<std::size_t>(content.size(), 1));
+  CountSyntaxInParts(file, language, {parts, inLiterals}, CountOptions{}, stats, scratch, sharer,
+                     window);
   return stats;
 }
+
+constexpr std::int64_t kWindow = 1024;
 
 void PrintStats(const TCountStats& s, std::ostream* os) {
   *os << "lines " << s.Lines << " code " << s.Code << " comments " << s.Comments << " blanks "
@@ -101,9 +104,13 @@ TEST_P(SyntaxPartsTest, PartsAtEveryLineStartGiveTheWhole) {
   const TCountStats whole = Whole(*language, c.content);
   ThreadSharer sharer;
   for (std::size_t window : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 16}) {
-    EXPECT_EQ(AtEveryLine(*language, c.content, window), whole) << "window " << window;
-    EXPECT_EQ(AtEveryLine(*language, c.content, window, &sharer, 2), whole)
-        << "window " << window << ", shared, reads of 2 bytes";
+    for (bool inLiterals : {false, true}) {
+      EXPECT_EQ(AtEveryLine(*language, c.content, window, inLiterals), whole)
+          << "window " << window << (inLiterals ? ", also from literals" : "");
+      EXPECT_EQ(AtEveryLine(*language, c.content, window, inLiterals, &sharer, 2), whole)
+          << "window " << window << (inLiterals ? ", also from literals" : "")
+          << ", shared, reads of 2 bytes";
+    }
   }
 }
 
@@ -122,25 +129,81 @@ TEST(SyntaxPartsFixturesTest, EverySampleFileCutAtEveryLine) {
     ASSERT_NE(language, nullptr) << name;
     const TCountStats whole = Whole(*language, content);
     for (std::size_t window : {std::size_t{1}, std::size_t{64}}) {
-      const TCountStats parts = AtEveryLine(*language, content, window);
-      EXPECT_EQ(parts, whole) << name << ", window " << window;
+      for (bool inLiterals : {false, true}) {
+        EXPECT_EQ(AtEveryLine(*language, content, window, inLiterals), whole)
+            << name << ", window " << window << (inLiterals ? ", also from literals" : "");
+      }
     }
   }
 }
 
-// Where the cuts lie in code, each part's own judge is taken: the file is read about once, not
-// judged again part by part.
+struct PlanCase {
+  const char* language;
+  unsigned threads;
+  SyntaxSharing expected;
+};
+
+// Parts judged from code where cuts in code are the rule; from inside Python's triple quotes
+// too where there are threads for it, else the file stays whole.
+TEST(SyntaxPartsPlanTest, PartsAndStatesFitTheThreads) {
+  const PlanCase cases[] = {{"cpp", 15, {9, false}},   {"cpp", 2, {9, false}},
+                            {"python", 15, {5, true}}, {"python", 6, {2, true}},
+                            {"python", 4, {1, false}}, {"shell", 2, {9, false}}};
+  for (const PlanCase& c : cases) {
+    const SyntaxSharing plan = PlanSyntaxSharing(*LanguageWithId(c.language), 9, c.threads);
+    EXPECT_EQ(plan.parts, c.expected.parts) << c.language << " on " << c.threads;
+    EXPECT_EQ(plan.inLiterals, c.expected.inLiterals) << c.language << " on " << c.threads;
+  }
+}
+
+// Reads of the chaining, after the parts are judged: each part's first `window` bytes again,
+// and the parts judged again from the true state.
+std::int64_t ChainingReads(const std::string& content, const char* language, bool inLiterals,
+                           TCountStats& stats) {
+  // The sharer notes the bytes read once the parts are judged.
+  struct Noting final : PartSharer {
+    ThreadSharer threads;
+    const testing::MemoryInputFile* file = nullptr;
+    std::int64_t shared = 0;
+    unsigned Threads() const override { return threads.Threads(); }
+    void Share(unsigned parts, const PartCount& count, CountScratch& mine) override {
+      threads.Share(parts, count, mine);
+      shared = file->ReadAtBytes();
+    }
+  } sharer;
+  testing::MemoryInputFile file(content, 1 << 20);
+  sharer.file = &file;
+  CountScratch scratch;
+  CountSyntaxInParts(file, *LanguageWithId(language), {8, inLiterals}, CountOptions{}, stats,
+                     scratch, &sharer, kWindow);
+  return file.ReadAtBytes() - sharer.shared;
+}
+
+// Where the cuts lie in code, each part's own judge is taken: only the parts' first bytes are
+// read again.
 TEST(SyntaxPartsFixturesTest, PartsCutInCodeAreNotJudgedAgain) {
   std::string content;
   while (content.size() < 200'000) content += "int f(int x) { return x + 1; }  // one\n\n";
-  const Language* language = LanguageWithId("cpp");
-  testing::MemoryInputFile file(content, 1 << 20);
   TCountStats stats;
-  CountScratch scratch;
-  ThreadSharer sharer;
-  CountSyntaxInParts(file, *language, 8, CountOptions{}, stats, scratch, &sharer, 1024);
-  EXPECT_EQ(stats, Whole(*language, content));
-  EXPECT_LT(file.ReadAtBytes(), static_cast<std::int64_t>(content.size() * 11 / 10));
+  EXPECT_LE(ChainingReads(content, "cpp", false, stats), 7 * kWindow);
+  EXPECT_EQ(stats, Whole(*LanguageWithId("cpp"), content));
+}
+
+// A judge from code takes each later opening of a triple quote for a closing: parts cut inside
+// the long strings are judged again, unless each part is judged from inside them too.
+TEST(SyntaxPartsFixturesTest, PartsCutInsideTripleQuotesAreTakenFromTheirJudge) {
+  std::string content;
+  while (content.size() < 200'000) {
+    content += "def f():\n    \"\"\"\n";
+    for (int i = 0; i < 60; ++i) content += "    Text of the string, and no code.\n";
+    content += "    \"\"\"\n    return 1\n\n";
+  }
+  const TCountStats whole = Whole(*LanguageWithId("python"), content);
+  TCountStats fromCode, fromBoth;
+  EXPECT_GT(ChainingReads(content, "python", false, fromCode), 7 * kWindow);
+  EXPECT_LE(ChainingReads(content, "python", true, fromBoth), 7 * kWindow);
+  EXPECT_EQ(fromCode, whole);
+  EXPECT_EQ(fromBoth, whole);
 }
 
 }  // namespace
