@@ -5,7 +5,9 @@
 
 The data holds "pieces" (named literals and comments that languages share), "languages",
 "sharedExtensions" (an extension that several languages claim, and the content rule that picks
-one of them) and "binaryExtensions" (files never given a language).
+one of them), "confirmedExtensions" (an extension that one language claims but other files use
+too, and the content rule that must find that language in the file, or it gets none) and
+"binaryExtensions" (files never given a language).
 
 A language's keys:
   id                  unique, lower case; the identity (names may repeat for variants)
@@ -34,7 +36,8 @@ blockScalar, quasiQuote.
 
 The generator refuses (exit status 1, one message per fault) what would be a silent mistake:
 a key it does not know, an id or name twice, an extension that two languages claim without a
-content rule, a rule for an extension only one claims, a file name, interpreter or mode twice,
+content rule, a shared rule for an extension only one claims, a confirming rule for one that
+several claim, a file name, interpreter or mode twice,
 an unknown lexer or piece, and a language whose comments and literals need more bytes marked
 than the block scanner can mark (16 that may open something, 16 inside).
 """
@@ -229,8 +232,8 @@ def main():
     data_path, out_cpp, out_header = sys.argv[1:4]
     with open(data_path, encoding="utf-8") as f:
         data = json.load(f)
-    check_keys(data, {"about", "pieces", "languages", "sharedExtensions", "binaryExtensions"},
-               data_path)
+    check_keys(data, {"about", "pieces", "languages", "sharedExtensions", "confirmedExtensions",
+                      "binaryExtensions"}, data_path)
     pieces = data.get("pieces", {})
     languages = data["languages"]
     by_id = {}
@@ -313,8 +316,8 @@ def main():
                 fail(where, f"mode {mode!r} is lower case")
             claim("modes", mode, index, where, "mode")
 
-    shared = data.get("sharedExtensions", {})
-    rules = sorted(set(shared.values()))
+    shared = dict(data.get("sharedExtensions", {}))
+    confirmed = data.get("confirmedExtensions", {})
     for extension, claimants in sorted(claims.items()):
         if len(claimants) > 1 and extension not in shared:
             who = ", ".join(languages[i]["id"] for i in claimants)
@@ -323,6 +326,11 @@ def main():
     for extension in shared:
         if len(claims.get(extension, [])) < 2:
             fail(data_path, f"sharedExtensions {extension!r}: not claimed by two languages")
+    for extension, rule in confirmed.items():
+        if len(claims.get(extension, [])) != 1:
+            fail(data_path, f"confirmedExtensions {extension!r}: not claimed by one language")
+        shared[extension] = rule
+    rules = sorted(set(shared.values()))
 
     lexings = []
     for language in languages:

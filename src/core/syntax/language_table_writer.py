@@ -39,7 +39,8 @@ def write_header(path, rules):
         "",
         "namespace tallisk {",
         "",
-        "// The content rules that pick among the languages of a shared extension.",
+        "// The content rules that pick among the languages of a shared extension, or confirm the",
+        "// one language of an extension that other files use too.",
         "enum class ContentRule : std::uint8_t {",
     ]
     lines += [f"  {rule_enum(rule)}," for rule in rules]
@@ -147,7 +148,7 @@ def write_table(path, languages, lexings, claims, shared, rules, lookups, binary
 
     index_table("kExactFileNames", lookups["names"].items())
     index_table("kFoldedFileNames", lookups["folded"].items())
-    index_table("kExtensions", [(e, c[0]) for e, c in claims.items() if len(c) == 1])
+    index_table("kExtensions", [(e, c[0]) for e, c in claims.items() if e not in shared])
     index_table("kExactExtensions", lookups["exact"].items())
     index_table("kInterpreters", lookups["interpreters"].items())
     index_table("kModes", lookups["modes"].items())
