@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/count_help.h"
+#include "app/diff_states.h"
 #include "app/file_filters.h"
 #include "app/filter_arguments.h"
 #include "app/git_diff_texts.h"
@@ -233,52 +234,15 @@ void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
   }
 }
 
-// Whether `arg` gives the option --diff.
-bool IsDiff(std::string_view arg) {
-  return arg == "--diff" || arg.starts_with("--diff=");
-}
-
-// Where --diff is followed by an option (--diff --find-renames A B), OLD and NEW are the first
-// words after it that no option takes; without --git, where no PATH may stand, every such word
-// after --diff fills them (--diff A --summary B). With --git a word after an option and OLD
-// stays a PATH (--git --diff HEAD --format csv src/), and a word after "--" always does.
 void CommandLine::TakeDiffStates(int argc, const char* const* argv) {
   if (diffOption_->count() == 0) return;
-  int at = 1;
-  while (at < argc && !IsDiff(argv[at])) ++at;
-  // CLI11 gives a bare --diff one empty value, as it gives "--diff ''".
-  if (at < argc && std::string_view(argv[at]) == "--diff" &&
-      (at + 1 == argc || *argv[at + 1] != '\0') && diff_.size() == 1 && diff_[0].empty()) {
-    diff_.clear();
-  }
-  std::size_t afterSeparator = 0;
-  for (int i = argc - 1; i > 0 && std::string_view(argv[i]) != "--"; --i) ++afterSeparator;
-  if (afterSeparator == static_cast<std::size_t>(argc - 1)) afterSeparator = 0;  // no "--"
-  const std::size_t free = paths_.size() - std::min(afterSeparator, paths_.size());
-  const bool bare = diff_.empty();
-  const bool git = git_->count() > 0;
-  std::vector<std::size_t> taken;  // indices into paths_
-  std::size_t path = 0;            // paths_'s index of the next PATH in the parse order
-  bool afterDiff = false, running = false;
+  std::vector<ReadAs> order;
   for (const CLI::Option* option : app_.parse_order()) {
-    if (option != path_) {
-      afterDiff = afterDiff || option == diffOption_;
-      // With --git only the first run of words after a bare --diff is OLD and NEW.
-      if (running && git) break;
-      continue;
-    }
-    if (afterDiff && path < free && diff_.size() + taken.size() < 2 && (bare || !git)) {
-      taken.push_back(path);
-      running = true;
-    } else if (running && git) {
-      break;
-    }
-    ++path;
+    order.push_back(option == path_         ? ReadAs::kPath
+                    : option == diffOption_ ? ReadAs::kDiff
+                                            : ReadAs::kOther);
   }
-  for (const std::size_t i : taken) diff_.push_back(paths_[i]);
-  for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-    paths_.erase(paths_.begin() + static_cast<std::ptrdiff_t>(*it));
-  }
+  tallisk::TakeDiffStates(argc, argv, order, git_->count() > 0, diff_, paths_);
 }
 
 void CommandLine::RejectLeftovers() const {
@@ -463,12 +427,7 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {
-  // CLI11 would take a second --diff as more values of the first.
-  for (int i = 1, seen = 0; i < argc && std::string_view(argv[i]) != "--"; ++i) {
-    if (IsDiff(argv[i]) && ++seen > 1) {
-      throw UsageError(Tr("--diff is given once: --diff OLD [NEW]"));
-    }
-  }
+  RejectRepeatedDiff(argc, argv);
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
