@@ -29,6 +29,23 @@ GitObjectId IdOfHex(const std::string& hex) {
   return id;
 }
 
+// One object of a repository as git lists it.
+struct Listed {
+  GitObjectId id;
+  std::string type;  // "blob", "tree", ...
+  bool delta;        // stored as a delta in a pack
+};
+
+std::vector<Listed> ObjectsOf(const GitRepo& repo) {
+  std::istringstream listed(repo.Git(
+      "cat-file --batch-all-objects --batch-check='%(objectname) %(objecttype) %(deltabase)'"));
+  std::vector<Listed> objects;
+  for (std::string hex, type, base; listed >> hex >> type >> base;) {
+    objects.push_back({IdOfHex(hex), type, base != std::string(40, '0')});
+  }
+  return objects;
+}
+
 // The objects of the repository at `root` as libgit2 reads them, the reference.
 class Libgit2Objects {
  public:
@@ -125,20 +142,16 @@ TEST_P(GitPackFilesTest, EveryObjectReadsAsLibgit2ReadsIt) {
   const GitPackFiles packs(repo.Root() + "/.git/objects/");
   ASSERT_EQ(packs.Count(), 1u);
   GitInflater inflater;
-  std::istringstream listed(repo.Git(
-      "cat-file --batch-all-objects --batch-check='%(objectname) %(objecttype) %(deltabase)'"));
-  std::string hex, type, base;
   int read = 0, deltas = 0;
-  while (listed >> hex >> type >> base) {
+  for (const auto& [id, type, delta] : ObjectsOf(repo)) {
     if (type != "blob" && type != "tree") continue;
-    const GitObjectId id = IdOfHex(hex);
     const std::optional<std::string> bytes = packs.Read(id, type == "tree" ? 2 : 3, inflater);
-    ASSERT_TRUE(bytes) << type << " " << hex;
-    EXPECT_EQ(*bytes, reference.Read(id)) << type << " " << hex;
+    ASSERT_TRUE(bytes) << type << " " << id.Hex();
+    EXPECT_EQ(*bytes, reference.Read(id)) << type << " " << id.Hex();
     // Asked for as the other type, it is not there.
-    EXPECT_FALSE(packs.Read(id, type == "tree" ? 3 : 2, inflater)) << hex;
+    EXPECT_FALSE(packs.Read(id, type == "tree" ? 3 : 2, inflater)) << id.Hex();
     ++read;
-    deltas += base != std::string(40, '0');
+    deltas += delta;
   }
   EXPECT_GT(read, 100);
   EXPECT_GT(deltas, 20) << "the history is to hold deltas";
@@ -166,10 +179,8 @@ TEST(GitPackFilesThreadsTest, ThreadsReadingAtOnceReadAlike) {
   repo.Git("repack -adfq");
   const Libgit2Objects reference(repo.Root());
   std::vector<std::pair<GitObjectId, std::string>> blobs;
-  std::istringstream listed(
-      repo.Git("cat-file --batch-all-objects --batch-check='%(objectname) %(objecttype)'"));
-  for (std::string hex, type; listed >> hex >> type;) {
-    if (type == "blob") blobs.emplace_back(IdOfHex(hex), reference.Read(IdOfHex(hex)));
+  for (const Listed& object : ObjectsOf(repo)) {
+    if (object.type == "blob") blobs.emplace_back(object.id, reference.Read(object.id));
   }
   const GitPackFiles packs(repo.Root() + "/.git/objects/");
   std::atomic<int> wrong = 0;
@@ -188,8 +199,8 @@ TEST(GitPackFilesThreadsTest, ThreadsReadingAtOnceReadAlike) {
   EXPECT_EQ(wrong, 0);
 }
 
-// A repository read through GitRepository gives the same blobs whether they are packed, loose
-// (read by libgit2), or in a second pack.
+// A repository read through GitRepository gives the same blobs whether they are packed or loose
+// (read by libgit2).
 TEST(GitRepositoryReadTest, PackedAndLooseObjectsReadAlike) {
   if (!testing::HaveGit()) GTEST_SKIP() << "no git";
   TempTree tree;
@@ -199,13 +210,10 @@ TEST(GitRepositoryReadTest, PackedAndLooseObjectsReadAlike) {
   MakeHistory(repo, 6, 2);  // loose objects beside the pack
   const Libgit2Objects reference(repo.Root());
   GitRepository repository(repo.Root());
-  std::istringstream listed(
-      repo.Git("cat-file --batch-all-objects --batch-check='%(objectname) %(objecttype)'"));
-  std::string hex, type;
   int blobs = 0;
-  while (listed >> hex >> type) {
-    if (type != "blob") continue;
-    EXPECT_EQ(repository.ReadBlob(IdOfHex(hex)), reference.Read(IdOfHex(hex))) << hex;
+  for (const Listed& object : ObjectsOf(repo)) {
+    if (object.type != "blob") continue;
+    EXPECT_EQ(repository.ReadBlob(object.id), reference.Read(object.id)) << object.id.Hex();
     ++blobs;
   }
   EXPECT_GT(blobs, 30);
