@@ -190,6 +190,9 @@ std::optional<std::string> GitPack::Inflate(const Entry& entry, GitInflater& inf
 
 std::optional<GitPack::Object> GitPack::ReadAt(std::uint64_t offset, GitBaseCache& bases,
                                                GitInflater& inflater) const {
+  if (std::optional<GitBaseCache::Object> kept = bases.Find(this, offset)) {
+    return Object{kept->type, *kept->bytes};
+  }
   // Down the chain of deltas to an object kept or stored whole, then up again, keeping
   // every base on the way for the objects that share it.
   std::vector<std::pair<std::uint64_t, Entry>> deltas;
@@ -198,19 +201,12 @@ std::optional<GitPack::Object> GitPack::ReadAt(std::uint64_t offset, GitBaseCach
     const std::optional<Entry> entry = EntryAt(at);
     if (!entry) return std::nullopt;
     if (entry->type != kOffsetDelta && entry->type != kReferenceDelta) {
-      // One stored whole is inflated again rather than looked for: few are asked for after
-      // serving as a base, and the threads would meet on the cache's lock for every object.
       std::optional<std::string> bytes = Inflate(*entry, inflater);
       if (!bytes) return std::nullopt;
       if (deltas.empty()) return Object{entry->type, std::move(*bytes)};
       base = {entry->type, std::make_shared<const std::string>(std::move(*bytes))};
       bases.Keep(this, at, base);
       break;
-    }
-    if (deltas.empty()) {
-      if (std::optional<GitBaseCache::Object> kept = bases.Find(this, offset)) {
-        return Object{kept->type, *kept->bytes};
-      }
     }
     if (deltas.size() == kMostDeltas) return std::nullopt;
     deltas.emplace_back(at, *entry);
