@@ -20,7 +20,9 @@ A language's keys:
   modes               Emacs mode and Vim filetype names, lower case
   like                the id of a language whose lexing keys this one takes where it has none
   lineComments        a marker, or {"marker", "start": anywhere | wordStart | notAfterDollar,
-                       "notBefore": a byte after the marker that makes it no comment}
+                       "notBefore": a byte after the marker that makes it no comment,
+                       "spliced": a backslash ending the line carries the comment on to the
+                       next line, as C's preprocessor splices lines before it reads comments}
   blockComments       {"open", "close", "nests": never | always, "modeDirective", "directive",
                        "lexer"}, or the name of a piece
   strings             {"open", "close", "escape", "multiline", "prefixes", "wordStart",
@@ -78,7 +80,7 @@ LEXING_KEYS = ("lineComments", "blockComments", "strings", "codeEscape", "dollar
 BLOCK_KEYS = {"open", "close", "nests", "modeDirective", "directive", "lexer"}
 STRING_KEYS = {"open", "close", "escape", "multiline", "prefixes", "wordStart", "lexer",
                "doubledClose", "codeOpen", "codeClose"}
-LINE_KEYS = {"marker", "start", "notBefore"}
+LINE_KEYS = {"marker", "start", "notBefore", "spliced"}
 MASK_ROOM = 16
 
 errors = []
@@ -182,7 +184,8 @@ def lexing_of(language, pieces, where):
             continue
         mask.add(line["marker"][0], "code")
         lines.append({"marker": line["marker"], "start": STARTS[start],
-                      "notBefore": line.get("notBefore", "")})
+                      "notBefore": line.get("notBefore", ""),
+                      "spliced": bool(line.get("spliced"))})
     escape = language.get("codeEscape", "")
     mask.add(escape, "code")
     for entry in language.get("strings", []):

@@ -38,8 +38,8 @@ bool SyntaxCounter::SameState(const SyntaxCounter& other) const {
     return std::tie(j.current_, j.embeddedIn_, j.startTag_, j.mode_, j.frames_, j.modeNests_,
                     j.quasiQuotes_, j.heredoc_, j.blockScalar_, j.lineIndent_, j.firstLine_,
                     j.fileStart_, j.lineCode_, j.lineComment_, j.checkLineStart_, j.startRules_,
-                    j.opensLines_, j.carry_, j.need_, j.behind_, j.splitter_, j.ended_,
-                    j.finished_);
+                    j.opensLines_, j.carry_, j.need_, j.behind_, j.splitter_, j.ended_, j.finished_,
+                    j.carried_);
   };
   // What a comment or a literal is read by: each opening sets all of it that its mode reads,
   // so the rest is left over from an earlier one and tells nothing. The views into the table
@@ -64,6 +64,9 @@ bool SyntaxCounter::SameState(const SyntaxCounter& other) const {
       break;
     case Mode::kQuoted:
       if (quoted(*this) != quoted(other)) return false;
+      break;
+    case Mode::kLineComment:
+      if (splices_ != other.splices_) return false;
       break;
     default:
       break;

@@ -83,7 +83,8 @@ def write_table(path, languages, lexings, claims, shared, rules, lookups, binary
             out.append(f"constexpr EmbeddedLanguage k{n}Parts[] = {{{items}}};")
         if lines:
             items = ", ".join(f"{{{cpp_string(l['marker'])}, {l['start']}, "
-                              f"{cpp_char(l['notBefore'])}}}" for l in lines)
+                              f"{cpp_char(l['notBefore'])}, {str(l['spliced']).lower()}}}"
+                              for l in lines)
             out.append(f"constexpr LineComment k{n}Line[] = {{{items}}};")
         if blocks:
             items = ", ".join(

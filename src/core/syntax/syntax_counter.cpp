@@ -215,8 +215,11 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
           pos = q;
         }
         const std::size_t q = FirstBit(pos, limit, [lf](std::size_t w) { return lf[w]; });
+        if (carried_ && AnyBit(masks.text, pos, q)) lineComment_ = true;
         if (q >= limit) return limit;
-        mode_ = Mode::kCode;
+        carried_ = splices_ && (Before(data, q, 1) == '\\' ||
+                                (Before(data, q, 1) == '\r' && Before(data, q, 2) == '\\'));
+        if (!carried_) mode_ = Mode::kCode;
         EndLine();
         pos = q + 1;
         break;
@@ -292,6 +295,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
   for (const LineComment& comment : language.lineComments) {
     if (const std::size_t length = MatchLineComment(data, q, comment)) {
       mode_ = Mode::kLineComment;
+      splices_ = comment.spliced;
       const bool shebang =
           firstLine_ && comment.marker == "#" && data[q + 1] == '!' && AtLineStart(data, q);
       (shebang ? lineCode_ : lineComment_) = true;
@@ -339,7 +343,10 @@ std::size_t SyntaxCounter::BlockStep(const char* data, std::size_t q) {
   (directive_ ? lineCode_ : lineComment_) = true;
   if (!close_.empty() && StartsWith(data + q, close_) &&
       (!closeAtLineStart_ || AtLineStart(data, q))) {
-    if (--depth_ == 0) mode_ = closeAtLineStart_ ? Mode::kLineComment : Mode::kCode;
+    if (--depth_ == 0) {
+      mode_ = closeAtLineStart_ ? Mode::kLineComment : Mode::kCode;
+      splices_ = false;
+    }
     return q + close_.size();
   }
   if (nests_ && StartsWith(data + q, nestOpen_)) {

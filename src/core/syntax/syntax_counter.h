@@ -183,6 +183,8 @@ class SyntaxCounter final : public BlockFollower {
   int depth_ = 0;
   bool directive_ = false;
   bool closeAtLineStart_ = false;
+  bool splices_ = false;  // the current line comment goes on past a line ending in a backslash
+  bool carried_ = false;  // this line is such a comment's, carried on from the line before
   char escape_ = 0;
   bool multiline_ = false;
   bool doubled_ = false;

@@ -95,6 +95,7 @@ const PartsCase kCases[] = {
     {"CtrlZEndsTheFile", "cpp", "int a; /*\nb */\n\x1a rest\n/*\n"},
     {"LoneCrsAndCrLf", "cpp", "a;\r/* b\r\nc */\rd;\r\n\r\n"},
     {"NoLineEndAtTheEnd", "cpp", "a;\n/* b\nc"},
+    {"LineCommentSpliced", "c", "a; // b \\\nc;\n// d \\\r\n\\\ne;\nf;\n"},
 };
 
 TEST_P(SyntaxPartsTest, PartsAtEveryLineStartGiveTheWhole) {
