@@ -313,6 +313,24 @@ std::string_view Confirm(std::string_view t, std::string_view language,
   return FirstVisible(t) == 0 ? language : rule(t);
 }
 
+// Modula-2's program and implementation modules; Jetty's modules are .mod files of sections.
+std::string_view Modula2Module(std::string_view t) {
+  return AnyLineStarts(t, {"MODULE ", "IMPLEMENTATION MODULE", "DEFINITION MODULE", "(*"})
+             ? "modula2"
+             : "";
+}
+
+// Bluespec's packages; Perl's XS bootstrap files are .bs files, mostly empty.
+std::string_view Bluespec(std::string_view t) {
+  return AnyLineStarts(t, {"package ", "import ", "--", "{-", "interface ", "module "}) ? "bluespec"
+                                                                                        : "";
+}
+
+// An Erlang application's resource file; Qt's macOS templates are Info.plist.app.
+std::string_view ErlangApp(std::string_view t) {
+  return Holds(t, "{application") ? "erlang" : "";
+}
+
 std::string_view SystemVerilog(std::string_view t) {
   return AnyLineStarts(
              t, {"module ", "interface ", "package ", "class ", "virtual class ", "`", "//", "/*",
@@ -471,6 +489,12 @@ std::string_view PickByContent(ContentRule rule, std::string_view start) {
       return Confirm(t, "linker-script", LinkerScript);
     case ContentRule::kReason:
       return Reason(t);
+    case ContentRule::kModula2Module:
+      return Confirm(t, "modula2", Modula2Module);
+    case ContentRule::kBluespec:
+      return Bluespec(t);  // an empty .bs is Perl's
+    case ContentRule::kErlangApp:
+      return Confirm(t, "erlang", ErlangApp);
   }
   return "";
 }
