@@ -1,60 +1,22 @@
 #include "core/syntax/content_rules.h"
 
-#include <string.h>
-
 #include <cstring>
-#include <initializer_list>
 
-#include "platform/ascii_case.h"
+#include "core/syntax/confirming_rules.h"
+#include "core/syntax/content_text.h"
 
 namespace tallisk {
 namespace {
+
+using content_text::AnyLineStarts;
+using content_text::FirstVisible;
+using content_text::Holds;
 
 // How much of a file's start the rules read: enough for its head, cheap for every header.
 constexpr std::size_t kRuleBytes = 8 * 1024;
 // A header's head: its licence, its guard and its includes.
 constexpr std::size_t kHeaderBytes = 4 * 1024;
 constexpr std::size_t kHeaderLines = 2 * 1024;  // the part read line by line
-
-bool StartsFolded(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (AsciiLower(text[i]) != word[i]) return false;
-  }
-  return true;
-}
-
-// Whether a line of `text`, after its leading blanks, begins with one of `words` (with `fold`,
-// A to Z in any case against lower-case words).
-bool AnyLineStarts(std::string_view text, std::initializer_list<std::string_view> words,
-                   bool fold = false) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    const std::size_t end = text.find('\n', at);
-    const std::string_view line =
-        text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    for (std::string_view word : words) {
-      if (fold ? StartsFolded(line, word) : line.starts_with(word)) return true;
-    }
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-  }
-  return false;
-}
-
-bool Holds(std::string_view text, std::string_view part) {
-  if (text.size() < part.size()) return false;
-  return memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
-}
-
-// The first byte that is no blank or line end; 0 for none.
-char FirstVisible(std::string_view text) {
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
-  }
-  return 0;
-}
 
 // "#include <vector>": a header named without ".h", the C++ library's or a C++ library's.
 bool IncludesCppHeader(std::string_view line) {
@@ -303,99 +265,6 @@ std::string_view DotDef(std::string_view t) {
   return "";
 }
 
-// The rules below confirm the one language that claims an extension other files use too
-// (Vim's tutor.sv and tutor.cs are Swedish and Czech text): the language where the file shows
-// a mark of it, none where it shows none.
-
-// A confirming rule's answer: `language` for a file of blanks only, else what `rule` finds.
-std::string_view Confirm(std::string_view t, std::string_view language,
-                         std::string_view (*rule)(std::string_view)) {
-  return FirstVisible(t) == 0 ? language : rule(t);
-}
-
-std::string_view SystemVerilog(std::string_view t) {
-  return AnyLineStarts(
-             t, {"module ", "interface ", "package ", "class ", "virtual class ", "`", "//", "/*",
-                 "import ", "typedef ", "parameter ", "localparam ", "endmodule", "endpackage",
-                 "endinterface", "covergroup ", "checker ", "bind ", "primitive "})
-             ? "systemverilog"
-             : "";
-}
-
-std::string_view CSharp(std::string_view t) {
-  return AnyLineStarts(
-             t, {"using ",    "global using ", "namespace ", "//",      "/*",        "#region",
-                 "#if",       "#pragma",       "#nullable",  "#define", "[assembly", "public ",
-                 "internal ", "class ",        "static ",    "sealed ", "partial ",  "abstract ",
-                 "enum ",     "interface ",    "struct ",    "record ", "{",         "}"})
-             ? "csharp"
-             : "";
-}
-
-std::string_view Forth(std::string_view t) {
-  return AnyLineStarts(t, {": ", "\\ ", "( "}) ? "forth" : "";
-}
-
-// Rack's config.ru and the like.
-std::string_view Rackup(std::string_view t) {
-  return AnyLineStarts(t, {"require", "run ", "use ", "map ", "#", "$", "Rack::", "app ", "ENV",
-                           "if ", "load ", "Bundler"})
-             ? "ruby"
-             : "";
-}
-
-std::string_view NewLisp(std::string_view t) {
-  const char first = FirstVisible(t);
-  return first == '(' || first == ';' ? "newlisp" : "";
-}
-
-std::string_view Mathematica(std::string_view t) {
-  return AnyLineStarts(t, {"(*"}) || Holds(t, "Notebook[") ? "mathematica" : "";
-}
-
-// A JSP tag file; Debian's lintian keeps its tags as .tag files of "Tag:" fields.
-std::string_view JspTag(std::string_view t) {
-  return Holds(t, "<%") || Holds(t, "<jsp:") || Holds(t, "${") ? "jsp" : "";
-}
-
-// An ASP.NET master page; Debian's base-passwd keeps its user tables as .master.
-std::string_view AspMaster(std::string_view t) {
-  return Holds(t, "<%") ? "asp" : "";
-}
-
-// Brainfuck's runs of its eight commands; bc's examples are .b files too.
-std::string_view Brainfuck(std::string_view t) {
-  for (std::string_view run : {"++++", "[-]", "[->", "[-<", ">>>>", "<<<<", "+++[", ">+<"}) {
-    if (Holds(t, run)) return "brainfuck";
-  }
-  return "";
-}
-
-std::string_view ReScript(std::string_view t) {
-  return AnyLineStarts(t, {"let ", "type ", "module ", "open ", "@", "external ", "include ",
-                           "exception ", "switch "})
-             ? "rescript"
-             : "";
-}
-
-std::string_view GoTemplate(std::string_view t) {
-  return Holds(t, "{{") ? "go-template" : "";
-}
-
-// GNU ld's scripts; Sun RPC's interface files are .x too.
-std::string_view LinkerScript(std::string_view t) {
-  return AnyLineStarts(
-             t, {"SECTIONS", "OUTPUT_FORMAT", "OUTPUT_ARCH", "OUTPUT(", "ENTRY(", "MEMORY",
-                 "SEARCH_DIR", "INCLUDE ", "STARTUP(", "TARGET(", "INPUT(", "GROUP(", "PROVIDE"})
-             ? "linker-script"
-             : "";
-}
-
-// Reason, unless it is C for re2c, whose rules stand in "/*!re2c" comments.
-std::string_view Reason(std::string_view t) {
-  return Holds(t, "re2c") || AnyLineStarts(t, {"#include"}) ? "" : "reason";
-}
-
 }  // namespace
 
 std::string_view PickByContent(ContentRule rule, std::string_view start) {
@@ -446,31 +315,22 @@ std::string_view PickByContent(ContentRule rule, std::string_view start) {
     case ContentRule::kDotDef:
       return DotDef(t);
     case ContentRule::kSystemverilog:
-      return Confirm(t, "systemverilog", SystemVerilog);
     case ContentRule::kCsharp:
-      return Confirm(t, "csharp", CSharp);
     case ContentRule::kForth:
-      return Confirm(t, "forth", Forth);
     case ContentRule::kRackup:
-      return Confirm(t, "ruby", Rackup);
     case ContentRule::kNewlisp:
-      return Confirm(t, "newlisp", NewLisp);
     case ContentRule::kMathematica:
-      return Confirm(t, "mathematica", Mathematica);
     case ContentRule::kJspTag:
-      return Confirm(t, "jsp", JspTag);
     case ContentRule::kAspMaster:
-      return Confirm(t, "asp", AspMaster);
     case ContentRule::kBrainfuck:
-      return Confirm(t, "brainfuck", Brainfuck);
     case ContentRule::kRescript:
-      return Confirm(t, "rescript", ReScript);
     case ContentRule::kGoTemplate:
-      return Confirm(t, "go-template", GoTemplate);
     case ContentRule::kLinkerScript:
-      return Confirm(t, "linker-script", LinkerScript);
     case ContentRule::kReason:
-      return Reason(t);
+    case ContentRule::kModula2Module:
+    case ContentRule::kBluespec:
+    case ContentRule::kErlangApp:
+      return ConfirmLanguage(rule, t);
   }
   return "";
 }

@@ -351,6 +351,10 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   const HeadLines head(start);
   if (!found) found = ModeLine(head, start, whole);
   if (!found) found = Shebang(start);
+  // An include file of a language named before ".inc" (completion.bash.inc, a.php.inc).
+  if (!found && name.ends_with(".inc") && name.size() > 4) {
+    found = ByExtension(name.substr(0, name.size() - 4), start);
+  }
   if (!found) found = ByExtension(name, start);
   // A template of a file (config.h.in, phpunit.xml.dist) is in the file's language.
   for (std::string_view suffix : {".in", ".dist", ".example", ".sample", ".template"}) {

@@ -24,7 +24,8 @@ const Language* LanguageByName(std::string_view name);
 //   - its extension, the longest first ("a.blade.php" before "a.php"), exact case first, then
 //     any case; an extension that several languages share is decided by its content rule on
 //     `start`, which may find none; a name ending in ".in", ".dist", ".example", ".sample" or
-//     ".template" then by the extension before it (config.h.in);
+//     ".template" then by the extension before it (config.h.in), and one ending in ".inc" by
+//     the extension before it first (completion.bash.inc);
 //   - the part of its name before the first "." (after a leading one) as a whole name, for a
 //     variant of a file known by its name (Dockerfile.alpine, Makefile.win32);
 //   - C++ for a name without a "." that begins with a preprocessor directive or a C comment

@@ -106,6 +106,12 @@ const Case kCases[] = {
     {"a.x", "OUTPUT_FORMAT(\"elf64-x86-64\")\nSECTIONS\n{\n}\n", "linker-script"},
     {"a.x", "program PROG {\n  version V { int F(void) = 1; } = 1;\n} = 0x20000001;\n", ""},
     {"a.re", "let x = 1;\n", "reason"},
+    {"a.mod", "MODULE Hello;\nBEGIN\nEND Hello.\n", "modula2"},
+    {"deploy.mod", "# DO NOT EDIT\n\n[description]\nDeploys\n", ""},
+    {"a.bs", "package Top where\n", "bluespec"},
+    {"Mouse.bs", "", ""},
+    {"a.app", "{application, a, [{vsn, \"1\"}]}.\n", "erlang"},
+    {"Info.plist.app", "<?xml version=\"1.0\"?>\n<plist>\n", ""},
     {"lexer.re", "#include <stdio.h>\n/*!re2c\n  [a-z]+ { return 1; }\n*/\n", ""},
 };
 

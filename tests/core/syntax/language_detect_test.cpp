@@ -62,6 +62,8 @@ const Case kCases[] = {
     {"small c is C", "a.c", "", "c"},
     {"two-part extension", "x.blade.php", "", "blade"},
     {"last extension", "x.tar.py", "", "python"},
+    {"include file of a language", "completion.bash.inc", "_f() {\n  local x\n}\n", "shell"},
+    {"include file by its rule", "a.inc", "{$IFDEF X}\n", "pascal"},
     {"dot file without an extension", ".h", "", ""},
     {"unknown", "notes.zzz", "", ""},
     {"no extension", "noext", "", ""},
