@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the syntax judge of one language: the whole file at once, the file in
-// pieces, and the file through the counter that hands the judge its blocks (also with its start
-// read on opening, as a batch of files is read), must give the same kinds, and code + comments +
-// blanks must be the lines the line rules cut.
+// pieces, the file through the counter that hands the judge its blocks (also with its start
+// read on opening, as a batch of files is read), and the file judged in parts cut at line starts
+// (a few, and one at every line start), must give the same kinds, and code + comments + blanks
+// must be the lines the line rules cut.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/run/count_file.h"
+#include "core/run/syntax_parts.h"
 #include "core/syntax/language.h"
 #include "core/syntax/syntax_counter.h"
 #include "started_input.h"
@@ -62,5 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tallisk::TCountStats inBatch;
   tallisk::CountStream(*started, tallisk::CountOptions{}, inBatch, &language);
   if (!same(inBatch)) std::abort();
+
+  // Parts that begin anywhere: inside comments, literals and heredocs as much as in code.
+  for (const std::size_t parts : {std::size_t{2} + piece % 5, content.size()}) {
+    tallisk::testing::MemoryInputFile cut(content, piece);
+    tallisk::TCountStats inParts;
+    tallisk::CountScratch scratch;
+    const tallisk::SyntaxSharing sharing{static_cast<unsigned>(std::max<std::size_t>(parts, 1)),
+                                         (data[1] & 1) != 0};
+    tallisk::CountSyntaxInParts(cut, language, sharing, tallisk::CountOptions{}, inParts, scratch,
+                                nullptr, piece);
+    if (!same(inParts)) std::abort();
+  }
   return 0;
 }

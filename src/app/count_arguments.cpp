@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/count_help.h"
+#include "app/diff_states.h"
 #include "app/file_filters.h"
 #include "app/filter_arguments.h"
 #include "app/git_diff_texts.h"
@@ -32,7 +33,7 @@ class CommandLine {
     app_.set_version_flag("--version", CountVersionText(),
                           Tr("output version information and exit"));
 
-    app_.add_option("PATH", paths_)->type_name(Tr("PATH"));
+    path_ = app_.add_option("PATH", paths_)->type_name(Tr("PATH"));
     app_.add_option("-t,--type", types_,
                     Tr("walk one file type: the file names that MASK matches (* and ?, A to Z in "
                        "any case); repeatable, the types are walked in the order given (default: "
@@ -155,10 +156,12 @@ class CommandLine {
                ->type_name("[REVISION]")
                ->expected(0, 1)
                ->allow_extra_args(false);
-    app_.add_option("--diff", diff_, git_diff_texts::DiffHelp())
-        ->type_name("ALT [NEU]")
-        ->expected(1, 2)
-        ->allow_extra_args(false);
+    // OLD and NEW may also come after flags (TakeDiffStates): CLI11 is not to take the next
+    // word whatever it is.
+    diffOption_ = app_.add_option("--diff", diff_, git_diff_texts::DiffHelp())
+                      ->type_name(Tr("OLD [NEW]"))
+                      ->expected(0, 2)
+                      ->allow_extra_args(false);
     app_.add_flag("--find-renames", findRenames_, git_diff_texts::RenamesHelp());
     app_.add_flag("--unique", unique_,
                   Tr("count a file whose bytes equal those of a file counted before (a copy, "
@@ -178,6 +181,7 @@ class CommandLine {
  private:
   void RejectFlagValues(int argc, const char* const* argv) const;
   void RejectLeftovers() const;
+  void TakeDiffStates(int argc, const char* const* argv);
   CountArguments Arguments() const;
   void ReadGitAndDiff(CountArguments& arguments) const;
 
@@ -198,6 +202,8 @@ class CommandLine {
   CLI::Option* search_ = nullptr;
   CLI::Option* join_ = nullptr;
   CLI::Option* git_ = nullptr;
+  CLI::Option* path_ = nullptr;
+  CLI::Option* diffOption_ = nullptr;
   std::vector<std::string> gitRevision_, diff_;
   bool findRenames_ = false;
 };
@@ -226,6 +232,17 @@ void CommandLine::RejectFlagValues(int argc, const char* const* argv) const {
       throw UsageError(Fill(Tr("option %1 takes no value: %2"), {name, arg}));
     }
   }
+}
+
+void CommandLine::TakeDiffStates(int argc, const char* const* argv) {
+  if (diffOption_->count() == 0) return;
+  std::vector<ReadAs> order;
+  for (const CLI::Option* option : app_.parse_order()) {
+    order.push_back(option == path_         ? ReadAs::kPath
+                    : option == diffOption_ ? ReadAs::kDiff
+                                            : ReadAs::kOther);
+  }
+  tallisk::TakeDiffStates(argc, argv, order, git_->count() > 0, diff_, paths_);
 }
 
 void CommandLine::RejectLeftovers() const {
@@ -293,7 +310,7 @@ CountArguments CommandLine::Arguments() const {
   const bool chosenByName = !filters.include.empty() || !filters.languages.empty();
   if (!types_.empty()) {
     options.fileTypes = types_;
-  } else if (chosenByName || !diff_.empty()) {
+  } else if (chosenByName || diffOption_->count() > 0) {
     options.fileTypes = {"*"};
   } else {
     options.fileTypes = {"*.cpp", "*.h"};
@@ -354,7 +371,7 @@ CountArguments CommandLine::Arguments() const {
   if (unique_ && arguments.joinFile) {
     throw UsageError(Tr("--unique applies to a count only, not to --join"));
   }
-  if (!diff_.empty() &&
+  if (diffOption_->count() > 0 &&
       (arguments.format == OutputFormat::kMarkdown || arguments.format == OutputFormat::kHtml)) {
     throw UsageError(Tr("--format markdown and html print a count, not a --diff"));
   }
@@ -391,15 +408,16 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
   }
   arguments.diff = diff_;
   arguments.findRenames = findRenames_;
-  const bool diff = !diff_.empty();
+  const bool diff = diffOption_->count() > 0;
   if ((arguments.git || diff) && arguments.joinFile) throw UsageError(texts::JoinWithGit());
   if (findRenames_ && !diff) throw UsageError(texts::RenamesWithoutDiff());
   if (arguments.git && !diff && !arguments.revision) throw UsageError(texts::GitNeedsRevision());
   if (!diff) return;
   if (arguments.revision) throw UsageError(texts::GitRevisionWithDiff());
-  if (diff_.size() > 2) throw UsageError("Überzähliges Argument: " + diff_[2]);
+  if (diff_.empty()) throw UsageError(Fill(Tr("option %1 needs a value"), {"--diff"}));
+  if (diff_.size() > 2) throw UsageError(Fill(Tr("extra argument: %1"), {diff_[2]}));
   for (const std::string& state : diff_) {
-    if (state.empty()) throw UsageError("Ein PFAD darf nicht leer sein");
+    if (state.empty()) throw UsageError(Tr("a PATH must not be empty"));
   }
   if (!arguments.git && diff_.size() < 2) throw UsageError(texts::DiffNeedsNew());
   if (!arguments.git && !paths_.empty()) throw UsageError(texts::DiffTakesNoPath());
@@ -409,6 +427,7 @@ void CommandLine::ReadGitAndDiff(CountArguments& arguments) const {
 }
 
 CountArguments CommandLine::Parse(int argc, const char* const* argv) {
+  RejectRepeatedDiff(argc, argv);
   try {
     app_.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -433,6 +452,7 @@ CountArguments CommandLine::Parse(int argc, const char* const* argv) {
   }
   RejectFlagValues(argc, argv);
   RejectLeftovers();
+  TakeDiffStates(argc, argv);
   if (completeWords_->count() > 0) {
     CountArguments words;
     words.action = CountArguments::Action::kCompleteWords;

@@ -69,10 +69,12 @@ std::string CountHelp(const CLI::App& app) {
          "whichever file type it matches (its type is empty in CSV and JSON).\n");
   help += '\n';
   help += Tr("Options:\n");
-  // CLI11 lists the help and version flags first; they read better last.
+  // CLI11 lists the help and version flags first; they read better last. An option of no
+  // group is for other programs (the completion), not for people.
   const CLI::Option* const last[] = {app.get_help_ptr(), app.get_version_ptr()};
   std::vector<const CLI::Option*> options = app.get_options([&](const CLI::Option* option) {
-    return !option->get_positional() && option != last[0] && option != last[1];
+    return !option->get_positional() && !option->get_group().empty() && option != last[0] &&
+           option != last[1];
   });
   options.insert(options.end(), std::begin(last), std::end(last));
   std::size_t column = 0;

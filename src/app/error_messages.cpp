@@ -7,7 +7,34 @@
 
 namespace tallisk {
 
+namespace {
+
+// A message of the engine's own, in the locale's language; empty for none.
+std::string TextMessage(const IoError& error) {
+  const std::string number = std::to_string(error.textNumber());
+  switch (error.text()) {
+    case IoError::Text::kNone:
+      break;
+    case IoError::Text::kFileTooLarge:
+      return Fill(Tr("file larger than %1 MiB, passed over"), {number});
+    case IoError::Text::kIncludeIfUnread:
+      return Tr("[includeIf] not read without git");
+    case IoError::Text::kIndexDamaged:
+      return Tr("git index damaged or cut short");
+    case IoError::Text::kIndexElsewhere:
+      return Tr("git index split or sparse (split index, sparse index): only git itself reads it");
+    case IoError::Text::kGitListTooLong:
+      return Tr("git: the list of files is too long");
+    case IoError::Text::kGitStatus:
+      return Fill(Tr("git: status %1"), {number});
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string ErrorMessage(const IoError& error) {
+  if (std::string text = TextMessage(error); !text.empty()) return text;
   const int code = error.code();
   const std::string text = error.what();
   if (text != IoError::IoErrorMessage(code)) {

@@ -8,8 +8,9 @@ namespace tallisk {
 
 // The message of `error` in the locale's language, without its path: the text of its code
 // ("File not found" for 2, "I/O error 7" for a code outside the table); the German catalog
-// gives the window's wording of IoError::IoErrorMessage. An error described in words of its
-// own (IoError::Described: what git said) keeps them.
+// gives the window's wording of IoError::IoErrorMessage. A message of the engine's own
+// (IoError::text()) is worded in the locale's language too; one in words of another program's
+// (IoError::Described: what git said) keeps them.
 std::string ErrorMessage(const IoError& error);
 
 // The reason for the errno value `err` in the locale's language; the German catalog gives the

@@ -1,4 +1,4 @@
-// RunGitCommand for the statically linked tallisk-count: libgit2 comes only as a shared library
+// RunGitCommand for tallisk-count as built for use: libgit2 comes only as a shared library
 // with a long chain of others, whose loading would slow every start, so the few runs that read
 // git are handed to tallisk-count-git, which links it.
 #include <vector>

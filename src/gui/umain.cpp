@@ -40,6 +40,7 @@
 #include "local_text.h"
 #include "log_file.h"
 #include "log_model.h"
+#include "passed_over.h"
 #include "platform/reg_ini_file.h"
 #include "platform/reg_store.h"
 #include "result_model.h"
@@ -287,6 +288,7 @@ void TFMain::btnCountClick() {
   const bool syntax = options.count.syntax;
   std::optional<CountSummary> summary;
   TotalsByKey byLanguage(kLanguageTotalsNames);
+  PassedOver failures;
   {
     InputGuard guard;
     pcMain->setCurrentWidget(tabResult);
@@ -294,6 +296,7 @@ void TFMain::btnCountClick() {
     ShowLanguages(nullptr);
     WindowReportSink sink(*logModel_, *resultModel_);
     if (syntax) sink.CollectByLanguage(byLanguage);
+    sink.CollectFailures(failures);
     // The page and its emptied rows are on the screen before the first file is read.
     sink.Repaint();
     summary = RunCount(fileSystem_, sink, options);
@@ -309,6 +312,7 @@ void TFMain::btnCountClick() {
   SetResultCaption(labResultSize, ToQt(summary->sizeCaption));
   SetResultCaption(labResultFiles, ToQt(summary->filesCaption));
   if (summary->searchMessage) dialogs_.ShowMessage(this, ToQt(*summary->searchMessage));
+  if (!failures.Empty()) dialogs_.ShowMessage(this, failures.Text());
 }
 
 void TFMain::mniConcatenateFilesClick() {
@@ -317,13 +321,18 @@ void TFMain::mniConcatenateFilesClick() {
   if (!path) return;
   saveDialogFileName_ = *path;
   const RunOptions options = ReadRunOptions();
-  InputGuard guard;
-  ClearResults(/*syntax=*/false);
-  ShowLanguages(nullptr);
-  WindowReportSink sink(*logModel_, *resultModel_);
-  sink.Repaint();
-  RunConcat(fileSystem_, sink, options, ToBytes(*path));
+  PassedOver failures;
+  {
+    InputGuard guard;
+    ClearResults(/*syntax=*/false);
+    ShowLanguages(nullptr);
+    WindowReportSink sink(*logModel_, *resultModel_);
+    sink.CollectFailures(failures);
+    sink.Repaint();
+    RunConcat(fileSystem_, sink, options, ToBytes(*path));
+  }
   tblResult->setCurrentIndex(QModelIndex());
+  if (!failures.Empty()) dialogs_.ShowMessage(this, failures.Text());
 }
 
 void TFMain::ClearResults(bool syntax) {

@@ -42,6 +42,10 @@ void WindowReportSink::AddFile(const FileReport& file) {
   KeepWindowAlive();
 }
 
+void WindowReportSink::AddFailure(const IoError& error) {
+  if (failures_) failures_->Add(error);
+}
+
 std::chrono::nanoseconds WindowReportSink::ProgressInterval() const {
   return kHeartbeat;
 }

@@ -4,6 +4,7 @@
 
 #include "core/model/report_sink.h"
 #include "core/model/totals_by_key.h"
+#include "passed_over.h"
 
 namespace tallisk {
 
@@ -24,6 +25,8 @@ class WindowReportSink final : public ReportSink {
   void AddLogEntry(std::string_view entry) override;
   // Adds the file's entry to the log and its row, with its numbers, to the table.
   void AddFile(const FileReport& file) override;
+  // Keeps what the run passed over in the PassedOver given to CollectFailures, if any.
+  void AddFailure(const IoError& error) override;
 
   // Asks the run for a heartbeat often enough to keep the window painted.
   std::chrono::nanoseconds ProgressInterval() const override;
@@ -36,6 +39,8 @@ class WindowReportSink final : public ReportSink {
   void Repaint();
   // Adds each file also to `byLanguage` under its language (AddToLanguageTotals).
   void CollectByLanguage(TotalsByKey& byLanguage) { byLanguage_ = &byLanguage; }
+  // Keeps in `failures` what the run passes over, to be shown once it has ended.
+  void CollectFailures(PassedOver& failures) { failures_ = &failures; }
 
  private:
   void KeepWindowAlive();
@@ -44,6 +49,7 @@ class WindowReportSink final : public ReportSink {
   ResultModel& table_;
   QElapsedTimer sinceRefresh_;
   TotalsByKey* byLanguage_ = nullptr;
+  PassedOver* failures_ = nullptr;
 };
 
 }  // namespace tallisk

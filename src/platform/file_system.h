@@ -170,6 +170,16 @@ class FileSystem {
   // An opener for one thread at a time.
   virtual std::unique_ptr<FileOpener> NewOpener() { return std::make_unique<FileOpener>(); }
 
+  // The most files one thread should take to open and count at once (at least 1): fewer where
+  // opening a file is costly and gains nothing from opening others with it, so that the files
+  // spread evenly over the threads.
+  virtual std::size_t FilesPerBatch() const { return SIZE_MAX; }
+
+  // How many steps a count at `threads` threads may keep waiting to be reported: each holds
+  // its directory, and a file counted ahead waits with its counts until those before it are
+  // reported.
+  virtual std::size_t StepsAhead(unsigned threads) const { return 64 + 16 * std::size_t{threads}; }
+
   // Opens `files` with an opener of their own: for a caller that opens files once.
   void OpenFiles(std::span<FileOpening> files) { NewOpener()->OpenFiles(files); }
 

@@ -2,12 +2,17 @@
 
 #include <git2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
 namespace tallisk {
 namespace {
+
+// Object types as packs number them.
+constexpr int kTree = 2;
+constexpr int kBlob = 3;
 
 // libgit2's message for the last error of this thread.
 std::string LastMessage() {
@@ -50,19 +55,38 @@ std::string GitObjectId::Hex() const {
   return hex;
 }
 
-// A handle borrowed for one read, given back when the read ends.
+// What one thread reads with: a repository handle of its own and an inflater.
+struct GitRepository::Reader {
+  Reader() = default;
+  ~Reader() { git_repository_free(handle); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  git_repository* handle = nullptr;  // opened when first needed
+  GitInflater inflater;
+};
+
+// A reader borrowed for one read, given back when the read ends.
 class GitRepository::Lease {
  public:
-  explicit Lease(GitRepository& repository)
-      : repository_(repository), handle_(repository.Borrow()) {}
-  ~Lease() { repository_.GiveBack(handle_); }
+  // A lease for reading through libgit2 (`handle`) or only the packs.
+  explicit Lease(GitRepository& repository, bool handle = true)
+      : repository_(repository), reader_(repository.Borrow(handle)) {}
+  ~Lease() { repository_.GiveBack(std::move(reader_)); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
-  git_repository* get() const noexcept { return handle_; }
+  // The reader's repository handle. Throws GitError when it cannot be opened.
+  git_repository* get() const {
+    if (!reader_->handle && git_repository_open(&reader_->handle, repository_.gitDir_.c_str())) {
+      reader_->handle = nullptr;
+      throw GitError(GitError::Kind::kOther, repository_.gitDir_, LastMessage());
+    }
+    return reader_->handle;
+  }
+  GitInflater& inflater() const noexcept { return reader_->inflater; }
 
  private:
   GitRepository& repository_;
-  git_repository* handle_;
+  std::unique_ptr<Reader> reader_;
 };
 
 GitRepository::GitRepository(const std::string& path) {
@@ -71,9 +95,13 @@ GitRepository::GitRepository(const std::string& path) {
   if (git_repository_open_ext(&handle, path.c_str(), 0, nullptr) != 0) {
     throw GitError(GitError::Kind::kNoRepository, path, LastMessage());
   }
-  all_.push_back(handle);
-  free_.push_back(handle);
+  auto reader = std::make_unique<Reader>();
+  reader->handle = handle;
+  free_.push_back(std::move(reader));
   gitDir_ = git_repository_path(handle);
+  // A linked work tree keeps its objects in the common folder.
+  packs_ =
+      std::make_unique<GitPackFiles>(std::string(git_repository_commondir(handle)) + "objects/");
   const char* workdir = git_repository_workdir(handle);
   std::error_code error;
   std::string top = std::filesystem::canonical(workdir ? workdir : gitDir_.c_str(), error);
@@ -102,31 +130,24 @@ GitRepository::GitRepository(const std::string& path) {
   }
 }
 
-GitRepository::~GitRepository() {
-  for (git_repository* handle : all_) git_repository_free(handle);
+GitRepository::~GitRepository() = default;
+
+std::unique_ptr<GitRepository::Reader> GitRepository::Borrow(bool handle) {
+  const std::lock_guard lock(mutex_);
+  if (free_.empty()) return std::make_unique<Reader>();
+  // Opening a handle reads the settings again: one that has it goes to a read that needs it.
+  auto it = std::find_if(free_.rbegin(), free_.rend(), [handle](const auto& reader) {
+    return (reader->handle != nullptr) == handle;
+  });
+  if (it == free_.rend()) it = free_.rbegin();
+  std::unique_ptr<Reader> reader = std::move(*it);
+  free_.erase(std::next(it).base());
+  return reader;
 }
 
-git_repository* GitRepository::Borrow() {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!free_.empty()) {
-      git_repository* handle = free_.back();
-      free_.pop_back();
-      return handle;
-    }
-  }
-  git_repository* handle = nullptr;
-  if (git_repository_open(&handle, gitDir_.c_str()) != 0) {
-    throw GitError(GitError::Kind::kOther, gitDir_, LastMessage());
-  }
+void GitRepository::GiveBack(std::unique_ptr<Reader> reader) {
   const std::lock_guard lock(mutex_);
-  all_.push_back(handle);
-  return handle;
-}
-
-void GitRepository::GiveBack(git_repository* handle) {
-  const std::lock_guard lock(mutex_);
-  free_.push_back(handle);
+  free_.push_back(std::move(reader));
 }
 
 GitObjectId GitRepository::TreeOf(const std::string& revision) {
@@ -158,6 +179,14 @@ GitObjectId GitRepository::TreeOf(const std::string& revision) {
 }
 
 std::vector<GitTreeEntry> GitRepository::ReadTree(const GitObjectId& id) {
+  {
+    const Lease lease(*this, false);
+    if (const std::optional<std::string> bytes = packs_->Read(id, kTree, lease.inflater())) {
+      if (std::optional<std::vector<GitTreeEntry>> entries = ParseGitTree(*bytes)) {
+        return std::move(*entries);
+      }
+    }
+  }
   const Lease lease(*this);
   const git_oid oid = OidOf(id);
   git_tree* tree = nullptr;
@@ -192,7 +221,10 @@ std::vector<GitTreeEntry> GitRepository::ReadTree(const GitObjectId& id) {
 }
 
 std::string GitRepository::ReadBlob(const GitObjectId& id) {
-  const Lease lease(*this);
+  const Lease lease(*this, false);
+  if (std::optional<std::string> bytes = packs_->Read(id, kBlob, lease.inflater())) {
+    return std::move(*bytes);
+  }
   const git_oid oid = OidOf(id);
   git_blob* blob = nullptr;
   if (const int failed = git_blob_lookup(&blob, lease.get(), &oid)) {

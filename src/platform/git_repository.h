@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "git_object_id.h"
+#include "git_pack_files.h"
+#include "git_tree_entries.h"
+
 struct git_repository;
 
 namespace tallisk {
@@ -32,26 +36,13 @@ class GitError : public std::runtime_error {
   std::string subject_;
 };
 
-// The name of an object in the store: its SHA-1.
-struct GitObjectId {
-  std::array<unsigned char, 20> bytes{};
-  friend bool operator==(const GitObjectId&, const GitObjectId&) = default;
-  // The id as 40 hexadecimal digits.
-  std::string Hex() const;
-};
-
-// One entry of a tree object.
-struct GitTreeEntry {
-  enum class Kind : std::uint8_t { kFile, kTree, kLink, kSubmodule };
-  std::string name;  // raw bytes, as git stores them
-  GitObjectId id;
-  Kind kind = Kind::kFile;
-};
-
 // A git repository read through libgit2, from any number of threads. libgit2's objects may be
-// used by one thread at a time only (its THREADING.md), so every read borrows a repository
-// handle of its own from a pool, opened when no free one is left and kept until the repository
-// goes; nothing of libgit2 leaves a read but plain bytes and object ids.
+// used by one thread at a time only (its THREADING.md), so every read borrows a reader of its
+// own from a pool, made when no free one is left and kept until the repository goes: a
+// repository handle, opened when first needed, and an inflater. Blobs and trees are read
+// from the store's packs directly where they can be (libgit2 reads packs under one lock for
+// all threads, and more slowly), through libgit2 otherwise; nothing of libgit2 leaves a read
+// but plain bytes and object ids.
 class GitRepository {
  public:
   // Opens the repository that holds the existing folder `path`, searching upward as git does.
@@ -89,16 +80,18 @@ class GitRepository {
   bool IsPartial() const noexcept { return partial_; }
 
  private:
+  struct Reader;
   class Lease;
-  git_repository* Borrow();
-  void GiveBack(git_repository* handle);
+  // A free reader, with a libgit2 handle where `handle` and one is free; a new one otherwise.
+  std::unique_ptr<Reader> Borrow(bool handle);
+  void GiveBack(std::unique_ptr<Reader> reader);
 
   std::string gitDir_;
   std::string top_;
   bool partial_ = false;
+  std::unique_ptr<GitPackFiles> packs_;
   std::mutex mutex_;
-  std::vector<git_repository*> free_;  // handles no thread uses now
-  std::vector<git_repository*> all_;
+  std::vector<std::unique_ptr<Reader>> free_;  // readers no thread uses now
 };
 
 }  // namespace tallisk

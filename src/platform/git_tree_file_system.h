@@ -34,6 +34,13 @@ class GitTreeFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
   std::string CanonicalPath(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  // A few: a blob is inflated whole when opened, which costs far more than reading a file.
+  std::size_t FilesPerBatch() const override { return 4; }
+  // Four times as many as on disk: a directory holds no descriptor, and one large blob
+  // inflated at the front holds up the files behind it.
+  std::size_t StepsAhead(unsigned threads) const override {
+    return 4 * FileSystem::StepsAhead(threads);
+  }
   // Refused with access denied: a revision is read only.
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
 

@@ -17,9 +17,11 @@ IoError IoError::FromErrno(int err) {
   return error;
 }
 
-IoError IoError::Described(int err, const std::string& message) {
+IoError IoError::Described(int err, const std::string& message, Text text, long number) {
   IoError error(CodeFromErrno(err), message);
   error.errno_ = err;
+  error.text_ = text;
+  error.textNumber_ = number;
   return error;
 }
 

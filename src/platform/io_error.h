@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,9 +36,26 @@ class IoError : public std::runtime_error {
   // "E/A-Fehler <errno>", also where its number equals a code of the table (EIO is 5).
   static IoError FromErrno(int err);
 
+  // The messages of its own that an error may carry, named so that a front end can word them
+  // in its language; kNone for the table's texts and for words kept as they are (what git
+  // said). A number in the message is textNumber().
+  enum class Text : std::uint8_t {
+    kNone,
+    kFileTooLarge,     // "Datei größer als <n> MiB, übergangen"
+    kIncludeIfUnread,  // "[includeIf] ohne git nicht gelesen"
+    kIndexDamaged,     // "Git-Index beschädigt oder abgeschnitten"
+    kIndexElsewhere,   // "Git-Index geteilt oder ausgedünnt (...): nur git selbst liest ihn"
+    kGitListTooLong,   // "git: die Liste der Dateien ist zu lang"
+    kGitStatus,        // "git: Status <n>"
+  };
+  Text text() const noexcept { return text_; }
+  long textNumber() const noexcept { return textNumber_; }
+
   // Builds the error for an errno value with a message of its own, for what the table has no
-  // text for (a file too big to be read, a damaged one).
-  static IoError Described(int err, const std::string& message);
+  // text for (a file too big to be read, a damaged one): `message` in German, as the window
+  // shows it, named `text` with the number `number` in it for other languages.
+  static IoError Described(int err, const std::string& message, Text text = Text::kNone,
+                           long number = 0);
 
  private:
   IoError(int code, const std::string& message);
@@ -45,6 +63,8 @@ class IoError : public std::runtime_error {
 
   int code_;
   int errno_ = 0;
+  Text text_ = Text::kNone;
+  long textNumber_ = 0;
   std::string path_;
 };
 

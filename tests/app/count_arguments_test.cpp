@@ -76,6 +76,50 @@ TEST(CountArgumentsTest, TheLastOfARepeatedValueHolds) {
   EXPECT_EQ(a.format, OutputFormat::kReport);
 }
 
+struct DiffCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> diff;   // OLD and NEW as read
+  std::vector<std::string> paths;  // the PATHs left
+};
+
+class CountArgumentsDiffTest : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(CountArgumentsDiffTest, OldAndNewAreTheWordsAfterDiffWhateverFlagsStandAmongThem) {
+  const CountArguments a = Parse(GetParam().args);
+  EXPECT_EQ(a.diff, GetParam().diff);
+  EXPECT_EQ(a.paths, GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CountArgumentsDiffTest,
+    ::testing::Values(
+        DiffCase{"Control", {"--diff", "a", "b"}, {"a", "b"}, {}},
+        DiffCase{"FlagFirst", {"--find-renames", "--diff", "a", "b"}, {"a", "b"}, {}},
+        DiffCase{"FlagAfterDiff", {"--diff", "--find-renames", "a", "b"}, {"a", "b"}, {}},
+        DiffCase{"FlagBetween", {"--diff", "a", "--find-renames", "b"}, {"a", "b"}, {}},
+        DiffCase{"OptionWithValueBetween", {"--diff", "a", "-t", "*.c", "b"}, {"a", "b"}, {}},
+        DiffCase{"FlagLast", {"--diff", "a", "b", "--find-renames"}, {"a", "b"}, {}},
+        DiffCase{"GivenWithEquals", {"--diff=a", "--summary", "b"}, {"a", "b"}, {}},
+        DiffCase{"GitRevisionsAfterAFlag",
+                 {"--git", "--diff", "--find-renames", "v1", "v2", "src"},
+                 {"v1", "v2"},
+                 {"src"}},
+        DiffCase{"GitPathBeforeDiff",
+                 {"src", "--git", "--diff", "--find-renames", "v1", "v2"},
+                 {"v1", "v2"},
+                 {"src"}},
+        // With --git a word after OLD and an option is the PATH (OLD against the work tree).
+        DiffCase{"GitRevisionAndPath",
+                 {"--git", "--diff", "v1", "--format", "csv", "src"},
+                 {"v1"},
+                 {"src"}},
+        DiffCase{"GitPathAfterTwoDashes",
+                 {"--git", "--diff", "--find-renames", "v1", "--", "src"},
+                 {"v1"},
+                 {"src"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadCase {
   const char* name;
   std::vector<std::string> args;
@@ -130,6 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
             "VersionWithValue", {"--version=x"}, "option --version takes no value: --version=x"},
         BadCase{"UnknownOption", {"--bogus", "src"}, "unknown option: --bogus"},
         BadCase{"TypeWithoutMask", {"-t"}, "option --type needs a value"},
+        BadCase{"DiffWithoutStates", {"--diff", "--summary"}, "option --diff needs a value"},
+        BadCase{"DiffTwice",
+                {"--diff", "a", "b", "--diff", "c"},
+                "--diff is given once: --diff OLD [NEW]"},
+        BadCase{"DiffWithAnEmptyState", {"--diff", "", "b"}, "a PATH must not be empty"},
+        BadCase{"DiffOfThreeFolders",
+                {"--diff", "a", "--summary", "b", "c"},
+                "--diff compares OLD with NEW; a PATH goes only with --git"},
         BadCase{"JoinWithoutFile", {"--join="}, "option --join needs a value"},
         BadCase{"UnknownFormat",
                 {"--format", "xml"},
@@ -162,6 +214,7 @@ TEST(CountArgumentsTest, UsageErrorsAreGermanUnderAGermanLocale) {
       {{"--no-recurse=3"}, "Die Option --no-recurse nimmt keinen Wert an: --no-recurse=3"},
       {{"--bogus"}, "Unbekannte Option: --bogus"},
       {{"-t"}, "Die Option --type verlangt einen Wert"},
+      {{"--diff", "", "b"}, "Ein PFAD darf nicht leer sein"},
       {{"-j", "x"}, "--jobs verlangt eine ganze Zahl von 0 bis 1024, nicht \"x\""},
       {{"--by-type", "--format", "csv"},
        "--by-type verlangt bei --format csv auch --summary (eine Tabelle je Ausgabe)"},

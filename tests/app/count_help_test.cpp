@@ -72,6 +72,8 @@ TEST(CountHelpTest, HelpIsLaidOutForHelp2man) {
     const std::size_t at = help.find(std::string("\n") + option);
     EXPECT_TRUE(at > options && at < examples) << option;
   }
+  // The completion's own option is not one to show.
+  EXPECT_EQ(help.find("--complete-words"), std::string::npos);
 }
 
 // Under a German locale the whole help is German, laid out the same way: help2man makes the

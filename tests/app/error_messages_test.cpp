@@ -4,9 +4,12 @@
 
 #include <cerrno>
 
+#include "app/run_tool.h"
 #include "platform/io_error.h"
 #include "platform/system_reason.h"
+#include "support/hooked_file_system.h"
 #include "support/message_language.h"
+#include "support/temp_tree.h"
 
 namespace tallisk {
 namespace {
@@ -44,6 +47,55 @@ TEST(ErrorMessagesTest, GermanAreTheWindowsTexts) {
   }
   EXPECT_EQ(ErrorMessage(IoError::FromErrno(EIO)), IoError::FromErrno(EIO).what());
   for (const int err : kErrnos) EXPECT_EQ(ReasonMessage(err), SystemReason(err)) << err;
+}
+
+// The engine's own messages about git's files follow the locale as the rest does: a damaged
+// index read without git (the file system is not the system's own).
+TEST(ErrorMessagesTest, MessagesAboutGitsFilesFollowTheLocale) {
+  testing::TempTree tree;
+  tree.File(".git/HEAD", "ref: refs/heads/main\n");
+  tree.File(".git/index", std::string("DIRC\0\0\0\x02\0\0\0\0", 12) + std::string(20, 'x'));
+  tree.File("a.cpp", "a\n");
+  const std::pair<const char*, const char*> languages[] = {
+      {"en", "git index damaged or cut short"}, {"de", "Git-Index beschädigt oder abgeschnitten"}};
+  for (const auto& [language, message] : languages) {
+    testing::MessageLanguage chosen(language);
+    testing::HookedFileSystem fs;
+    const testing::ToolResult run = testing::RunTool({"--gitignore", tree.Root()}, fs);
+    EXPECT_NE(run.err.find(tree.Path(".git/index") + ": " + message), std::string::npos)
+        << language << ": " << run.err;
+  }
+}
+
+// Each of those messages, with the number it names, in English and as the window words it.
+TEST(ErrorMessagesTest, EveryMessageOfTheEnginesOwnIsTranslated) {
+  using Text = IoError::Text;
+  struct Case {
+    Text text;
+    long number;
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {Text::kFileTooLarge, 100, "file larger than 100 MiB, passed over",
+       "Datei größer als 100 MiB, übergangen"},
+      {Text::kIncludeIfUnread, 0, "[includeIf] not read without git",
+       "[includeIf] ohne git nicht gelesen"},
+      {Text::kIndexDamaged, 0, "git index damaged or cut short",
+       "Git-Index beschädigt oder abgeschnitten"},
+      {Text::kIndexElsewhere, 0,
+       "git index split or sparse (split index, sparse index): only git itself reads it",
+       "Git-Index geteilt oder ausgedünnt (split index, sparse index): nur git selbst liest ihn"},
+      {Text::kGitListTooLong, 0, "git: the list of files is too long",
+       "git: die Liste der Dateien ist zu lang"},
+      {Text::kGitStatus, 128, "git: status 128", "git: Status 128"},
+  };
+  for (const Case& c : cases) {
+    const IoError error = IoError::Described(EIO, c.german, c.text, c.number);
+    EXPECT_EQ(ErrorMessage(error), c.english);
+    testing::MessageLanguage german("de");
+    EXPECT_EQ(ErrorMessage(error), c.german);
+  }
 }
 
 }  // namespace

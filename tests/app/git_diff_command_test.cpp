@@ -79,20 +79,24 @@ TEST_F(GitCountTest, CountsWhatTheExtractionOfTheRevisionCounts) {
       {"--summary", "--format", "csv", "--by-language", "-t", "*"},
       {"-j", "1", "-t", "*.py"},
   };
-  for (const std::vector<std::string>& options : optionSets) {
-    std::string shown;
-    for (const std::string& option : options) shown += option + " ";
-    SCOPED_TRACE(shown);
-    std::vector<std::string> fromTree = {"--git", revision_};
-    fromTree.insert(fromTree.end(), options.begin(), options.end());
-    fromTree.push_back(root);
-    std::vector<std::string> fromFolder = options;
-    fromFolder.push_back(extracted);
-    const Result tree = RunTool(fromTree);
-    const Result folder = RunTool(fromFolder);
-    EXPECT_EQ(tree.status, folder.status);
-    EXPECT_EQ(tree.out, Replaced(folder.out, extracted, root));
-    EXPECT_EQ(tree.err, "");
+  // Read as loose objects (through libgit2), then packed as a clone is (read from the pack).
+  for (const bool packed : {false, true}) {
+    if (packed) repo_.Git("gc -q");
+    for (const std::vector<std::string>& options : optionSets) {
+      std::string shown = packed ? "packed: " : "loose: ";
+      for (const std::string& option : options) shown += option + " ";
+      SCOPED_TRACE(shown);
+      std::vector<std::string> fromTree = {"--git", revision_};
+      fromTree.insert(fromTree.end(), options.begin(), options.end());
+      fromTree.push_back(root);
+      std::vector<std::string> fromFolder = options;
+      fromFolder.push_back(extracted);
+      const Result tree = RunTool(fromTree);
+      const Result folder = RunTool(fromFolder);
+      EXPECT_EQ(tree.status, folder.status);
+      EXPECT_EQ(tree.out, Replaced(folder.out, extracted, root));
+      EXPECT_EQ(tree.err, "");
+    }
   }
   // A folder below the top, and a file, as PATHs.
   const Result below = RunTool({"--git", revision_, "--syntax", root + "src", root + "main.cpp"});

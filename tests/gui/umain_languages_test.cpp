@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 #include "app/count_command.h"
@@ -174,6 +177,39 @@ TEST_F(LanguagesTest, LogIsTheSyntaxReportOfTheCommandLine) {
     for (const std::string& line : expected) saved += line + "\r\n";
     EXPECT_EQ(SaveLog().toStdString(), saved) << gitIgnore;
   }
+}
+
+// A file of git's rules that cannot be read does not end the count, as on the command line:
+// the window names it once the count is through, and the join's likewise.
+TEST_F(LanguagesTest, RulesPassedOverAreNamedInOneBoxAfterTheRun) {
+  WriteFile(tree_ + ".gitignore", "b.cpp\n");
+  WriteFile(tree_ + "sub/.gitignore", "c.cpp\n");
+  fileSystem_.beforeOpen = [](const std::string& path) {
+    if (path.ends_with("sub/.gitignore")) throw IoError::FromErrno(EIO);
+  };
+  Open();
+  CountAll(/*syntax=*/false, /*gitIgnore=*/true);
+  const QString expected = QStringLiteral("Beim Zählen übergangen:\n\n") + tree_ +
+                           QStringLiteral("sub/.gitignore: E/A-Fehler 5");
+  ASSERT_EQ(dialogs_.messages, std::vector<QString>{expected});
+  EXPECT_TRUE(dialogs_.errors.empty());
+  // The count went on past it: sub/c.cpp is counted, b.cpp is not.
+  const std::vector<std::string> log = Log();
+  const auto names = [&](const char* file) {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& entry) {
+      return entry.find(file) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(names("sub/c.cpp"));
+  EXPECT_FALSE(names("b.cpp"));
+
+  dialogs_.saveAnswers.push_back(temp_.path() + "/alle.txt");
+  Find<QAction>("mniConcatenateFiles")->trigger();
+  EXPECT_EQ(dialogs_.messages.size(), 2u);
+  EXPECT_EQ(dialogs_.messages.back(), expected);
+
+  CountAll(/*syntax=*/false, /*gitIgnore=*/false);
+  EXPECT_EQ(dialogs_.messages.size(), 2u);
 }
 
 TEST_F(LanguagesTest, PageShowsTheLanguagesTheMostCodeFirst) {

@@ -13,8 +13,10 @@ namespace {
 std::string ReadOpen(InputFile& file, const std::string& path, std::size_t limit,
                      std::vector<IoError>& problems) {
   if (file.Size() > static_cast<std::int64_t>(limit)) {
-    IoError error = IoError::Described(
-        EFBIG, "Datei größer als " + std::to_string(limit >> 20) + " MiB, übergangen");
+    const long mib = static_cast<long>(limit >> 20);
+    IoError error =
+        IoError::Described(EFBIG, "Datei größer als " + std::to_string(mib) + " MiB, übergangen",
+                           IoError::Text::kFileTooLarge, mib);
     error.SetPath(path);
     problems.push_back(std::move(error));
     return {};
@@ -84,7 +86,8 @@ void ReadConfig(FileSystem& fs, const UserFolders& user, const std::string& path
       current = Trimmed(header);
       if (current.starts_with("includeif")) {
         // Its conditions are git's to judge (the branch checked out, the remotes): not read.
-        IoError error = IoError::Described(ENOTSUP, "[includeIf] ohne git nicht gelesen");
+        IoError error = IoError::Described(ENOTSUP, "[includeIf] ohne git nicht gelesen",
+                                           IoError::Text::kIncludeIfUnread);
         error.SetPath(path);
         problems.push_back(std::move(error));
       }

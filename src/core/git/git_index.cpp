@@ -15,13 +15,16 @@ std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size
   return value;
 }
 
-IndexPaths Problem(const char* problem) {
-  return IndexPaths{{}, problem};
-}
-
 constexpr char kDamaged[] = "Git-Index beschädigt oder abgeschnitten";
 constexpr char kElsewhere[] =
     "Git-Index geteilt oder ausgedünnt (split index, sparse index): nur git selbst liest ihn";
+
+IndexPaths Problem(const char* problem) {
+  return IndexPaths{
+      {},
+      problem,
+      problem == kDamaged ? IoError::Text::kIndexDamaged : IoError::Text::kIndexElsewhere};
+}
 
 }  // namespace
 

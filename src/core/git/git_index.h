@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io_error.h"
+
 namespace tallisk {
 
 // What reading a git index gave.
 struct IndexPaths {
   std::vector<std::string> paths;  // relative to the work tree's top, sorted bytewise, each once
   std::string problem;             // why the index could not be read whole; empty when it was
+  IoError::Text problemText = IoError::Text::kNone;  // which of the messages `problem` is
 };
 
 // The paths a git index (".git/index", versions 2 to 4) tracks. `hashSize` is the repository's

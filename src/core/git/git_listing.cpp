@@ -1,6 +1,7 @@
 #include "core/git/git_listing.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/program_output.h"
 
@@ -50,7 +51,7 @@ void SetGitProgram(std::string program) {
   GitProgram() = std::move(program);
 }
 
-std::optional<GitListing> AskGit(const std::string& folder, std::vector<std::string>& problems,
+std::optional<GitListing> AskGit(const std::string& folder, std::vector<IoError>& problems,
                                  bool& failed) {
   failed = false;
   if (GitProgram().empty()) return std::nullopt;
@@ -67,11 +68,17 @@ std::optional<GitListing> AskGit(const std::string& folder, std::vector<std::str
     const std::size_t end = said.find('\n');
     const std::string_view line = said.substr(0, end);
     said = end == std::string_view::npos ? std::string_view() : said.substr(end + 1);
-    if (!line.empty()) problems.push_back("git: " + std::string(line));
+    if (!line.empty()) problems.push_back(IoError::Described(EIO, "git: " + std::string(line)));
   }
-  if (git.cut) problems.push_back("git: die Liste der Dateien ist zu lang");
+  if (git.cut) {
+    problems.push_back(IoError::Described(EIO, "git: die Liste der Dateien ist zu lang",
+                                          IoError::Text::kGitListTooLong));
+  }
   if (git.status != 0 || git.cut) {
-    if (problems.empty()) problems.push_back("git: Status " + std::to_string(git.status));
+    if (problems.empty()) {
+      problems.push_back(IoError::Described(EIO, "git: Status " + std::to_string(git.status),
+                                            IoError::Text::kGitStatus, git.status));
+    }
     failed = true;
     return std::nullopt;
   }

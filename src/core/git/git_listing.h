@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io_error.h"
+
 namespace tallisk {
 
 // What git itself lists in a folder of a work tree, as `git ls-files --cached --others
@@ -32,8 +34,8 @@ void SetGitProgram(std::string program);
 
 // Asks git for the listing of `folder` (a path ending in "/"). nullopt where no git is installed
 // (nor set): the caller then reads git's files itself. A git that fails, or warns, leaves its
-// message in `problems` (a failure with no listing).
-std::optional<GitListing> AskGit(const std::string& folder, std::vector<std::string>& problems,
+// messages in `problems`, without a path (a failure with no listing).
+std::optional<GitListing> AskGit(const std::string& folder, std::vector<IoError>& problems,
                                  bool& failed);
 
 }  // namespace tallisk

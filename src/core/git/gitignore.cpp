@@ -111,10 +111,10 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
   if (native_) {
     std::vector<IoError> found;
     if (!FindWorkTree(fs, absolute_, found).top.empty()) {
-      std::vector<std::string> said;
+      std::vector<IoError> said;
       bool failed = false;
       std::optional<GitListing> listing = AskGit(absolute_, said, failed);
-      Said(directory, said);
+      Said(directory, std::move(said));
       if (listing) {
         listings_.push_back(Listed{std::move(*listing), 0});
         return;
@@ -141,9 +141,8 @@ GitIgnore::GitIgnore(FileSystem& fs, const std::string& directory, const UserFol
   }
 }
 
-void GitIgnore::Said(const std::string& path, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    IoError error = IoError::Described(EIO, line);
+void GitIgnore::Said(const std::string& path, std::vector<IoError> said) {
+  for (IoError& error : said) {
     error.SetPath(path);
     problems_.push_back(std::move(error));
   }
@@ -181,7 +180,7 @@ GitIgnore::Rules GitIgnore::ReadOwnRules(const std::string& absolute) {
   } else if (!index.empty() || fs_.Exists(indexPath)) {
     IndexPaths read = TrackedPaths(index, format == "sha256" ? 32 : 20);
     if (!read.problem.empty()) {
-      IoError error = IoError::Described(EIO, read.problem);
+      IoError error = IoError::Described(EIO, read.problem, read.problemText);
       error.SetPath(indexPath);
       problems_.push_back(std::move(error));
     }
@@ -234,10 +233,10 @@ void GitIgnore::Enter(std::string_view relative, std::string_view gitignoreText,
 
 bool GitIgnore::AskGitBelow(std::string_view relative) {
   const std::string path = absolute_ + std::string(relative);
-  std::vector<std::string> said;
+  std::vector<IoError> said;
   bool failed = false;
   std::optional<GitListing> listing = AskGit(path, said, failed);
-  Said(path, said);
+  Said(path, std::move(said));
   // Without a listing the rules read here go on, named where git failed; below a listing,
   // nothing is taken where git failed.
   if (!listing && listings_.empty()) return false;

@@ -103,7 +103,7 @@ class GitIgnore {
   bool JudgeFromTop(const Rules& rules, std::string_view path, bool isDirectory) const;
   // Reads the rules of the work tree that holds the folder `absolute` (or whose top it is).
   Rules ReadOwnRules(const std::string& absolute);
-  void Said(const std::string& path, const std::vector<std::string>& lines);
+  void Said(const std::string& path, std::vector<IoError> said);
   // Asks git for the files of the repository at `relative` and lists by them below it; false,
   // changing nothing, where no git is there to ask and git did not list above either.
   bool AskGitBelow(std::string_view relative);

@@ -34,6 +34,9 @@ class LineSplitter {
   // first block.
   void Resume(bool skipping) noexcept { phase_ = skipping ? Phase::kSkipping : Phase::kInLine; }
 
+  // Whether two splitters stand at the same place of a line.
+  friend bool operator==(const LineSplitter&, const LineSplitter&) = default;
+
   // Ends the last line when it had no line end; call once after the last block.
   template <class Lines>
   void Finish(Lines& lines) {

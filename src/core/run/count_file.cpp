@@ -11,6 +11,7 @@
 #include "core/lines/read_buffer.h"
 #include "core/model/run_progress.h"
 #include "core/run/count_parts.h"
+#include "core/run/syntax_parts.h"
 #include "core/syntax/language_detect.h"
 #include "core/syntax/syntax_counter.h"
 
@@ -85,8 +86,24 @@ void Feed(InputFile& file, LineCounter& counter, CountScratch& scratch, FirstBlo
   counter.Finish();
 }
 
+// The number of parts a file is shared in, or 0 to count it as one stream.
+unsigned PartsOf(const InputFile& file, const PartSharer* sharer, const std::uint64_t* hash) {
+  const std::int64_t size = file.Size();
+  // Parts read apart give no hash of the bytes in order.
+  if (hash || !sharer || sharer->Threads() < 2 || size < kSplitSize) return 0;
+  return static_cast<unsigned>(std::min<std::int64_t>(sharer->Threads(), size / (kSplitSize / 2)));
+}
+
 void CountSyntax(InputFile& file, const Language& language, const CountOptions& options,
-                 TCountStats& stats, CountScratch& room, FirstBlock first, std::uint64_t* hash) {
+                 TCountStats& stats, CountScratch& room, PartSharer* sharer, FirstBlock first,
+                 std::uint64_t* hash) {
+  // The parts read by offset, so a first block read already is read again by its part.
+  if (const unsigned parts = PartsOf(file, sharer, hash)) {
+    const SyntaxSharing sharing = PlanSyntaxSharing(language, parts, sharer->Threads());
+    if (sharing.parts > 1) {
+      return CountSyntaxInParts(file, language, sharing, options, stats, room, sharer);
+    }
+  }
   TCountStats lines;
   LineKinds kinds;
   SyntaxCounter syntax(language, kinds, &room.syntax);
@@ -101,12 +118,8 @@ void CountSyntax(InputFile& file, const Language& language, const CountOptions& 
 // Counts by lines alone: a large file in parts, else as one stream.
 void CountLines(InputFile& file, const CountOptions& options, TCountStats& stats,
                 CountScratch& room, PartSharer* sharer, FirstBlock first, std::uint64_t* hash) {
-  const std::int64_t size = file.Size();
-  // Parts read apart give no hash of the bytes in order.
-  if (!hash && sharer && sharer->Threads() > 1 && size >= kSplitSize) {
-    // The parts read by offset, so a first block read already is read again by its part.
-    const auto parts =
-        static_cast<unsigned>(std::min<std::int64_t>(sharer->Threads(), size / (kSplitSize / 2)));
+  // The parts read by offset, so a first block read already is read again by its part.
+  if (const unsigned parts = PartsOf(file, sharer, hash)) {
     return CountInParts(file, parts, options, stats, room, sharer);
   }
   LineCounter counter(options, stats, nullptr, &room.maskWords);
@@ -120,7 +133,7 @@ void CountStream(InputFile& file, const CountOptions& options, TCountStats& stat
                  std::uint64_t* hash) {
   std::optional<CountScratch> own;
   CountScratch& room = scratch ? *scratch : own.emplace();
-  if (language) return CountSyntax(file, *language, options, stats, room, {}, hash);
+  if (language) return CountSyntax(file, *language, options, stats, room, sharer, {}, hash);
   CountLines(file, options, stats, room, sharer, {}, hash);
 }
 
@@ -150,7 +163,7 @@ DetectedCount CountDetected(InputFile& file, std::string_view name, const CountO
     return result;
   }
   if (language) {
-    CountSyntax(file, *language, options, stats, room, first, hash);
+    CountSyntax(file, *language, options, stats, room, sharer, first, hash);
   } else {
     CountLines(file, options, stats, room, sharer, first, hash);
   }

@@ -29,10 +29,10 @@ unsigned Resolve(unsigned threads) {
   return threads != 0 ? threads : UsableCores();
 }
 
-// How the run's descriptors are shared out for `threads` threads.
-DescriptorShares Shares(unsigned threads) {
+// How the run's descriptors are shared out for `threads` threads over `fs`.
+DescriptorShares Shares(const FileSystem& fs, unsigned threads) {
   const unsigned resolved = Resolve(threads);
-  return ShareDescriptors(DescriptorLimit(), resolved, 64 + 16 * std::size_t{resolved});
+  return ShareDescriptors(DescriptorLimit(), resolved, fs.StepsAhead(resolved));
 }
 
 // The file a step counts; nullptr for a step that counts none.
@@ -92,7 +92,7 @@ void CountFiles(FileOpener& opener, std::span<FileCount* const> counts, const Co
 
 CountPool::CountPool(FileSystem& fs, unsigned threads, const CountOptions& options,
                      std::function<void(RunStep&)> emit)
-    : CountPool(fs, Shares(threads), options, std::move(emit)) {}
+    : CountPool(fs, Shares(fs, threads), options, std::move(emit)) {}
 
 CountPool::CountPool(FileSystem& fs, const DescriptorShares& shares, const CountOptions& options,
                      std::function<void(RunStep&)> emit)
@@ -101,7 +101,7 @@ CountPool::CountPool(FileSystem& fs, const DescriptorShares& shares, const Count
       emit_(std::move(emit)),
       threads_(shares.threads),
       limit_(shares.pending),
-      batch_(shares.batch),
+      batch_(std::clamp<std::size_t>(fs.FilesPerBatch(), 1, shares.batch)),
       // Staged steps count among those waiting, whose directories the shares bound.
       staging_(std::min(kStagedSteps, limit_ / 2)),
       tools_{fs.NewOpener(), {}} {

@@ -1,60 +1,22 @@
 #include "core/syntax/content_rules.h"
 
-#include <string.h>
-
 #include <cstring>
-#include <initializer_list>
 
-#include "platform/ascii_case.h"
+#include "core/syntax/confirming_rules.h"
+#include "core/syntax/content_text.h"
 
 namespace tallisk {
 namespace {
+
+using content_text::AnyLineStarts;
+using content_text::FirstVisible;
+using content_text::Holds;
 
 // How much of a file's start the rules read: enough for its head, cheap for every header.
 constexpr std::size_t kRuleBytes = 8 * 1024;
 // A header's head: its licence, its guard and its includes.
 constexpr std::size_t kHeaderBytes = 4 * 1024;
 constexpr std::size_t kHeaderLines = 2 * 1024;  // the part read line by line
-
-bool StartsFolded(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (AsciiLower(text[i]) != word[i]) return false;
-  }
-  return true;
-}
-
-// Whether a line of `text`, after its leading blanks, begins with one of `words` (with `fold`,
-// A to Z in any case against lower-case words).
-bool AnyLineStarts(std::string_view text, std::initializer_list<std::string_view> words,
-                   bool fold = false) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    const std::size_t end = text.find('\n', at);
-    const std::string_view line =
-        text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    for (std::string_view word : words) {
-      if (fold ? StartsFolded(line, word) : line.starts_with(word)) return true;
-    }
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-  }
-  return false;
-}
-
-bool Holds(std::string_view text, std::string_view part) {
-  if (text.size() < part.size()) return false;
-  return memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
-}
-
-// The first byte that is no blank or line end; 0 for none.
-char FirstVisible(std::string_view text) {
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
-  }
-  return 0;
-}
 
 // "#include <vector>": a header named without ".h", the C++ library's or a C++ library's.
 bool IncludesCppHeader(std::string_view line) {
@@ -280,6 +242,29 @@ std::string_view DotTpl(std::string_view t) {
   return Holds(t, "{{") ? "go-template" : "smarty";
 }
 
+std::string_view ErlangOrJavaScript(std::string_view t) {
+  if (AnyLineStarts(t, {"-module(", "-export(", "-include", "-mode(", "-define(", "%%", "main("})) {
+    return "erlang";
+  }
+  if (AnyLineStarts(t, {"import ", "export ", "const ", "let ", "var ", "function", "class ", "//",
+                        "/*", "'use strict'", "\"use strict\"", "module.exports", "require("})) {
+    return "javascript";
+  }
+  return "";
+}
+
+// Modula-2's definition modules, or a list of C's X macros (LLVM's .def files), which C or C++
+// includes; a Windows module-definition file (LIBRARY, EXPORTS) has none of these languages.
+std::string_view DotDef(std::string_view t) {
+  if (AnyLineStarts(t, {"DEFINITION MODULE", "FOREIGN MODULE"})) return "modula2";
+  if (AnyLineStarts(t, {"LIBRARY", "EXPORTS", "NAME ", "DESCRIPTION ", "HEAPSIZE", "STACKSIZE"})) {
+    return "";
+  }
+  if (FirstVisible(t) == 0) return "modula2";
+  if (AnyLineStarts(t, {"#", "//", "/*"})) return Header(t);
+  return "";
+}
+
 }  // namespace
 
 std::string_view PickByContent(ContentRule rule, std::string_view start) {
@@ -325,6 +310,27 @@ std::string_view PickByContent(ContentRule rule, std::string_view start) {
       return FortranOrForth(t);
     case ContentRule::kDotTpl:
       return DotTpl(t);
+    case ContentRule::kErlangOrJavascript:
+      return ErlangOrJavaScript(t);
+    case ContentRule::kDotDef:
+      return DotDef(t);
+    case ContentRule::kSystemverilog:
+    case ContentRule::kCsharp:
+    case ContentRule::kForth:
+    case ContentRule::kRackup:
+    case ContentRule::kNewlisp:
+    case ContentRule::kMathematica:
+    case ContentRule::kJspTag:
+    case ContentRule::kAspMaster:
+    case ContentRule::kBrainfuck:
+    case ContentRule::kRescript:
+    case ContentRule::kGoTemplate:
+    case ContentRule::kLinkerScript:
+    case ContentRule::kReason:
+    case ContentRule::kModula2Module:
+    case ContentRule::kBluespec:
+    case ContentRule::kErlangApp:
+      return ConfirmLanguage(rule, t);
   }
   return "";
 }

@@ -5,7 +5,9 @@
 
 The data holds "pieces" (named literals and comments that languages share), "languages",
 "sharedExtensions" (an extension that several languages claim, and the content rule that picks
-one of them) and "binaryExtensions" (files never given a language).
+one of them), "confirmedExtensions" (an extension that one language claims but other files use
+too, and the content rule that must find that language in the file, or it gets none) and
+"binaryExtensions" (files never given a language).
 
 A language's keys:
   id                  unique, lower case; the identity (names may repeat for variants)
@@ -18,7 +20,9 @@ A language's keys:
   modes               Emacs mode and Vim filetype names, lower case
   like                the id of a language whose lexing keys this one takes where it has none
   lineComments        a marker, or {"marker", "start": anywhere | wordStart | notAfterDollar,
-                       "notBefore": a byte after the marker that makes it no comment}
+                       "notBefore": a byte after the marker that makes it no comment,
+                       "spliced": a backslash ending the line carries the comment on to the
+                       next line, as C's preprocessor splices lines before it reads comments}
   blockComments       {"open", "close", "nests": never | always, "modeDirective", "directive",
                        "lexer"}, or the name of a piece
   strings             {"open", "close", "escape", "multiline", "prefixes", "wordStart",
@@ -34,7 +38,8 @@ blockScalar, quasiQuote.
 
 The generator refuses (exit status 1, one message per fault) what would be a silent mistake:
 a key it does not know, an id or name twice, an extension that two languages claim without a
-content rule, a rule for an extension only one claims, a file name, interpreter or mode twice,
+content rule, a shared rule for an extension only one claims, a confirming rule for one that
+several claim, a file name, interpreter or mode twice,
 an unknown lexer or piece, and a language whose comments and literals need more bytes marked
 than the block scanner can mark (16 that may open something, 16 inside).
 """
@@ -75,7 +80,7 @@ LEXING_KEYS = ("lineComments", "blockComments", "strings", "codeEscape", "dollar
 BLOCK_KEYS = {"open", "close", "nests", "modeDirective", "directive", "lexer"}
 STRING_KEYS = {"open", "close", "escape", "multiline", "prefixes", "wordStart", "lexer",
                "doubledClose", "codeOpen", "codeClose"}
-LINE_KEYS = {"marker", "start", "notBefore"}
+LINE_KEYS = {"marker", "start", "notBefore", "spliced"}
 MASK_ROOM = 16
 
 errors = []
@@ -179,7 +184,8 @@ def lexing_of(language, pieces, where):
             continue
         mask.add(line["marker"][0], "code")
         lines.append({"marker": line["marker"], "start": STARTS[start],
-                      "notBefore": line.get("notBefore", "")})
+                      "notBefore": line.get("notBefore", ""),
+                      "spliced": bool(line.get("spliced"))})
     escape = language.get("codeEscape", "")
     mask.add(escape, "code")
     for entry in language.get("strings", []):
@@ -229,8 +235,8 @@ def main():
     data_path, out_cpp, out_header = sys.argv[1:4]
     with open(data_path, encoding="utf-8") as f:
         data = json.load(f)
-    check_keys(data, {"about", "pieces", "languages", "sharedExtensions", "binaryExtensions"},
-               data_path)
+    check_keys(data, {"about", "pieces", "languages", "sharedExtensions", "confirmedExtensions",
+                      "binaryExtensions"}, data_path)
     pieces = data.get("pieces", {})
     languages = data["languages"]
     by_id = {}
@@ -313,8 +319,8 @@ def main():
                 fail(where, f"mode {mode!r} is lower case")
             claim("modes", mode, index, where, "mode")
 
-    shared = data.get("sharedExtensions", {})
-    rules = sorted(set(shared.values()))
+    shared = dict(data.get("sharedExtensions", {}))
+    confirmed = data.get("confirmedExtensions", {})
     for extension, claimants in sorted(claims.items()):
         if len(claimants) > 1 and extension not in shared:
             who = ", ".join(languages[i]["id"] for i in claimants)
@@ -323,6 +329,11 @@ def main():
     for extension in shared:
         if len(claims.get(extension, [])) < 2:
             fail(data_path, f"sharedExtensions {extension!r}: not claimed by two languages")
+    for extension, rule in confirmed.items():
+        if len(claims.get(extension, [])) != 1:
+            fail(data_path, f"confirmedExtensions {extension!r}: not claimed by one language")
+        shared[extension] = rule
+    rules = sorted(set(shared.values()))
 
     lexings = []
     for language in languages:

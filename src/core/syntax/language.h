@@ -45,6 +45,9 @@ struct LineComment {
   // A byte that must not follow the marker for it to open a comment (PHP 8's "#[" attributes);
   // 0 for none.
   char notBefore = 0;
+  // Whether a backslash right before the line's end carries the comment on to the next line:
+  // C's preprocessor splices such lines before it reads comments.
+  bool spliced = false;
 };
 
 struct BlockComment {

@@ -286,6 +286,36 @@ const Language* ByExtension(std::string_view name, std::string_view start) {
   return nullptr;
 }
 
+// Whether a file reads as a C or C++ header: it begins with a directive of the preprocessor or
+// a comment of C's, and a line of its head is an #include, a guard or #pragma once.
+bool ReadsAsHeader(std::string_view start) {
+  const std::string_view head = start.substr(0, 4 * 1024);
+  const std::size_t first = head.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  const std::string_view begin = head.substr(first);
+  if (!begin.starts_with("#if") && !begin.starts_with("#include") &&
+      !begin.starts_with("#pragma once") && !begin.starts_with("#define") &&
+      !begin.starts_with("//") && !begin.starts_with("/*")) {
+    return false;
+  }
+  for (std::size_t at = first; at < head.size();) {
+    const std::size_t end = std::min(head.find('\n', at), head.size());
+    const std::string_view line = head.substr(at, end - at);
+    for (std::string_view mark : {"#include", "#ifndef", "#pragma once"}) {
+      if (line.starts_with(mark)) return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+// By the whole name, exact case first.
+const Language* ByFileName(std::string_view name) {
+  const LanguageTable& table = TheLanguageTable();
+  const Language* found = Lookup(table.fileNames, name);
+  return found ? found : Lookup(table.foldedFileNames, Folded(name).view());
+}
+
 bool LooksGenerated(std::string_view name, const HeadLines& head) {
   if (name.find(".min.") != std::string_view::npos) return true;
   for (int i = 0; i < head.count; ++i) {
@@ -317,17 +347,28 @@ FileLanguage DetectLanguage(std::string_view fileName, std::string_view start, b
   const std::string_view last =
       dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
   if (IsBinary(last, start)) return {};
-  const LanguageTable& table = TheLanguageTable();
-  const Language* found = Lookup(table.fileNames, name);
-  if (!found) found = Lookup(table.foldedFileNames, Folded(name).view());
+  const Language* found = ByFileName(name);
   const HeadLines head(start);
   if (!found) found = ModeLine(head, start, whole);
   if (!found) found = Shebang(start);
+  // An include file of a language named before ".inc" (completion.bash.inc, a.php.inc).
+  if (!found && name.ends_with(".inc") && name.size() > 4) {
+    found = ByExtension(name.substr(0, name.size() - 4), start);
+  }
   if (!found) found = ByExtension(name, start);
   // A template of a file (config.h.in, phpunit.xml.dist) is in the file's language.
   for (std::string_view suffix : {".in", ".dist", ".example", ".sample", ".template"}) {
     if (found || !name.ends_with(suffix) || name.size() == suffix.size()) continue;
     found = ByExtension(name.substr(0, name.size() - suffix.size()), start);
+  }
+  // A variant of a file known by its whole name: Dockerfile.alpine, Makefile.win32.
+  if (const std::size_t stem = name.find('.', 1); !found && stem != std::string_view::npos) {
+    found = ByFileName(name.substr(0, stem));
+  }
+  // A header without an extension is C++'s (<vector>, Qt's <QtCore>): C's headers end in ".h".
+  if (!found && dot == std::string_view::npos && ReadsAsHeader(start)) {
+    static const Language* const cpp = LanguageByName("C++");
+    found = cpp;
   }
   if (!found) return {};
   return {found, LooksGenerated(name, head)};

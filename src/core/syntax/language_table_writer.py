@@ -39,7 +39,8 @@ def write_header(path, rules):
         "",
         "namespace tallisk {",
         "",
-        "// The content rules that pick among the languages of a shared extension.",
+        "// The content rules that pick among the languages of a shared extension, or confirm the",
+        "// one language of an extension that other files use too.",
         "enum class ContentRule : std::uint8_t {",
     ]
     lines += [f"  {rule_enum(rule)}," for rule in rules]
@@ -82,7 +83,8 @@ def write_table(path, languages, lexings, claims, shared, rules, lookups, binary
             out.append(f"constexpr EmbeddedLanguage k{n}Parts[] = {{{items}}};")
         if lines:
             items = ", ".join(f"{{{cpp_string(l['marker'])}, {l['start']}, "
-                              f"{cpp_char(l['notBefore'])}}}" for l in lines)
+                              f"{cpp_char(l['notBefore'])}, {str(l['spliced']).lower()}}}"
+                              for l in lines)
             out.append(f"constexpr LineComment k{n}Line[] = {{{items}}};")
         if blocks:
             items = ", ".join(
@@ -147,7 +149,7 @@ def write_table(path, languages, lexings, claims, shared, rules, lookups, binary
 
     index_table("kExactFileNames", lookups["names"].items())
     index_table("kFoldedFileNames", lookups["folded"].items())
-    index_table("kExtensions", [(e, c[0]) for e, c in claims.items() if len(c) == 1])
+    index_table("kExtensions", [(e, c[0]) for e, c in claims.items() if e not in shared])
     index_table("kExactExtensions", lookups["exact"].items())
     index_table("kInterpreters", lookups["interpreters"].items())
     index_table("kModes", lookups["modes"].items())

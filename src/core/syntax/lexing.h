@@ -57,7 +57,11 @@ std::size_t ShortChar(const char* at);
 
 // Whether the bytes at `at` begin with `text`.
 inline bool StartsWith(const char* at, std::string_view text) {
-  return std::memcmp(at, text.data(), text.size()) == 0;
+  // Byte by byte, inlined: the texts are a few bytes, and most tries fail at the first.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (at[i] != text[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace tallisk::lexing

@@ -32,6 +32,9 @@ SyntaxCounter::SyntaxCounter(const Language& language, LineKinds& kinds, SyntaxS
     spaceArgs_ = spaceArgs_ || literal.delimiting == Delimiting::kPercent;
   }
   startRules_ = lineStartBlocks_ || countIndent_;
+  for (std::size_t i = 0; i < pattern_.codeCount; ++i) {
+    codeByte_.set(static_cast<unsigned char>(pattern_.codeBytes[i]));
+  }
 }
 
 void SyntaxCounter::AddToPattern(MaskPattern& pattern) const {
@@ -170,6 +173,15 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
         if (data[q] == '\n') {
           EndLine();
           pos = q + 1;
+          if (frames_.empty() && WholeLinesAllowed()) {
+            // The lines up to the next byte that may open a comment or a literal.
+            const std::size_t next =
+                FirstBit(pos, limit, [code](std::size_t w) { return code[w]; });
+            if (AnyBit(lf, pos, next)) {
+              WholeLines(masks, pos, next);
+              pos = next;
+            }
+          }
           continue;
         }
         if (!last && q + kLookahead > size) return q;
@@ -203,8 +215,11 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
           pos = q;
         }
         const std::size_t q = FirstBit(pos, limit, [lf](std::size_t w) { return lf[w]; });
+        if (carried_ && AnyBit(masks.text, pos, q)) lineComment_ = true;
         if (q >= limit) return limit;
-        mode_ = Mode::kCode;
+        carried_ = splices_ && (Before(data, q, 1) == '\\' ||
+                                (Before(data, q, 1) == '\r' && Before(data, q, 2) == '\\'));
+        if (!carried_) mode_ = Mode::kCode;
         EndLine();
         pos = q + 1;
         break;
@@ -236,6 +251,14 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
           if (mode_ == Mode::kString && !multiline_) mode_ = Mode::kCode;  // unterminated
           EndLine();
           pos = q + 1;
+          if (mode_ != Mode::kCode && WholeLinesAllowed()) {
+            // The lines up to the next byte that may close, escape or nest.
+            const std::size_t next = NextInner(masks, pos, limit, size);
+            if (AnyBit(lf, pos, next)) {
+              WholeLines(masks, pos, next);
+              pos = next;
+            }
+          }
           continue;
         }
         if (!last && q + kLookahead > size) return q;
@@ -244,55 +267,6 @@ std::size_t SyntaxCounter::Run(const char* data, std::size_t size, const LineMas
       }
     }
   }
-  return pos;
-}
-
-// At a line's start, before its bytes are judged by the mode: a heredoc's closing word, the
-// indent of a block scalar's line, a block that opens at a line's start. Returns where the line
-// goes on, or kWait; leaves checkLineStart_ set while the line's start needs more bytes.
-std::size_t SyntaxCounter::LineStartStep(const char* data, std::size_t pos, std::size_t limit) {
-  if (countIndent_) {
-    while (pos < limit && data[pos] == ' ') {
-      ++lineIndent_;
-      ++pos;
-    }
-    if (pos >= limit) return pos;  // checkLineStart_ stays set: the indent goes on
-  }
-  switch (mode_) {
-    case Mode::kHeredoc: {
-      if (!last_ && pos + kLookahead > size_) return kWait;
-      const std::size_t end = HeredocEnd(data, pos);
-      if (end == kWait) return kWait;
-      checkLineStart_ = false;
-      if (end != 0) {
-        heredoc_.clear();
-        lineCode_ = true;
-        mode_ = Mode::kCode;
-        startRules_ = lineStartBlocks_ || countIndent_;
-        return end;
-      }
-      return pos;
-    }
-    case Mode::kIndented:
-      checkLineStart_ = false;
-      return IndentedStep(data, pos);
-    case Mode::kCode:
-      if (lineStartBlocks_) {
-        if (!last_ && pos + kLookahead > size_) return kWait;
-        checkLineStart_ = false;
-        for (const BlockComment& block : current_->blockComments) {
-          if (block.delimiting != Delimiting::kLineStartWord) continue;
-          if (const std::size_t length = MatchLineStartBlock(data, pos, block)) {
-            return pos + length;
-          }
-        }
-        return pos;
-      }
-      break;
-    default:
-      break;
-  }
-  checkLineStart_ = false;
   return pos;
 }
 
@@ -321,6 +295,7 @@ std::size_t SyntaxCounter::CodeStep(const char* data, std::size_t q) {
   for (const LineComment& comment : language.lineComments) {
     if (const std::size_t length = MatchLineComment(data, q, comment)) {
       mode_ = Mode::kLineComment;
+      splices_ = comment.spliced;
       const bool shebang =
           firstLine_ && comment.marker == "#" && data[q + 1] == '!' && AtLineStart(data, q);
       (shebang ? lineCode_ : lineComment_) = true;
@@ -368,7 +343,10 @@ std::size_t SyntaxCounter::BlockStep(const char* data, std::size_t q) {
   (directive_ ? lineCode_ : lineComment_) = true;
   if (!close_.empty() && StartsWith(data + q, close_) &&
       (!closeAtLineStart_ || AtLineStart(data, q))) {
-    if (--depth_ == 0) mode_ = closeAtLineStart_ ? Mode::kLineComment : Mode::kCode;
+    if (--depth_ == 0) {
+      mode_ = closeAtLineStart_ ? Mode::kLineComment : Mode::kCode;
+      splices_ = false;
+    }
     return q + close_.size();
   }
   if (nests_ && StartsWith(data + q, nestOpen_)) {

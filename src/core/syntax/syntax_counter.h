@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,23 @@ class SyntaxCounter final : public BlockFollower {
   // comment. For comparisons line by line.
   void LogLines(std::string* log) noexcept { log_ = log; }
 
+  // Begins at a line start inside the file, in code, before the first Feed(): `before` holds the
+  // bytes that precede it (its last ones are enough), for the rules that look back. So that a
+  // file's parts can be judged apart.
+  void StartAtLine(std::string_view before);
+
+  // The literals of `language` that a part of a file may begin inside of and that judging the
+  // part from code does not find again: those that one text both opens and closes, across lines
+  // (Python's triple quotes), whose every later opening such a judge would take for a closing.
+  static std::vector<const StringLiteral*> SymmetricLiterals(const Language& language);
+
+  // After StartAtLine(): begins inside `literal`, one of SymmetricLiterals(), instead of code.
+  void StartInLiteral(const StringLiteral& literal);
+
+  // Whether this judge and `other`, of the same language, stand in the same state: fed the same
+  // bytes from here on, they sort the lines alike and end alike.
+  bool SameState(const SyntaxCounter& other) const;
+
  private:
   // kQuoted: a literal whose closing byte the scan does not mark (Perl's own delimiters).
   // kIndented: the lines of a block that ends where a line is indented less (YAML's |).
@@ -78,6 +96,8 @@ class SyntaxCounter final : public BlockFollower {
     bool doubled = false;
     std::string_view codeOpen, codeClose;
     int depth = 0;  // brackets opened in the code since
+
+    friend bool operator==(const Frame&, const Frame&) = default;
   };
   struct SplitLines;
 
@@ -86,6 +106,13 @@ class SyntaxCounter final : public BlockFollower {
   std::size_t Run(const char* data, std::size_t size, const LineMasks& masks, std::size_t pos,
                   std::size_t limit, bool last);
   std::size_t LineStartStep(const char* data, std::size_t pos, std::size_t limit);
+  // Whether the lines between two marked bytes may be sorted without a look at each one.
+  bool WholeLinesAllowed() const;
+  // Judges [pos, q), where nothing but line ends matters in the current mode.
+  void WholeLines(const LineMasks& masks, std::size_t pos, std::size_t q);
+  void LogWholeLines(const LineMasks& masks, std::size_t from, std::size_t to);
+  std::size_t NextInner(const LineMasks& masks, std::size_t pos, std::size_t limit,
+                        std::size_t size) const;
   std::size_t CodeStep(const char* data, std::size_t q);
   std::size_t BlockStep(const char* data, std::size_t q);
   std::size_t StringStep(const char* data, std::size_t q);
@@ -142,6 +169,7 @@ class SyntaxCounter final : public BlockFollower {
   std::unique_ptr<SyntaxScratch> ownScratch_;
   SyntaxScratch& scratch_;
   MaskPattern pattern_;
+  std::bitset<256> codeByte_;  // the bytes of the pattern's code mask
   bool lineStartBlocks_ = false;
   bool countIndent_ = false;  // a block scalar's lines are told by their indent
   bool spaceArgs_ = false;    // Ruby's `name %w(a)`, `name /re/`: an argument, no operator
@@ -155,6 +183,8 @@ class SyntaxCounter final : public BlockFollower {
   int depth_ = 0;
   bool directive_ = false;
   bool closeAtLineStart_ = false;
+  bool splices_ = false;  // the current line comment goes on past a line ending in a backslash
+  bool carried_ = false;  // this line is such a comment's, carried on from the line before
   char escape_ = 0;
   bool multiline_ = false;
   bool doubled_ = false;

@@ -90,6 +90,14 @@ const Case kCases[] = {
     {"C", "// a\r\nint b;\r\n\r\n", {1, 1, 1}},
     {"C", "/\r/ c\n", {0, 1, 0}},
     {"C", "int a;\n\x1a// b\n", {1, 0, 0}},
+    // C splices a line ending in a backslash before it reads comments: the comment goes on.
+    {"C", "// a \\\nint x;\nint y;\n", {1, 2, 0}},
+    {"C", "// a \\\r\nint x;\r\n", {0, 2, 0}},
+    {"C", "// a \\\n\\\nint x;\nint y;\n", {1, 3, 0}},  // a line of only the backslash
+    {"C", "// a \\\n\nint x;\n", {1, 1, 1}},            // a blank line ends it
+    {"C", "// a \\ \nint x;\n", {1, 1, 0}},             // a blank after it: no splice
+    {"C++", "/// art: / \\\n///      \\\nf();\n", {0, 3, 0}},
+    {"JavaScript", "// a \\\nlet x;\n", {1, 1, 0}},  // no preprocessor: no splice
     {"C", "int a; \x1a /* b\nint c;\n", {2, 0, 0}},
     {"C", "\x1a", {0, 0, 0}},
     {"C", "a\n\r", {1, 0, 1}},
