@@ -34,7 +34,10 @@ DescriptorShares Shares(unsigned threads) {
 thread_local FolderPool::Counting FolderPool::counting_;
 
 bool FolderPool::Takes(const RunOptions& options) {
-  return !options.fileTypes.empty() && !options.gitignore;
+  // On one or two threads the walk on the calling thread, with a worker counting beside it,
+  // measured as fast or faster: here a lone worker sleeps and is woken once a folder.
+  const unsigned threads = options.jobs != 0 ? options.jobs : UsableCores();
+  return threads > 2 && !options.fileTypes.empty() && !options.gitignore;
 }
 
 FolderPool::FolderPool(FileSystem& fs, unsigned threads, const CountOptions& count,

@@ -53,8 +53,8 @@ class FolderPool final : private PartSharer {
   FolderPool(const FolderPool&) = delete;
   FolderPool& operator=(const FolderPool&) = delete;
 
-  // Whether the first walk of `options` can be done here: without git's rules, whose state
-  // follows one walk down and up (TreeWalk keeps it).
+  // Whether the first walk of `options` is done here: on more than two threads, without git's
+  // rules, whose state follows one walk down and up (TreeWalk keeps it).
   static bool Takes(const RunOptions& options);
 
   // Walks options.directory for options.fileTypes[0], as walk.Walk(0, ...) would, handing back

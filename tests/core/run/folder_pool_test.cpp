@@ -114,7 +114,7 @@ TEST_P(FolderPoolTest, FoldersListedOutOfOrderAreReportedInWalkOrder) {
   ASSERT_GT(expected.rows.size(), 20u);
   EXPECT_EQ(expected.error, failing);
 
-  for (const unsigned jobs : {2u, 4u}) {
+  for (const unsigned jobs : {3u, 4u}) {
     SCOPED_TRACE(jobs);
     Signal laterListed;
     bool inTime = true;
@@ -132,11 +132,16 @@ TEST_P(FolderPoolTest, FoldersListedOutOfOrderAreReportedInWalkOrder) {
 INSTANTIATE_TEST_SUITE_P(Held, FolderPoolTest, ::testing::ValuesIn(kHeldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A walk the pool cannot take (git's rules) is left to the walk on one thread.
-TEST(FolderPoolTakesTest, GitsRulesStayWithTheOneWalk) {
+// A walk the pool does not take (git's rules, two threads or one) is left to the walk on the
+// calling thread.
+TEST(FolderPoolTakesTest, GitsRulesAndFewThreadsStayWithTheOneWalk) {
   RunOptions options = testing::Options("/", {"*.cpp", "*.h"});
+  options.jobs = 3;
   EXPECT_TRUE(FolderPool::Takes(options));
   options.gitignore = true;
+  EXPECT_FALSE(FolderPool::Takes(options));
+  options.gitignore = false;
+  options.jobs = 2;
   EXPECT_FALSE(FolderPool::Takes(options));
 }
 
