@@ -27,32 +27,13 @@
 #include "support/hooked_file_system.h"
 #include "support/recording_sink.h"
 #include "support/run_options.h"
+#include "support/signal.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
 namespace {
 
-// Something one thread waits for and another says, waited for at most a while, so a pool that
-// never gets there fails the test instead of hanging it.
-class Signal {
- public:
-  void Give() {
-    {
-      const std::lock_guard lock(mutex_);
-      given_ = true;
-    }
-    given.notify_all();
-  }
-  bool Wait() {
-    std::unique_lock lock(mutex_);
-    return given.wait_for(lock, std::chrono::seconds(20), [this] { return given_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable given;
-  bool given_ = false;
-};
+using testing::Signal;
 
 struct HeldRun {
   testing::RecordingSink sink;
