@@ -12,8 +12,8 @@
 #include "platform/io_error.h"
 #include "platform/posix_file_system.h"
 #include "support/hooked_file_system.h"
-#include "support/recording_sink.h"
 #include "support/run_options.h"
+#include "support/run_outcome.h"
 #include "support/signal.h"
 #include "support/temp_tree.h"
 
@@ -21,27 +21,6 @@ namespace tallisk {
 namespace {
 
 using testing::Signal;
-
-struct Outcome {
-  std::vector<std::string> log;
-  std::vector<std::string> rows;
-  std::string error;  // the path of the error that ended the run
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome CountOn(FileSystem& fs, RunOptions options, unsigned jobs) {
-  options.jobs = jobs;
-  testing::RecordingSink sink;
-  Outcome outcome;
-  try {
-    RunCount(fs, sink, options);
-  } catch (const IoError& error) {
-    outcome.error = error.path();
-  }
-  outcome.log = sink.log;
-  for (const ResultRow& row : sink.rows) outcome.rows.push_back(row.path + "|" + row.lines);
-  return outcome;
-}
 
 // Folders a to e, each with .cpp and .h files of their own numbers of lines, and folders
 // below a and c.
@@ -88,9 +67,9 @@ TEST_P(FolderPoolTest, FoldersListedOutOfOrderAreReportedInWalkOrder) {
 
   testing::HookedFileSystem plain;
   plain.beforeOpen = fail;
-  const Outcome expected = CountOn(plain, options, 1);
+  const testing::RunOutcome expected = testing::CountWithJobs(plain, options, 1);
   ASSERT_GT(expected.rows.size(), 20u);
-  EXPECT_EQ(expected.error, failing);
+  EXPECT_EQ(expected.error, failing.empty() ? "" : "5 " + failing);
 
   for (const unsigned jobs : {3u, 4u}) {
     SCOPED_TRACE(jobs);
@@ -102,7 +81,7 @@ TEST_P(FolderPoolTest, FoldersListedOutOfOrderAreReportedInWalkOrder) {
       if (path == tree.Path(c.held)) inTime = laterListed.Wait();
       if (path == tree.Path(c.later)) laterListed.Give();
     };
-    EXPECT_EQ(CountOn(fs, options, jobs), expected);
+    EXPECT_EQ(testing::CountWithJobs(fs, options, jobs), expected);
     EXPECT_TRUE(inTime) << "the held folder was not listed after " << c.later;
   }
 }

@@ -27,6 +27,7 @@
 #include "support/hooked_file_system.h"
 #include "support/recording_sink.h"
 #include "support/run_options.h"
+#include "support/run_outcome.h"
 #include "support/temp_tree.h"
 
 namespace tallisk {
@@ -416,30 +417,6 @@ void RandomTree(const testing::TempTree& tree, std::mt19937& random) {
   }
 }
 
-struct Outcome {
-  std::vector<std::string> log;
-  std::vector<std::string> rows;
-  std::string error;  // code and path of the error that ended the run
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome RunWithJobs(FileSystem& fs, RunOptions options, unsigned jobs) {
-  options.jobs = jobs;
-  testing::RecordingSink sink;
-  Outcome outcome;
-  try {
-    RunCount(fs, sink, options);
-  } catch (const IoError& error) {
-    outcome.error = std::to_string(error.code()) + " " + error.path();
-  }
-  outcome.log = sink.log;
-  for (const ResultRow& row : sink.rows) {
-    outcome.rows.push_back(row.path + "|" + row.lines + "|" + row.size + "|" + row.chars + "|" +
-                           row.hits);
-  }
-  return outcome;
-}
-
 TEST(TreeWalkTest, EveryNumberOfThreadsReportsTheSameAndFailsAtTheSamePoint) {
   testing::TempTree tree;
   std::mt19937 random(7);
@@ -450,19 +427,19 @@ TEST(TreeWalkTest, EveryNumberOfThreadsReportsTheSameAndFailsAtTheSamePoint) {
   options.count.commentKinds[kLineComment] = true;
 
   PosixFileSystem fs;
-  const Outcome expected = RunWithJobs(fs, options, 1);
+  const testing::RunOutcome expected = testing::CountWithJobs(fs, options, 1);
   ASSERT_GT(expected.rows.size(), 400u);
   ASSERT_EQ(expected.error, "");
   const std::string failing = expected.rows[expected.rows.size() / 2].substr(
       0, expected.rows[expected.rows.size() / 2].find('|'));
   testing::FaultyFileSystem faulty(failing, 5);
-  const Outcome expectedFailure = RunWithJobs(faulty, options, 1);
+  const testing::RunOutcome expectedFailure = testing::CountWithJobs(faulty, options, 1);
   ASSERT_EQ(expectedFailure.error, "5 " + failing);
 
   for (unsigned jobs : {0u, 2u, 3u, 4u}) {
     SCOPED_TRACE(jobs);
-    EXPECT_EQ(RunWithJobs(fs, options, jobs), expected);
-    EXPECT_EQ(RunWithJobs(faulty, options, jobs), expectedFailure);
+    EXPECT_EQ(testing::CountWithJobs(fs, options, jobs), expected);
+    EXPECT_EQ(testing::CountWithJobs(faulty, options, jobs), expectedFailure);
   }
 }
 
