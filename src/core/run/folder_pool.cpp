@@ -50,7 +50,7 @@ FolderPool::FolderPool(FileSystem& fs, const DescriptorShares& shares, const Cou
       count_(count),
       emit_(std::move(emit)),
       threads_(shares.threads),
-      batch_(shares.batch),
+      batch_(std::clamp<std::size_t>(fs.FilesPerBatch(), 1, shares.batch)),
       tools_{} {
   tools_.opener = fs.NewOpener();
   workers_.reserve(threads_ - 1);

@@ -1,4 +1,3 @@
-// The rules that confirm the one language claiming an extension other files use too.
 #include "core/syntax/confirming_rules.h"
 
 #include "core/syntax/content_text.h"
