@@ -1,10 +1,9 @@
 #include "core/syntax/language_detect.h"
 
 #include <string.h>
+
 #include <algorithm>
 #include <array>
-
-#include <string.h>
 #include <cstring>
 
 #include "core/syntax/content_rules.h"
